@@ -1,0 +1,2 @@
+// The report door's program entry.
+int main() { return 0; }

@@ -1,0 +1,67 @@
+// DoorSession: everything the door library knows about the call, the caller, the BBS
+// and the terminal, for the whole run. All Parts read caller data from the ExitInfo
+// image, whichever drop file was used.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "door/session/config_files.h"
+#include "door/session/exit_info.h"
+
+namespace yoxi {
+
+constexpr size_t kLanguageRecordSize = 466;
+using LanguageRecord = ByteImage<kLanguageRecordSize>;
+
+namespace language {
+inline constexpr TextField Name{0, 20};
+inline constexpr TextField RalFile{22, 60};
+inline constexpr TextField TextFileDirectory{144, 60};
+}  // namespace language
+
+struct DoorSession {
+  ExitInfoRecord ExitInfo;     // the call and the caller, written back at the end
+  bool ExitInfoLoaded = false;  // EXITINFO.BBS was read
+  bool DorInfoOnly = false;     // no CONFIG.RA: run from DORINFO?.DEF alone
+  bool ConfigRead = false;      // CONFIG.RA was read
+  ConfigImage Config;           // CONFIG.RA (BBS and sysop names, log name live here)
+  ModemImage Modem;             // MODEM.RA
+  LanguageRecord Language;      // the caller's LANGUAGE.RA record
+
+  std::string SystemPath;       // the BBS system directory, ending in "\" (or empty)
+  std::string DoorDirectory;    // the door program's directory, ending in "\" (or empty)
+  std::string ProgramName;      // the program's own name as started (argv[0])
+
+  uint8_t LineNumber = 1;       // this line's (node's) number
+  bool LineKnown = false;       // the line number has been settled by the drop files
+  uint8_t ComPort = 0;          // from DORINFO?.DEF line 4; 0 = local
+
+  bool LocalOnly = false;              // connect speed 0: nothing is sent to a caller
+  bool RemoteAnsi = false;             // the caller's terminal takes ANSI
+  bool RemoteAvatar = false;           // the caller's terminal takes AVATAR (wins over ANSI)
+  bool RemoteOutputSuspended = false;  // output to the caller is held back
+  bool LibraryStarted = false;         // start-up has run
+  bool HotkeysSuspended = false;       // screen-opening hotkeys are off (user editor)
+  bool HotkeyIdle = true;              // no hotkey action is running
+  bool TimeFrozen = false;             // the minute countdown is stopped
+  bool TickCodesEnabled = true;        // back-tick codes are interpreted
+  bool DeviceInstalled = false;        // the door text device carries the output
+
+  std::string ChatBreakInText;  // language prompt 69
+  std::string ChatEndedText;    // language prompt 71
+
+  // Called once for every minute counted down, after the decrement.
+  std::function<void(uint16_t minutes_left)> TimeWarningHook;
+  // Called about once a minute while the caller is idle; true ends the call.
+  std::function<bool(uint16_t idle_minutes)> InactivityHook;
+  // Runs an external program with memory swapping (set by an application).
+  std::function<void(const std::string& program, const std::string& parameters)> ShellHook;
+
+  // Convenience views of the ExitInfo image.
+  RecordView User() { return ExitInfo.User(); }
+  const RecordView User() const { return ExitInfo.User(); }
+};
+
+}  // namespace yoxi

@@ -1,0 +1,37 @@
+// Language texts and dates: the caller's language from LANGUAGE.RA with its .RAL prompt
+// file kept open, numbered prompts with built-in English texts, and the four date
+// formats.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace yoxi {
+
+class Door;
+class File;
+
+class Language {
+ public:
+  explicit Language(Door& door);
+  ~Language();
+
+  uint16_t PromptCount = 0;  // prompts in the open .RAL file; 0 = none open
+
+  void SelectLanguage();
+  std::string LanguageText(uint16_t n);
+  void CloseLanguage();
+  // A MM-DD-YY date in format 1-4 (0 = the caller's), always 9 characters.
+  std::string FormatDate(std::string_view date, uint8_t format);
+
+ private:
+  Door& door_;
+  std::unique_ptr<File> ral_;
+};
+
+// The built-in English text of prompt n, or the empty text.
+std::string_view BuiltInText(uint16_t n);
+
+}  // namespace yoxi

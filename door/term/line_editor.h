@@ -1,0 +1,43 @@
+// The line input editor: one line of text edited in a fixed-width field, the same for
+// the caller and the sysop.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+namespace yoxi {
+
+class Door;
+
+using CharSet = std::bitset<256>;
+
+// Result codes besides the key that ended the editing.
+enum EditResult : uint8_t {
+  kEditUp = 1,
+  kEditDown = 2,
+  kEditShiftTab = 3,
+  kEditLeftAtStart = 4,
+  kEditRightAtEnd = 5,
+  kEditFieldFull = 6,
+};
+
+class LineEditor {
+ public:
+  explicit LineEditor(Door& door) : door_(door) {}
+
+  bool EditCursorAtEnd = true;
+  bool EditClearOnFirstKey = false;
+  bool EditInsertMode = true;
+
+  uint8_t EditLine(std::string& text, int width, const CharSet& allowed, const CharSet& exit,
+                   uint8_t fill);
+
+ private:
+  Door& door_;
+};
+
+// A set of the byte values from..to.
+CharSet CharRange(int from, int to);
+
+}  // namespace yoxi

@@ -1,0 +1,54 @@
+// The local screen: the PC text screen as the door's BIOS and CRT output saw it. A
+// window of rows, a cursor, writing with an attribute (bell, backspace, line feed and
+// carriage return handled, scrolling at the window's bottom), clears, insert and delete
+// line, over the 80 x 25 video memory that FastWrite and screen saves reach directly.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/video_memory.h"
+
+namespace yoxi {
+
+class LocalScreen {
+ public:
+  LocalScreen();
+
+  VideoMemory video;  // the cells; direct access for FastWrite and screen saves
+
+  // The window of rows in use (1-based, inclusive, full width). The cursor is moved into
+  // it when it falls outside.
+  void SetWindow(int top_row, int bottom_row);
+  int WindowTop() const { return window_top_; }
+  int WindowBottom() const { return window_bottom_; }
+  int WindowRows() const { return window_bottom_ - window_top_ + 1; }
+
+  // Cursor, 1-based, relative to the window.
+  int WhereX() const { return column_; }
+  int WhereY() const { return row_; }
+  // Moves the cursor; a position outside the window is ignored.
+  void GotoXY(int column, int row);
+
+  // Writes one character with the attribute at the cursor: 7 rings the bell, 8 moves
+  // left (not past column 1), 10 moves down (scrolling the window at its bottom), 13
+  // goes to column 1; every other byte is stored and the cursor moves on, wrapping at
+  // column 80.
+  void Put(uint8_t ch, uint8_t attr);
+  void ClearWindow(uint8_t attr);   // blanks the window; cursor to its top left
+  void ClearToEol(uint8_t attr);    // blanks from the cursor to column 80
+  void InsertLine(uint8_t attr);    // at the cursor row; the window's last row is lost
+  void DeleteLine(uint8_t attr);    // at the cursor row; a blank row comes in at the bottom
+  void ScrollUp(uint8_t attr);      // the whole window one row up
+
+  // Bells rung since the last TakeBells() (the console rings them).
+  int TakeBells();
+
+ private:
+  int window_top_ = 1;
+  int window_bottom_ = kScreenRows;
+  int column_ = 1;
+  int row_ = 1;
+  int bells_ = 0;
+};
+
+}  // namespace yoxi

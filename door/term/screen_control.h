@@ -1,0 +1,44 @@
+// Screen control: colours, cursor moves and clears on both screens at once, with the
+// shortest ANSI or AVATAR sequence for the caller's terminal (nothing but ordinary
+// characters for a plain one).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace yoxi {
+
+class Door;
+
+class ScreenControl {
+ public:
+  explicit ScreenControl(Door& door) : door_(door) {}
+
+  uint8_t CurrentAttr = 7;  // the attribute wanted now (the local screen writes with it)
+  uint8_t RemoteAttr = 7;   // the attribute the caller's terminal has
+
+  // Rows the door may use: 25 with the status line off, otherwise 23.
+  int ScreenRows() const;
+
+  void UpdateColour();
+  void SetForeground(uint8_t colour);  // 16-31: the colour with blink
+  void SetBackground(uint8_t colour);
+  void LowIntensity();
+  void HighIntensity();
+  void MoveCursor(int column, int row);  // 1-based
+  void ClearScreen();
+  void ClearToEol();
+  void RepeatChar(uint8_t ch, int count);
+  // Straight into the video memory (0-based), nothing sent; a row beyond 24 is a
+  // run-time failure (255).
+  void FastWrite(int column, int row, std::string_view text);
+  int WhereX() const;
+  int WhereY() const;
+
+ private:
+  // Whether LibraryStarted is set and output is not suspended.
+  bool Active() const;
+  Door& door_;
+};
+
+}  // namespace yoxi

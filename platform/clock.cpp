@@ -1,0 +1,72 @@
+#include "platform/clock.h"
+
+#include <ctime>
+#include <sys/time.h>
+#include <time.h>
+
+namespace yoxi {
+
+uint32_t TicksSinceMidnight(const LocalTime& t) {
+  const uint64_t centis =
+      ((static_cast<uint64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+  // ticks = seconds * 1193180 / 65536
+  return static_cast<uint32_t>(centis * 1193180ull / 6553600ull);
+}
+
+LocalTime SystemClock::Now() {
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  std::tm tm{};
+  time_t secs = tv.tv_sec;
+  localtime_r(&secs, &tm);
+  LocalTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.day_of_week = tm.tm_wday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.hundredths = static_cast<int>(tv.tv_usec / 10000);
+  return t;
+}
+
+void SystemClock::Sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec ts{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+FakeClock::FakeClock(LocalTime start) : now_(start) {}
+
+void FakeClock::Advance(int64_t milliseconds) {
+  std::tm tm{};
+  tm.tm_year = now_.year - 1900;
+  tm.tm_mon = now_.month - 1;
+  tm.tm_mday = now_.day;
+  tm.tm_hour = now_.hour;
+  tm.tm_min = now_.minute;
+  tm.tm_sec = now_.second;
+  int64_t ms = now_.hundredths * 10 + sub_ms_ + milliseconds;
+  int64_t secs = ms / 1000;
+  ms %= 1000;
+  if (ms < 0) {
+    ms += 1000;
+    secs -= 1;
+  }
+  time_t base = timegm(&tm) + secs;
+  std::tm out{};
+  gmtime_r(&base, &out);
+  now_.year = out.tm_year + 1900;
+  now_.month = out.tm_mon + 1;
+  now_.day = out.tm_mday;
+  now_.day_of_week = out.tm_wday;
+  now_.hour = out.tm_hour;
+  now_.minute = out.tm_min;
+  now_.second = out.tm_sec;
+  now_.hundredths = static_cast<int>(ms / 10);
+  sub_ms_ = ms % 10;
+}
+
+}  // namespace yoxi

@@ -1,0 +1,53 @@
+// The sysop's console seam, in place of the PC screen and keyboard.
+//
+// A Console shows the door's video memory and gives the sysop's keys as PC key codes:
+// an ordinary key as one byte, an extended key as byte 0 followed by its scan code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/video_memory.h"
+
+namespace yoxi {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Brings the display up to date with the video memory and the cursor (0-based);
+  // only cells that changed since the last call are drawn.
+  virtual void Present(const VideoMemory& screen, int cursor_column, int cursor_row) = 0;
+  // Whether a key byte is waiting.
+  virtual bool KeyWaiting() = 0;
+  // The next key byte (an extended key gives 0 and then the scan code on the next
+  // call), or -1 when none is waiting.
+  virtual int ReadKey() = 0;
+  // Rings the sysop's bell (the page sound).
+  virtual void Bell() = 0;
+  // Gives the terminal back for a child program, and takes it again afterwards.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Gives the terminal back in its old state for good. Safe to call twice.
+  virtual void Restore() = 0;
+  // The descriptor to poll for keys, or -1.
+  virtual int PollDescriptor() const = 0;
+  // False for --console=none: no display and no keyboard.
+  virtual bool HasKeyboard() const = 0;
+};
+
+// No display, no keys: the screen is still kept in memory.
+class NullConsole : public Console {
+ public:
+  void Present(const VideoMemory&, int, int) override {}
+  bool KeyWaiting() override { return false; }
+  int ReadKey() override { return -1; }
+  void Bell() override {}
+  void Suspend() override {}
+  void Resume() override {}
+  void Restore() override {}
+  int PollDescriptor() const override { return -1; }
+  bool HasKeyboard() const override { return false; }
+};
+
+}  // namespace yoxi

@@ -1,0 +1,126 @@
+// The file seam: DOS names on a Linux host.
+//
+// The BBS's files name their files the DOS way (C:\RA\CONFIG.RA, \INB1.HIS, NODE3.RA)
+// or as Linux paths. A DosFileSystem turns such a name into a host path (backslashes
+// become slashes, drive letters go through the drive map, each component is matched
+// without regard to case) and opens it with the DOS sharing mode turned into an
+// advisory whole-file lock. Deciding the host path (ResolveDosName) is kept apart from
+// asking the operating system, so it can be tested on a listing it is given.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace yoxi {
+
+// DOS sharing modes as advisory locks that cooperating programs honour.
+enum class Share {
+  kDenyNone,   // no lock
+  kDenyWrite,  // a shared lock while open
+  kDenyAll,    // an exclusive lock while open
+};
+
+enum class OpenMode {
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file, read and write, position 0
+  kCreate,     // create or truncate, write (and read)
+  kAppend,     // existing file, every write goes to its end
+};
+
+// An open file. Reading past the end is not an error (fewer bytes come back); an I/O
+// error is a RuntimeFailure naming the file.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to size bytes at the current position; gives the count read.
+  virtual size_t Read(void* buffer, size_t size) = 0;
+  // Writes all bytes with one write call (so appends of different programs interleave
+  // whole); a failure is a RuntimeFailure.
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Seek(uint64_t position) = 0;
+  virtual uint64_t Position() = 0;
+  virtual uint64_t Size() = 0;
+  // Cuts the file at size bytes.
+  virtual void Truncate(uint64_t size) = 0;
+  // The host path that was opened (for messages and --check).
+  virtual const std::string& HostPath() const = 0;
+
+  // Reads one text line (without its CR LF or LF), at most max_length characters; the
+  // rest of a longer line is skipped. nullopt at the end of the file.
+  std::optional<std::string> ReadLine(size_t max_length = 255);
+  // The whole remaining content.
+  std::string ReadAll();
+};
+
+// Where a DOS name leads. When found is false, host_path is where the door would create
+// it (the name as spelt, in the resolved directory), or empty when even the directory
+// cannot be found (an unmapped drive).
+struct ResolvedName {
+  std::string host_path;
+  bool found = false;
+};
+
+// Lists the names in a host directory (nullopt when it cannot be read).
+using DirectoryLister =
+    std::function<std::optional<std::vector<std::string>>(const std::string& host_dir)>;
+
+// The pure part of name resolution.
+//   name          a DOS name or a Linux path as stored in a BBS file or the environment
+//   current_dir   the host directory that stands for the DOS current directory
+//   drives        drive letter (upper case) -> host directory
+//   exists        whether a host path exists (exact spelling)
+//   list          the listing of a host directory
+// Each component is tried with its exact spelling first, then by a case-insensitive
+// search of the listing.
+ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
+                            const std::map<char, std::string>& drives,
+                            const std::function<bool(const std::string&)>& exists,
+                            const DirectoryLister& list);
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens a file; nullptr when it cannot be found or opened (missing, a directory, no
+  // permission, or a lock held by another program for more than a second).
+  virtual std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
+                                     Share share) = 0;
+  virtual bool Exists(std::string_view dos_name) = 0;
+  // Deletes a file; false when it could not be deleted.
+  virtual bool Remove(std::string_view dos_name) = 0;
+  // Renames a file; false when it could not be renamed (the target is replaced).
+  virtual bool Rename(std::string_view from, std::string_view to) = 0;
+  // Appends bytes with one write call in append mode, creating the file when needed.
+  // False when that failed.
+  virtual bool AppendBytes(std::string_view dos_name, std::string_view bytes) = 0;
+  // Where a name leads, without opening it (for --check).
+  virtual ResolvedName Resolve(std::string_view dos_name) = 0;
+};
+
+// The real file system, with a current directory of its own (the process's by default),
+// so tests can point a door at a temporary directory.
+class DosFileSystem : public FileSystem {
+ public:
+  explicit DosFileSystem(std::string current_dir = "", std::map<char, std::string> drives = {});
+
+  std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share share) override;
+  bool Exists(std::string_view dos_name) override;
+  bool Remove(std::string_view dos_name) override;
+  bool Rename(std::string_view from, std::string_view to) override;
+  bool AppendBytes(std::string_view dos_name, std::string_view bytes) override;
+  ResolvedName Resolve(std::string_view dos_name) override;
+
+  const std::string& current_dir() const { return current_dir_; }
+  void MapDrive(char letter, std::string host_dir);
+
+ private:
+  std::string current_dir_;
+  std::map<char, std::string> drives_;
+};
+
+}  // namespace yoxi

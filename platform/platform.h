@@ -1,0 +1,42 @@
+// The host layer as the library sees it: one bundle of seams, chosen once at start-up.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/link.h"
+
+#include <memory>
+
+namespace yoxi {
+
+// Sleeps until input may be there (a byte from the caller, a key from the sysop) or
+// the time is up; in place of the multitasker's time slice.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void Wait(int max_milliseconds) = 0;
+};
+
+// Opens the caller's link for a remote call; the choice of kind (--link) is made
+// before. nullptr when the link cannot be opened (the FOSSIL failure).
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  // com_port is the drop file's COM port (1 = COM1, 0 = none given).
+  virtual std::unique_ptr<Link> Open(int com_port) = 0;
+};
+
+// The pieces of the host a door runs on. Pointers are not owned. The caller's link is
+// opened through links by the door itself (never in a local session).
+struct Platform {
+  Clock* clock = nullptr;
+  Environment* env = nullptr;
+  FileSystem* files = nullptr;
+  Console* console = nullptr;
+  LinkOpener* links = nullptr;
+  Waiter* waiter = nullptr;
+};
+
+}  // namespace yoxi
