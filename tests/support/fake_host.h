@@ -1,0 +1,93 @@
+// The host seams for in-process tests: a console in memory with scripted sysop keys, a
+// waiter that moves a fake clock on, a link opener that hands out a FakeLink.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "tests/support/fake_link.h"
+
+namespace yoxi::testing {
+
+class MemoryConsole : public Console {
+ public:
+  void Present(const VideoMemory& screen, int column, int row) override {
+    shown_ = screen;
+    cursor_column_ = column;
+    cursor_row_ = row;
+    ++presents_;
+  }
+  bool KeyWaiting() override { return !keys_.empty(); }
+  int ReadKey() override {
+    if (keys_.empty()) return -1;
+    const int c = static_cast<uint8_t>(keys_.front());
+    keys_.pop_front();
+    return c;
+  }
+  void Bell() override { ++bells_; }
+  void Suspend() override { ++suspends_; }
+  void Resume() override {}
+  void Restore() override { restored_ = true; }
+  int PollDescriptor() const override { return -1; }
+  bool HasKeyboard() const override { return true; }
+
+  // The sysop presses these key bytes (an extended key: "\0" and its scan code).
+  void Press(std::string_view keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void PressExtended(uint8_t scan) {
+    keys_.push_back('\0');
+    keys_.push_back(static_cast<char>(scan));
+  }
+  const VideoMemory& shown() const { return shown_; }
+  int bells() const { return bells_; }
+  int presents() const { return presents_; }
+  bool restored() const { return restored_; }
+
+ private:
+  std::deque<char> keys_;
+  VideoMemory shown_;
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  int bells_ = 0;
+  int presents_ = 0;
+  int suspends_ = 0;
+  bool restored_ = false;
+};
+
+// Each wait moves the fake clock on by the time asked for.
+class ClockWaiter : public Waiter {
+ public:
+  explicit ClockWaiter(FakeClock& clock) : clock_(clock) {}
+  void Wait(int max_milliseconds) override {
+    clock_.Advance(max_milliseconds);
+    ++waits_;
+  }
+  int waits() const { return waits_; }
+
+ private:
+  FakeClock& clock_;
+  int waits_ = 0;
+};
+
+// Hands out one FakeLink (kept by the opener for the test to drive), or fails.
+class FakeLinkOpener : public LinkOpener {
+ public:
+  std::unique_ptr<Link> Open(int com_port) override {
+    opened_port_ = com_port;
+    if (fail_) return nullptr;
+    auto link = std::make_unique<FakeLink>();
+    last_ = link.get();
+    return link;
+  }
+  void FailNextOpen() { fail_ = true; }
+  FakeLink* last() const { return last_; }
+  int opened_port() const { return opened_port_; }
+
+ private:
+  bool fail_ = false;
+  FakeLink* last_ = nullptr;
+  int opened_port_ = -1;
+};
+
+}  // namespace yoxi::testing

@@ -1,0 +1,64 @@
+// A caller link in memory: what the door sends collects in sent(), what the caller
+// types is queued with Type(), and the carrier can be dropped at any moment.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <utility>
+
+#include "platform/link.h"
+
+namespace yoxi::testing {
+
+class FakeLink : public Link {
+ public:
+  void Send(std::string_view bytes) override {
+    if (carrier_) pending_ += bytes;
+  }
+  void Flush() override {
+    sent_ += pending_;
+    pending_.clear();
+    ++flushes_;
+  }
+  bool CharWaiting() override { return !input_.empty(); }
+  int ReceiveChar() override {
+    if (input_.empty()) return -1;
+    const int c = static_cast<uint8_t>(input_.front());
+    input_.pop_front();
+    return c;
+  }
+  bool Carrier() override { return carrier_; }
+  bool TransmitEmpty() override { return pending_.empty(); }
+  void Drain() override { Flush(); }
+  void Purge() override { pending_.clear(); ++purges_; }
+  void Break(bool on) override { breaks_ += on ? 1 : 0; }
+  void SetDtr(bool on) override {
+    if (!on) carrier_ = false;
+  }
+  void Close() override { closed_ = true; }
+  int PollDescriptor() const override { return -1; }
+
+  // The caller types these bytes.
+  void Type(std::string_view bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+  void DropCarrier() { carrier_ = false; }
+  // Everything flushed so far (and takes it away when asked).
+  const std::string& sent() const { return sent_; }
+  std::string TakeSent() { return std::exchange(sent_, {}); }
+  const std::string& pending() const { return pending_; }
+  int flushes() const { return flushes_; }
+  int purges() const { return purges_; }
+  int breaks() const { return breaks_; }
+  bool closed() const { return closed_; }
+
+ private:
+  std::deque<char> input_;
+  std::string pending_;
+  std::string sent_;
+  bool carrier_ = true;
+  bool closed_ = false;
+  int flushes_ = 0;
+  int purges_ = 0;
+  int breaks_ = 0;
+};
+
+}  // namespace yoxi::testing
