@@ -1,0 +1,1 @@
+// Keeps the report library non-empty while its units arrive.
