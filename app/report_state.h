@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/history_streams.h"
+
 namespace zeb {
 
 struct ReportState {
@@ -34,6 +36,10 @@ struct ReportState {
   std::array<uint16_t, 3> MailOut{};    // outbound mailer calls, front-ends 1 to 3
   double MinutesOnline = 0;      // summed minutes on line of the callers listed
   bool NoRows = false;           // nothing at all was listed
+
+  // The mail front-end's history files, open from the start of the callers list to the
+  // end of the run: inbound 1-3, outbound 1-3.
+  HistoryStreams Streams = MakeHistoryStreams();
 };
 
 }  // namespace zeb

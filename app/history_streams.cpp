@@ -1,0 +1,114 @@
+#include "app/history_streams.h"
+
+#include <string>
+
+#include "door/door.h"
+
+namespace zeb {
+
+namespace {
+
+struct FileNames {
+  const char* first_variable;
+  const char* first_file;
+  const char* second_variable;
+  const char* second_file;
+};
+
+// Where each stream looks, in stream order: numbered files in the first front-end's
+// directory take the place of a second or third front-end's own directory.
+constexpr std::array<FileNames, 6> kFileNames{{
+    {"FD", "\\INB1.HIS", "FD", "\\INBOUND.HIS"},
+    {"FD", "\\INB2.HIS", "FD2", "\\INBOUND.HIS"},
+    {"FD", "\\INB3.HIS", "FD3", "\\INBOUND.HIS"},
+    {"FD", "\\OUTB1.HIS", "FD", "\\OUTBOUND.HIS"},
+    {"FD", "\\OUTB2.HIS", "FD2", "\\OUTBOUND.HIS"},
+    {"FD", "\\OUTB3.HIS", "FD3", "\\OUTBOUND.HIS"},
+}};
+
+std::unique_ptr<RecordStream> OpenRecords(yoxi::Door& door, const std::string& name) {
+  auto file = door.files().Open(name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
+  if (!file) return nullptr;
+  return std::make_unique<RecordStream>(std::move(file), yoxi::kHistoryRecordSize);
+}
+
+void OpenStream(yoxi::Door& door, HistoryStream& stream, size_t index) {
+  const FileNames& names = kFileNames[index];
+  stream.file = OpenRecords(door, door.env().Value(names.first_variable) + names.first_file);
+  if (!stream.file) {
+    stream.file = OpenRecords(door, door.env().Value(names.second_variable) + names.second_file);
+  }
+  stream.Pending = false;
+}
+
+// Inbound 2 and 3 stop their walk back at a call without a name.
+bool StopsAtEmptyName(const HistoryStream& stream) {
+  return stream.direction == Direction::kInbound && stream.number > 1;
+}
+
+}  // namespace
+
+HistoryStreams MakeHistoryStreams() {
+  HistoryStreams streams;
+  for (size_t i = 0; i < streams.size(); ++i) {
+    streams[i].direction = i < kFirstOutbound ? Direction::kInbound : Direction::kOutbound;
+    streams[i].number = static_cast<int>(i % kFirstOutbound) + 1;
+  }
+  return streams;
+}
+
+bool IsToday(const yoxi::HistoryRecord& record, const yoxi::LocalTime& now) {
+  return record.Get(yoxi::history::Month) == now.month && record.Get(yoxi::history::Day) == now.day;
+}
+
+void OpenHistoryFiles(yoxi::Door& door, HistoryStreams& streams) {
+  for (size_t i = 0; i < streams.size(); ++i) OpenStream(door, streams[i], i);
+  for (size_t i = 0; i < kFirstOutbound; ++i) {
+    if (streams[i].is_open()) FindTodaysFirst(door, streams[i]);
+  }
+}
+
+void OpenOutboundFiles(yoxi::Door& door, HistoryStreams& streams) {
+  for (size_t i = kFirstOutbound; i < streams.size(); ++i) {
+    if (!streams[i].is_open()) OpenStream(door, streams[i], i);
+  }
+}
+
+void FindTodaysFirst(yoxi::Door& door, HistoryStream& stream) {
+  stream.Pending = false;
+  if (!stream.is_open()) return;
+  RecordStream& file = *stream.file;
+  const uint64_t n = file.RecordCount();
+  if (n == 0) return;
+
+  yoxi::HistoryRecord record;
+  uint64_t candidate = 0;  // the walk passed every record: the first one
+  for (uint64_t k = n; k-- > 0;) {
+    if (!file.ReadAt(k, record.span())) break;  // the file shrank under us
+    bool today = IsToday(record, door.clock().Now());
+    if (today && StopsAtEmptyName(stream) && record.Get(yoxi::history::Name).empty()) {
+      today = false;
+    }
+    if (!today) {
+      candidate = (k == n - 1) ? k : k + 1;
+      break;
+    }
+  }
+
+  file.SeekRecord(candidate);
+  if (!file.Next(stream.current.span())) return;
+  stream.Pending = IsToday(stream.current, door.clock().Now());
+}
+
+void AdvanceStream(HistoryStream& stream) {
+  stream.Pending = stream.is_open() && stream.file->Next(stream.current.span());
+}
+
+bool AnyPending(const HistoryStreams& streams) {
+  for (const HistoryStream& s : streams) {
+    if (s.Pending) return true;
+  }
+  return false;
+}
+
+}  // namespace zeb

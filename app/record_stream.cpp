@@ -1,0 +1,59 @@
+#include "app/record_stream.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+
+namespace zeb {
+
+RecordStream::RecordStream(std::unique_ptr<yoxi::File> file, size_t record_size,
+                           size_t block_records)
+    : file_(std::move(file)),
+      record_size_(record_size),
+      buffer_(record_size * (block_records == 0 ? 1 : block_records)) {}
+
+RecordStream::~RecordStream() = default;
+
+bool RecordStream::Next(yoxi::MutableBytes record) {
+  if (end_ - begin_ < record_size_) {
+    // Keep the partial record already read and fill the rest of the buffer behind it.
+    const size_t kept = end_ - begin_;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    begin_ = 0;
+    end_ = kept;
+    while (end_ < buffer_.size()) {
+      const size_t got = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
+      if (got == 0) break;
+      end_ += got;
+    }
+    if (end_ - begin_ < record_size_) return false;
+  }
+  std::memcpy(record.data(), buffer_.data() + begin_, record_size_);
+  begin_ += record_size_;
+  ++records_read_;
+  return true;
+}
+
+bool RecordStream::ReadAt(uint64_t index, yoxi::MutableBytes record) {
+  const uint64_t resume = file_->Position();
+  file_->Seek(index * record_size_);
+  size_t got = 0;
+  while (got < record_size_) {
+    const size_t n = file_->Read(record.data() + got, record_size_ - got);
+    if (n == 0) break;
+    got += n;
+  }
+  file_->Seek(resume);
+  if (got < record_size_) return false;
+  ++records_read_;
+  return true;
+}
+
+void RecordStream::SeekRecord(uint64_t index) {
+  file_->Seek(index * record_size_);
+  begin_ = end_ = 0;
+}
+
+uint64_t RecordStream::RecordCount() { return file_->Size() / record_size_; }
+
+}  // namespace zeb
