@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "door/session/config_files.h"
 #include "door/session/exit_info.h"
@@ -48,6 +49,17 @@ struct DoorSession {
   bool TimeFrozen = false;             // the minute countdown is stopped
   bool TickCodesEnabled = true;        // back-tick codes are interpreted
   bool DeviceInstalled = false;        // the door text device carries the output
+
+  // What start-up wrote on the local screen before the door text device took over, line
+  // by line, so that the program can repeat it on standard error at the end.
+  std::string StartupMessages;
+  // Damage found while reading the BBS's files (a length byte larger than its field, a
+  // file shorter than its record, a prompt index out of range), for the sysop's check.
+  std::vector<std::string> Warnings;
+  // Installation check: start-up reads but changes nothing (no log lines, activity
+  // files, write-back, link or waits).
+  bool CheckOnly = false;
+  bool ShutdownDone = false;    // the shutdown has run (it runs once)
 
   std::string ChatBreakInText;  // language prompt 69
   std::string ChatEndedText;    // language prompt 71

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace yoxi {
 
@@ -25,6 +26,12 @@ class Language {
   void CloseLanguage();
   // A MM-DD-YY date in format 1-4 (0 = the caller's), always 9 characters.
   std::string FormatDate(std::string_view date, uint8_t format);
+
+  // For the installation check: the prompts of the open .RAL file whose index lies
+  // outside the file, runs backwards or spans more than 255 characters, and the host
+  // path of the open file (empty when none is open).
+  std::vector<uint16_t> DamagedPrompts();
+  std::string RalHostPath() const;
 
  private:
   Door& door_;

@@ -1,0 +1,125 @@
+// The BBS's configuration: CONFIG.RA and MODEM.RA read whole into their images at
+// start-up (layouts in config_files.h), LIMITS.RA searched when the caller's security
+// level changes.
+//
+// LIMITS.RA, 80-byte records, one per security level, in any order:
+//   OFFSET  WIDTH  FIELD
+//      0      2    security level the record applies to
+//      2      2    time limit per day, minutes
+//      4     24    download limits at 300, 1200, 2400, 4800, 7200, 9600, 12000, 14400,
+//                  16800 and 19200 bit/s, at any other speed, for a local logon
+//     28     52    not used
+#include "door/session/configuration.h"
+
+#include <array>
+
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "door/session/image_reading.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint16_t kLowestVersion = 0x200;
+
+// Opens name in the current directory, else in the system directory.
+std::unique_ptr<File> OpenHereOrInSystem(Door& door, const std::string& here,
+                                         const std::string& there) {
+  auto file = door.files().Open(here, OpenMode::kRead, Share::kDenyWrite);
+  if (!file) file = door.files().Open(door.session.SystemPath + there, OpenMode::kRead, Share::kDenyWrite);
+  return file;
+}
+
+void SetLogAndColourDefaults(DoorSession& s, const std::string& directory) {
+  s.Config.Set(config::LogFileName, ClampText(directory + "YOXI.LOG", 60));
+  s.Config.Set(config::StatusForeground, uint8_t{0});
+  s.Config.Set(config::StatusBackground, uint8_t{7});
+  s.Config.Set(config::WantsChatForeground, uint8_t{7});
+  s.Config.Set(config::WantsChatBackground, uint8_t{0});
+}
+
+// The LIMITS.RA column for a connect speed.
+size_t DownloadLimitOffset(uint16_t speed) {
+  static constexpr std::array<uint16_t, 10> kSpeeds{300, 1200, 2400, 4800, 7200, 9600, 12000, 14400, 16800, 19200};
+  if (speed == 0) return 26;
+  for (size_t i = 0; i < kSpeeds.size(); ++i)
+    if (kSpeeds[i] == speed) return limits::kDownloadLimits + 2 * i;
+  return 24;
+}
+
+}  // namespace
+
+void ReadConfiguration(Door& door) {
+  DoorSession& s = door.session;
+  s.SystemPath = AddBackslash(door.env().Value("RA"));
+  s.Config.Clear();
+  s.Modem.Clear();
+
+  auto config_file = OpenHereOrInSystem(door, "Config.Ra", "Config.RA");
+  if (!config_file) {
+    StartupMessage(door, "\xFE Error opening CONFIG.RA!");
+    SetLogAndColourDefaults(s, s.SystemPath);
+  } else {
+    const size_t read = ReadImage(*config_file, s.Config.span());
+    config_file.reset();
+    s.ConfigRead = true;
+    WarnShortFile(s.Warnings, "CONFIG.RA", read, kConfigSize);
+    WarnOverlongTexts(s.Warnings, "CONFIG.RA", s.Config.span(),
+                      {{"the text-file directory", config::TextFileDirectory},
+                       {"the message base directory", config::MessageBaseDirectory},
+                       {"the system directory", config::SystemDirectory},
+                       {"the BBS name", config::BbsName},
+                       {"the sysop's name", config::SysopName},
+                       {"the log file name", config::LogFileName},
+                       {"the external chat program", config::ExternalChat},
+                       {"the node-file directory", config::NodeFileDirectory}});
+  }
+
+  s.SystemPath = AddBackslash(s.Config.Get(config::SystemDirectory));
+  if (s.Config.Get(config::Version) < kLowestVersion) {
+    StartupMessage(door, "\xFE Incompatible RA version, exiting!!!");
+    throw DoorExit{0};
+  }
+
+  auto modem_file = OpenHereOrInSystem(door, "Modem.Ra", "Modem.RA");
+  if (!modem_file) {
+    StartupMessage(door, "\xFE Error opening MODEM.RA");
+    return;
+  }
+  const size_t read = ReadImage(*modem_file, s.Modem.span());
+  WarnShortFile(s.Warnings, "MODEM.RA", read, kModemSize);
+  // Screen writes go to the door's own video memory in every mode: the direct-write and
+  // snow-check settings have nothing to choose between here.
+}
+
+void ApplySecurity(Door& door, uint16_t level) {
+  DoorSession& s = door.session;
+  auto file = OpenHereOrInSystem(door, "LIMITS.RA", "LIMITS.RA");
+  if (file) {
+    const uint64_t size = file->Size();
+    if (size % kLimitsRecordSize != 0)
+      throw RuntimeFailure(RuntimeFailure::kDiskRead,
+                           "LIMITS.RA (" + file->HostPath() + ") is " + std::to_string(size) +
+                               " bytes, not a whole number of 80-byte records");
+    ByteImage<kLimitsRecordSize> best;
+    ByteImage<kLimitsRecordSize> record;
+    while (ReadImage(*file, record.span()) == kLimitsRecordSize) {
+      const uint16_t record_level = record.Get(limits::Level);
+      if (record_level > best.Get(limits::Level) && record_level <= level) best = record;
+    }
+    file.reset();
+
+    const int32_t time_limit = best.Get(limits::TimeLimit);
+    const int32_t used = s.User().Get(user::MinutesUsed);
+    const int32_t left = time_limit > used ? time_limit - used : 1;
+    s.ExitInfo.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(left > 0xFFFF ? 0xFFFF : left));
+    s.ExitInfo.Set(exitinfo::DownloadLimit,
+                   best.Get(U16Field{DownloadLimitOffset(s.ExitInfo.Get(exitinfo::ConnectSpeed))}));
+  }
+  s.User().Set(user::Security, level);
+}
+
+}  // namespace yoxi

@@ -1,0 +1,170 @@
+// Start-up and shutdown: the door comes up in a fixed order (defaults, the BBS, its
+// configuration, the drop files, the language, the caller's link, the door text device,
+// the status line, the activity text, a clean screen) and goes down the same way on
+// every end of the program, so the BBS always gets its caller's record back.
+#include "door/session/door_startup.h"
+
+#include <optional>
+
+#include "door/door.h"
+#include "door/session/configuration.h"
+#include "door/session/drop_files.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint8_t kNoStatusLine = 10;
+
+// The directory of the program file, with its separator: "build/zeb" gives "build/".
+std::string DirectoryOf(const std::string& program) {
+  const size_t last = program.find_last_of("/\\");
+  return last == std::string::npos ? std::string() : program.substr(0, last + 1);
+}
+
+void SetDefaults(Door& door) {
+  DoorSession& s = door.session;
+  s.RemoteOutputSuspended = false;
+  s.ConfigRead = false;
+  s.ExitInfoLoaded = false;
+  s.HotkeysSuspended = false;
+  s.DoorDirectory = ClampText(DirectoryOf(s.ProgramName));
+  s.ExitInfo.Clear();
+  s.Config.Clear();
+  s.ExitInfo.Set(exitinfo::StatusPage, kNoStatusLine);
+}
+
+void SetLogAndColourDefaults(DoorSession& s) {
+  s.Config.Set(config::LogFileName, ClampText(s.DoorDirectory + "YOXI.LOG", 60));
+  s.Config.Set(config::StatusForeground, uint8_t{0});
+  s.Config.Set(config::StatusBackground, uint8_t{7});
+  s.Config.Set(config::WantsChatForeground, uint8_t{7});
+  s.Config.Set(config::WantsChatBackground, uint8_t{0});
+}
+
+std::string Hex4(uint16_t value) { return ByteToHex(value >> 8) + ByteToHex(value); }
+
+// Runs one step of the shutdown; a failure inside it does not keep the later steps
+// from running. The first one is kept for the end.
+template <typename Step>
+void RunStep(Step step, std::optional<DoorExit>& exit, std::optional<RuntimeFailure>& failure) {
+  try {
+    step();
+  } catch (const DoorExit& e) {
+    if (!exit) exit = e;
+  } catch (const RuntimeFailure& f) {
+    if (!failure) failure = f;
+  }
+}
+
+}  // namespace
+
+void StartupMessage(Door& door, std::string_view text, bool end_line) {
+  if (end_line) {
+    door.output.WriteLocalLine(text);
+  } else {
+    door.output.WriteLocal(text);
+  }
+  door.session.StartupMessages += text;
+  if (end_line) door.session.StartupMessages += "\n";
+  door.PresentConsole();
+}
+
+void StartupBells(Door& door) {
+  door.output.WriteLocal("\a\a\a");
+  door.PresentConsole();
+}
+
+// Steps 1 to 10 of the start-up: everything that only reads.
+static void StartReading(Door& door) {
+  DoorSession& s = door.session;
+  SetDefaults(door);
+  DetectBbsSystem(door);
+  SetLogAndColourDefaults(s);
+  if (!s.DorInfoOnly) ReadConfiguration(door);
+  s.RemoteAnsi = true;
+}
+
+void ReadDoorFiles(Door& door) {
+  DoorSession& s = door.session;
+  s.CheckOnly = true;
+  StartReading(door);
+  ReadExitInfo(door);
+  ReadDorInfo(door);
+  door.language.SelectLanguage();
+  s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
+}
+
+void StartDoor(Door& door) {
+  DoorSession& s = door.session;
+  StartReading(door);
+  if (s.LibraryStarted) return;
+  s.LibraryStarted = true;
+
+  door.control.CurrentAttr = 7;
+  door.control.RemoteAttr = 7;
+  door.screen.ClearWindow(7);
+
+  ReadExitInfo(door);
+  ReadDorInfo(door);
+  door.language.SelectLanguage();
+  s.ChatBreakInText = door.Text(69);
+  s.ChatEndedText = door.Text(71);
+  s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
+
+  if (!s.LocalOnly && !s.User().Get(user::Name).empty()) {
+    // COM1 is port 0; a drop file that names no port hands 65535 to the link opener.
+    door.port.FossilPort = static_cast<uint16_t>(s.ComPort - 1);
+    door.port.OpenPort();
+  }
+  s.DeviceInstalled = true;
+  door.watch.TimeCheck();
+  door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door.watch.InstallDefaultHooks();
+  door.log.WriteActivity("Using a door created with YOXI v3.00");
+  door.control.ClearScreen();
+}
+
+void ShutdownDoor(Door& door, const RuntimeFailure* failure) {
+  DoorSession& s = door.session;
+  if (s.ShutdownDone) return;
+  s.ShutdownDone = true;
+  std::optional<DoorExit> exit;
+  std::optional<RuntimeFailure> later_failure;
+
+  if (s.LibraryStarted && !s.CheckOnly) {
+    RunStep([&] {
+      const uint8_t page = s.ExitInfo.Get(exitinfo::StatusPage);
+      door.status.ShowStatusPage(kNoStatusLine);
+      s.ExitInfo.Set(exitinfo::StatusPage, page);  // the BBS gets its page back unchanged
+    }, exit, later_failure);
+    if (failure != nullptr && failure->code() != 0) {
+      door.log.WriteLogLine("Runtime error " + std::to_string(failure->code()) + " at " +
+                            Hex4(failure->unit()) + ":" + Hex4(failure->line()) +
+                            " within door, back to the BBS.");
+    }
+    RunStep([&] {
+      if (door.port.CarrierPresent()) {
+        door.port.Flush();
+        door.port.DrainOutput();
+      }
+    }, exit, later_failure);
+    RunStep([&] {
+      if (!s.LocalOnly) door.port.ClosePort();  // the line is not hung up
+    }, exit, later_failure);
+    RunStep([&] { WriteBackExitInfo(door); }, exit, later_failure);
+    RunStep([&] { door.language.CloseLanguage(); }, exit, later_failure);
+    s.DeviceInstalled = false;
+    // Until the drop files have settled the line number, the default line's activity
+    // file may belong to another line's caller: it is left alone.
+    if (s.LineKnown) RunStep([&] { door.log.DeleteActivity(); }, exit, later_failure);
+  }
+  RunStep([&] { door.status.PageSoundOff(); }, exit, later_failure);
+
+  if (exit) throw *exit;
+  if (later_failure && failure == nullptr) throw *later_failure;
+}
+
+}  // namespace yoxi

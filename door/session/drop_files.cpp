@@ -1,0 +1,231 @@
+// The drop files the BBS leaves for the door.
+//
+// EXITINFO.BBS is the ExitInfoRecord image (layout in exit_info.h), read whole at
+// start-up and written back at the end. DORINFO?.DEF is a text file of CR LF lines:
+//
+//   LINE  FIELD                         TAKEN INTO
+//     1   BBS name                      Config BbsName (without CONFIG.RA)
+//     2   sysop's first name            Config SysopName, "first last" (without CONFIG.RA)
+//     3   sysop's last name
+//     4   COMn                          ComPort := the fourth character - "0"
+//     5   2400 BAUD,N,8,1               ConnectSpeed := the number before the first blank
+//     6   0 or 1                        WantsChat when exactly "1"
+//     7   caller's first name           User.Name, "first last"
+//     8   caller's last name
+//     9   city                          User.Location
+//    10   graphics 0/1/2/3              1, 3: ANSI; 2, 3: AVATAR
+//    11   security level                User.Security
+//    12   minutes left                  MinutesLeft
+//
+// Lines 5-12 are taken only without an EXITINFO.BBS. USERON.BBS (bbs_records.h) gives
+// this line's number: the line of the last record that carries the caller's name.
+#include "door/session/drop_files.h"
+
+#include <array>
+#include <optional>
+
+#include "door/door.h"
+#include "door/session/bbs_records.h"
+#include "door/session/door_startup.h"
+#include "door/session/image_reading.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr size_t kDorInfoLines = 12;
+
+// Where EXITINFO.BBS and DORINFO1.DEF live: the node's own (current) directory on a
+// multi-line system, the system directory otherwise.
+std::string DropFileDirectory(const DoorSession& s) {
+  return s.Config.Get(config::MultiLine) ? std::string() : s.SystemPath;
+}
+
+std::string ExitInfoName(const DoorSession& s) { return DropFileDirectory(s) + "ExitInfo.BBS"; }
+
+// The twelve lines of a DORINFO?.DEF, each cut as the file's reader cuts it; lines the
+// file does not have are empty.
+std::array<std::string, kDorInfoLines> ReadDorInfoLines(File& file) {
+  std::array<std::string, kDorInfoLines> lines;
+  for (size_t i = 0; i < kDorInfoLines; ++i) {
+    const size_t max_length = (i == 2 || i == 7) ? 50 : 80;
+    std::optional<std::string> line = file.ReadLine(max_length);
+    if (!line) break;
+    lines[i] = std::move(*line);
+  }
+  return lines;
+}
+
+// "first" and "last" joined by a blank, trimmed, cut to width.
+std::string JoinName(const std::string& first, const std::string& last, size_t width) {
+  return ClampText(Trim(first + " " + last), width);
+}
+
+// The number before the first blank; a line without a blank gives 0.
+int32_t SpeedFromBaudLine(const std::string& line) {
+  const size_t blank = line.find(' ');
+  if (blank == std::string::npos) return 0;
+  return TextToInt(line.substr(0, blank));
+}
+
+void TakeSystemLines(DoorSession& s, const std::array<std::string, kDorInfoLines>& lines) {
+  s.Config.Set(config::BbsName, ClampText(lines[0], 30));
+  s.Config.Set(config::SysopName, JoinName(lines[1], lines[2], 35));
+}
+
+void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines>& lines) {
+  ExitInfoRecord& e = s.ExitInfo;
+  RecordView user = s.User();
+  e.Set(exitinfo::ConnectSpeed, static_cast<uint16_t>(SpeedFromBaudLine(lines[4])));
+  if (lines[5] == "1") e.Set(exitinfo::WantsChat, true);
+  user.Set(user::Name, JoinName(lines[6], lines[7], 35));
+  user.Set(user::Location, ClampText(lines[8], 25));
+  const char graphics = lines[9].empty() ? '\0' : lines[9][0];
+  if (graphics == '1' || graphics == '3') {
+    s.RemoteAnsi = true;
+    user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kAnsiGraphics));
+  }
+  if (graphics == '2' || graphics == '3') {
+    s.RemoteAvatar = true;
+    user.Set(user::Attribute2, static_cast<uint8_t>(user.Get(user::Attribute2) | user::kAvatarGraphics));
+  }
+  user.Set(user::Security, static_cast<uint16_t>(TextToInt(lines[10])));
+  e.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(TextToInt(lines[11])));
+
+  // What a DORINFO caller gets for the settings the file does not carry.
+  user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kClearScreen |
+                                                 user::kPagePausing));
+  user.Set(user::Attribute2, static_cast<uint8_t>(user.Get(user::Attribute2) | user::kHotKeys));
+  user.Set(user::ScreenLength, uint16_t{23});
+  user.Set(user::LanguageNumber, uint8_t{1});
+  user.Set(user::DateFormat, uint8_t{1});
+}
+
+// This line's number from USERON.BBS: the line byte of the last record with the
+// caller's name. Unchanged when the file cannot be read.
+void LookUpLine(Door& door) {
+  DoorSession& s = door.session;
+  auto file = door.files().Open(s.SystemPath + "UserOn.BBS", OpenMode::kRead, Share::kDenyNone);
+  if (!file) return;
+  const std::string name = s.User().Get(user::Name);
+  UserOnRecord record;
+  try {
+    while (ReadImage(*file, record.span()) == kUserOnRecordSize) {
+      if (record.Get(useron::Name) == name) s.LineNumber = record.Get(useron::Line);
+    }
+  } catch (const RuntimeFailure&) {
+    // A read error ends the look-up; the line found so far stands.
+  }
+}
+
+}  // namespace
+
+void DetectBbsSystem(Door& door) {
+  DoorSession& s = door.session;
+  const bool found = door.files().Exists("Config.RA") ||
+                     door.files().Exists(AddBackslash(door.env().Value("RA")) + "Config.RA");
+  if (found) {
+    s.DorInfoOnly = false;
+    return;
+  }
+  if (door.env().Value("DORINFO").empty()) {
+    StartupMessage(door, "\xFE NO BBS SYSTEM DETECTED. Halting!");
+    StartupBells(door);
+    throw DoorExit{0};
+  }
+  s.DorInfoOnly = true;
+}
+
+void ReadExitInfo(Door& door) {
+  DoorSession& s = door.session;
+  if (!door.env().Value("DORINFO").empty()) return;
+  const std::string name = ExitInfoName(s);
+  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyWrite);
+  if (!file) {
+    StartupMessage(door, "\xFE Error opening EXITINFO.BBS!");
+    throw DoorExit{0};
+  }
+  const size_t read = ReadImage(*file, s.ExitInfo.span());
+  WarnShortFile(s.Warnings, "EXITINFO.BBS", read, kExitInfoSize);
+  WarnOverlongTexts(s.Warnings, "EXITINFO.BBS", s.ExitInfo.span(),
+                    {{"LastCaller", exitinfo::LastCaller},
+                     {"EventStartTime", exitinfo::EventStartTime},
+                     {"IemsiCapabilities", exitinfo::IemsiCapabilities},
+                     {"IemsiRequests", exitinfo::IemsiRequests},
+                     {"IemsiSoftware", exitinfo::IemsiSoftware}});
+  WarnOverlongTexts(s.Warnings, "EXITINFO.BBS (user record)", s.User().bytes(),
+                    {{"Name", user::Name},
+                     {"Location", user::Location},
+                     {"Handle", user::Handle},
+                     {"Comment", user::Comment},
+                     {"DataPhone", user::DataPhone},
+                     {"VoicePhone", user::VoicePhone},
+                     {"LastDate", user::LastDate},
+                     {"LastTime", user::LastTime}});
+  file.reset();
+
+  if (s.ExitInfo.Get(exitinfo::MinutesLeft) == 0) s.ExitInfo.Set(exitinfo::MinutesLeft, uint16_t{1});
+  s.RemoteAnsi = (s.User().Get(user::Attribute) & user::kAnsiGraphics) != 0;
+  s.RemoteAvatar = (s.User().Get(user::Attribute2) & user::kAvatarGraphics) != 0;
+  s.ExitInfoLoaded = true;
+}
+
+void ReadDorInfo(Door& door) {
+  DoorSession& s = door.session;
+  s.ComPort = 0;
+  s.LineNumber = 1;
+
+  const std::string variable = ClampText(door.env().Value("DORINFO"), 80);
+  std::string name;
+  if (variable.empty() || s.ConfigRead) {
+    name = DropFileDirectory(s) + "DorInfo1.Def";
+  } else {
+    name = Trim(variable);
+    // C:\BBS\DORINFO3.DEF: the character before ".DEF" is the line.
+    int line = variable.size() >= 5 ? variable[variable.size() - 5] - '0' : 0;
+    const std::string node = door.env().Value("DORNODE");
+    if (!node.empty()) line = static_cast<uint8_t>(TextToInt(node));
+    s.LineNumber = (line <= 0 || line > 9) ? 1 : static_cast<uint8_t>(line);
+  }
+
+  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyNone);
+  if (!file) {
+    if (!s.ExitInfoLoaded) {
+      StartupMessage(door, "\xFE Error opening DORINFO?.DEF!");
+      StartupMessage(door, "\xFE YOXI requires either EXITINFO.BBS (RA) or DORINFO?.DEF!");
+      StartupBells(door);
+      throw DoorExit{0};
+    }
+  } else {
+    const auto lines = ReadDorInfoLines(*file);
+    file.reset();
+    // A line 4 too short to name a port names none.
+    if (lines[3].size() >= 4) s.ComPort = static_cast<uint8_t>(lines[3][3] - '0');
+    if (!s.ConfigRead) TakeSystemLines(s, lines);
+    if (!s.ExitInfoLoaded) TakeCallerLines(s, lines);
+  }
+
+  LookUpLine(door);
+  s.LineKnown = true;
+}
+
+void WriteBackExitInfo(Door& door) {
+  DoorSession& s = door.session;
+  if (s.User().Get(user::Name).empty() || !s.ExitInfoLoaded || s.CheckOnly) return;
+  const std::string directory = DropFileDirectory(s);
+  auto file = door.files().Open(directory + "ExitInfo.BBS", OpenMode::kReadWrite, Share::kDenyAll);
+  if (!file) {
+    StartupMessage(door, "Error while opening: " + directory + "ExitInfo.BBS (Write)");
+    StartupMessage(door, "Please check this out and run again.");
+    StartupBells(door);
+    throw DoorExit{0};
+  }
+  s.ExitInfo.Set(exitinfo::TimeOfCreation, TimeText(door.clock().Now()));
+  // The record is written over the file's first 2363 bytes; a longer file keeps its tail.
+  file->Seek(0);
+  file->Write(std::string_view(reinterpret_cast<const char*>(s.ExitInfo.bytes.data()), kExitInfoSize));
+}
+
+}  // namespace yoxi

@@ -1,0 +1,249 @@
+// The caller's language and its prompts.
+//
+// LANGUAGE.RA holds one 466-byte record per language (layout in door_session.h: name,
+// .RAL file, text-file directory). A .RAL prompt file is read in place:
+//
+//   BYTE OFFSET        CONTENT
+//     0                N, the number of prompts (unsigned 16-bit)
+//     2k, k = 1 ... N  v(k), the position word of prompt k
+//     elsewhere        the prompt texts
+//
+// Prompt k starts at s(k) = v(k) - (v(k) div 256) + 1 and ends before s(k + 1) (the
+// last one runs to the end of the file); its length is the distance less one. Trailing
+// bytes 0 and 255 are not part of the text. A position that lies outside the file,
+// runs backwards or makes a text longer than 255 characters is damage: the prompt then
+// has no stored text, and nothing outside the file is read.
+#include "door/session/language.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "door/session/image_reading.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
+
+namespace yoxi {
+
+namespace {
+
+// The library's own English texts, for the prompts it needs when no .RAL file supplies
+// one.
+constexpr std::pair<uint16_t, std::string_view> kBuiltInTexts[] = {
+    {1, "Y Yes"},
+    {2, "N No"},
+    {37, "Sorry, but your access to this system has been suspended by the sysop."},
+    {40, "minutes"},
+    {64, "Sorry, daily time limit exceeded -- call back tomorrow."},
+    {65, "WARNING -- Time remaining:"},
+    {66, "* User Inactivity Timeout, Disconnecting *"},
+    {67, "You are about to be disconnected for inactivity!"},
+    {68, "YN= Continue? [Yes/no/=]"},
+    {69, "Sysop breaking in for a chat:"},
+    {71, "Sysop chat mode ended"},
+    {98, "Choose a user (enter the line number): "},
+    {99, "Sorry, there isn't anyone on that line"},
+    {100, "doesn't wish to be disturbed."},
+    {102, "Message to"},
+    {104, "Aborted."},
+    {105, "Processing..."},
+    {106, "Message sent"},
+    {117, "ON "},
+    {118, "OFF"},
+    {168, "Callers On-Line to"},
+    {169, "Name                         Line   BaudRate   Status     Location"},
+    {170, "Browsing"},
+    {171, "File Xfer"},
+    {172, "Messages"},
+    {173, "Door"},
+    {174, "Sysop Chat"},
+    {175, "Quest'naire"},
+    {251, "Sunday"},
+    {252, "Monday"},
+    {253, "Tuesday"},
+    {254, "Wednesday"},
+    {255, "Thursday"},
+    {256, "Friday"},
+    {257, "Saturday"},
+    {258, "Press (Enter) to continue:"},
+    {384, "Jan"},
+    {385, "Feb"},
+    {386, "Mar"},
+    {387, "Apr"},
+    {388, "May"},
+    {389, "Jun"},
+    {390, "Jul"},
+    {391, "Aug"},
+    {392, "Sep"},
+    {393, "Oct"},
+    {394, "Nov"},
+    {395, "Dec"},
+    {477, "DD-MM-YY"},
+    {478, "MM-DD-YY"},
+    {479, "YY-MM-DD"},
+    {480, "DD-Mmm-YY"},
+    {489, "Nobody"},
+};
+
+constexpr std::string_view kNoRalWarning =
+    "WARNING: Unable to open any .RAL file. Some text may be suppressed!";
+
+uint32_t StartOf(uint16_t position_word) {
+  return position_word - position_word / 256u + 1u;
+}
+
+uint16_t ReadWord(File& file, uint64_t offset) {
+  uint8_t bytes[2] = {0, 0};
+  file.Seek(offset);
+  if (file.Read(bytes, 2) != 2) throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// Where prompt k of an open prompt file lies: its start and length, or nothing when
+// the index is damaged.
+struct PromptSpan {
+  uint64_t start = 0;
+  size_t length = 0;
+  bool valid = false;
+};
+
+PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
+  PromptSpan span;
+  const uint64_t size = file.Size();
+  if (2u * static_cast<uint64_t>(k) + 2u > size) return span;
+  const uint64_t start = StartOf(ReadWord(file, 2u * k));
+  uint64_t end = size + 1;
+  if (k < count) {
+    if (2u * static_cast<uint64_t>(k) + 4u > size) return span;
+    end = StartOf(ReadWord(file, 2u * k + 2u));
+  }
+  if (start > size || end < start + 1 || end - start - 1 > kMaxText) return span;
+  span.start = start;
+  span.length = static_cast<size_t>(end - start - 1);
+  span.valid = start + span.length <= size;
+  return span;
+}
+
+// Reads record k of LANGUAGE.RA into the session and tells whether its .RAL file opens.
+bool TryLanguage(Door& door, uint8_t k) {
+  DoorSession& s = door.session;
+  auto file = door.files().Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+  if (!file) file = door.files().Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+  if (!file) return false;
+  if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return false;
+  file->Seek(static_cast<uint64_t>(k - 1) * kLanguageRecordSize);
+  ReadImage(*file, s.Language.span());
+  file.reset();
+  WarnOverlongTexts(s.Warnings, "LANGUAGE.RA record " + std::to_string(k), s.Language.span(),
+                    {{"the language name", language::Name},
+                     {"the .RAL file name", language::RalFile},
+                     {"the text-file directory", language::TextFileDirectory}});
+  return door.files().Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) != nullptr;
+}
+
+}  // namespace
+
+std::string_view BuiltInText(uint16_t n) {
+  for (const auto& [prompt, text] : kBuiltInTexts)
+    if (prompt == n) return text;
+  return {};
+}
+
+Language::Language(Door& door) : door_(door) {}
+
+Language::~Language() = default;
+
+void Language::SelectLanguage() {
+  DoorSession& s = door_.session;
+  RecordView user = s.User();
+  if (user.Get(user::LanguageNumber) == 0) user.Set(user::LanguageNumber, uint8_t{1});
+
+  bool found = TryLanguage(door_, user.Get(user::LanguageNumber));
+  if (!found) {
+    StartupMessage(door_, "Unable to use requested .RAL file. Trying language 1.");
+    if (!s.CheckOnly) door_.clock().Sleep(1000);
+    found = TryLanguage(door_, 1);
+  }
+  if (!found) {
+    StartupMessage(door_, "Unable to use language 1. Trying ENGLISH.RAL");
+    user.Set(user::LanguageNumber, uint8_t{0});
+    s.Language.Set(language::Name, std::string_view("Default"));
+    s.Language.Set(language::RalFile, std::string_view("ENGLISH.RAL"));
+    if (!door_.files().Open("ENGLISH.RAL", OpenMode::kRead, Share::kDenyWrite)) {
+      StartupMessage(door_, kNoRalWarning);
+      if (!s.CheckOnly) door_.clock().Sleep(1000);
+      door_.log.WriteLogLine(kNoRalWarning);
+      return;
+    }
+  }
+
+  const std::string name = s.Language.Get(language::RalFile);
+  if (name.empty()) return;
+  ral_ = door_.files().Open(name, OpenMode::kRead, Share::kDenyWrite);
+  if (!ral_) throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name);
+  uint8_t count[2] = {0, 0};
+  ral_->Seek(0);
+  ral_->Read(count, 2);
+  PromptCount = static_cast<uint16_t>(count[0] | (count[1] << 8));
+}
+
+std::string Language::LanguageText(uint16_t n) {
+  std::string text;
+  if (ral_ && n >= 1 && n <= PromptCount) {
+    try {
+      const PromptSpan span = LocatePrompt(*ral_, n, PromptCount);
+      if (span.valid) {
+        text.resize(span.length);
+        ral_->Seek(span.start);
+        text.resize(ral_->Read(text.data(), span.length));
+        while (!text.empty() && (text.back() == '\0' || text.back() == '\xFF')) text.pop_back();
+      }
+    } catch (const RuntimeFailure&) {
+      return {};  // a failed read gives the empty text, not the built-in one
+    }
+  }
+  if (text.empty()) text = std::string(BuiltInText(n));
+  return text;
+}
+
+std::vector<uint16_t> Language::DamagedPrompts() {
+  std::vector<uint16_t> damaged;
+  if (!ral_) return damaged;
+  for (uint32_t k = 1; k <= PromptCount; ++k) {
+    try {
+      if (!LocatePrompt(*ral_, static_cast<uint16_t>(k), PromptCount).valid)
+        damaged.push_back(static_cast<uint16_t>(k));
+    } catch (const RuntimeFailure&) {
+      damaged.push_back(static_cast<uint16_t>(k));
+    }
+  }
+  return damaged;
+}
+
+std::string Language::RalHostPath() const { return ral_ ? ral_->HostPath() : std::string(); }
+
+void Language::CloseLanguage() {
+  ral_.reset();
+  PromptCount = 0;
+}
+
+std::string Language::FormatDate(std::string_view date, uint8_t format) {
+  std::string d(date.substr(0, std::min<size_t>(date.size(), 8)));
+  d.resize(8, ' ');
+  const uint8_t month = static_cast<uint8_t>(TextToInt(d.substr(0, 2)));
+  const uint8_t day = static_cast<uint8_t>(TextToInt(d.substr(3, 2)));
+  const uint8_t year = static_cast<uint8_t>(TextToInt(d.substr(6, 2)));
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year >= 100) return "Invalid  ";
+  if (format == 0) format = door_.session.User().Get(user::DateFormat);
+  if (format < 1 || format > 4) format = 4;
+  switch (format) {
+    case 1: return d.substr(3, 2) + "-" + d.substr(0, 2) + "-" + d.substr(6, 2) + " ";
+    case 2: return d.substr(0, 2) + "-" + d.substr(3, 2) + "-" + d.substr(6, 2) + " ";
+    case 3: return d.substr(6, 2) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2) + " ";
+    default: return d.substr(3, 3) + LanguageText(static_cast<uint16_t>(383 + month)) + d.substr(5, 3);
+  }
+}
+
+}  // namespace yoxi
