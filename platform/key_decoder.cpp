@@ -1,0 +1,391 @@
+#include "platform/key_decoder.h"
+
+#include "platform/cp437.h"
+
+namespace yoxi {
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+// Modifier bits as xterm numbers them (its parameter is 1 + these bits).
+constexpr int kShift = 1;
+constexpr int kAlt = 2;
+constexpr int kCtrl = 4;
+constexpr int kMeta = 8;
+
+// A cursor or editing key: its PC scan code alone, with Ctrl and with Alt held (the
+// enhanced keyboard's codes). Shift leaves the code as it is.
+struct NavigationKey {
+  uint8_t plain;
+  uint8_t ctrl;
+  uint8_t alt;
+};
+constexpr NavigationKey kUp{72, 141, 152};
+constexpr NavigationKey kDown{80, 145, 160};
+constexpr NavigationKey kLeft{75, 115, 155};
+constexpr NavigationKey kRight{77, 116, 157};
+constexpr NavigationKey kHome{71, 119, 151};
+constexpr NavigationKey kEnd{79, 117, 159};
+constexpr NavigationKey kPageUp{73, 132, 153};
+constexpr NavigationKey kPageDown{81, 118, 161};
+constexpr NavigationKey kInsert{82, 146, 162};
+constexpr NavigationKey kDelete{83, 147, 163};
+
+// PC scan codes of the letters a-z, which Alt-letter gives.
+constexpr uint8_t kLetterScan[26] = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a-m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n-z
+};
+
+// Function key n (1-12) with the modifiers held: the PC's plain, Shift, Ctrl and Alt
+// codes (F11 and F12 from the enhanced keyboard).
+uint8_t FunctionScan(int n, int mods) {
+  if (n <= 10) {
+    if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(104 + n - 1);
+    if (mods & kCtrl) return static_cast<uint8_t>(94 + n - 1);
+    if (mods & kShift) return static_cast<uint8_t>(84 + n - 1);
+    return static_cast<uint8_t>(59 + n - 1);
+  }
+  const int extra = n - 11;  // 0 for F11, 1 for F12
+  if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(139 + extra);
+  if (mods & kCtrl) return static_cast<uint8_t>(137 + extra);
+  if (mods & kShift) return static_cast<uint8_t>(135 + extra);
+  return static_cast<uint8_t>(133 + extra);
+}
+
+uint8_t NavigationScan(const NavigationKey& key, int mods) {
+  if (mods & (kAlt | kMeta)) return key.alt;
+  if (mods & kCtrl) return key.ctrl;
+  return key.plain;
+}
+
+// The parameters of a control sequence: digits and ";" only (anything else, such as
+// the private markers "?" or ">", is no key). Missing numbers are 0.
+struct Parameters {
+  bool valid = true;
+  int count = 0;
+  int value[2] = {0, 0};
+};
+
+Parameters ParseParameters(const std::string& text) {
+  Parameters p;
+  if (text.empty()) return p;
+  p.count = 1;
+  for (const char c : text) {
+    if (c == ';') {
+      ++p.count;
+    } else if (c >= '0' && c <= '9') {
+      if (p.count <= 2) p.value[p.count - 1] = p.value[p.count - 1] * 10 + (c - '0');
+    } else {
+      p.valid = false;
+    }
+  }
+  return p;
+}
+
+// The modifier bits of an xterm modifier parameter (2 = Shift, 5 = Ctrl, ...).
+int ModifierBits(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
+
+// The parameters of the longest sequence we know ("24;16") with room to spare.
+constexpr size_t kMaxParameterBytes = 12;
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(int escape_delay_ms) : delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
+
+void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
+  now_ = now_ms;
+  for (const char c : bytes) {
+    if (state_ != State::kGround && now_ms - since_ >= delay_ms_) SettleNow();
+    Step(static_cast<uint8_t>(c));
+  }
+}
+
+void KeyDecoder::Settle(int64_t now_ms) {
+  now_ = now_ms;
+  if (state_ != State::kGround && now_ms - since_ >= delay_ms_) SettleNow();
+}
+
+int64_t KeyDecoder::SettleTime() const {
+  return state_ == State::kGround ? -1 : since_ + delay_ms_;
+}
+
+int KeyDecoder::ReadKey() {
+  if (keys_.empty()) return -1;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  // The scan code of an extended key keeps the Shift state its 0 set.
+  if (key.byte == 0 || !extended_pending_) last_shift_ = key.shift;
+  extended_pending_ = key.byte == 0;
+  return key.byte;
+}
+
+void KeyDecoder::Plain(uint8_t byte) { keys_.push_back(Key{byte, false}); }
+
+void KeyDecoder::Extended(uint8_t scan, bool shift) {
+  keys_.push_back(Key{0, shift});
+  keys_.push_back(Key{scan, shift});
+}
+
+void KeyDecoder::Begin(State state) {
+  if (state_ == State::kGround) since_ = now_;
+  state_ = state;
+  sequence_.clear();
+  overlong_ = false;
+}
+
+// The escape delay has passed in the middle of a sequence.
+void KeyDecoder::SettleNow() {
+  switch (state_) {
+    case State::kEscape:
+      Plain(kEsc);
+      break;
+    case State::kSs3:
+      // ESC O and nothing after it: Alt with a capital O.
+      if (sequence_.empty()) Extended(kLetterScan['o' - 'a'], true);
+      break;
+    case State::kUtf8:
+      // A cut character: its bytes as they came.
+      for (const char c : sequence_) Plain(static_cast<uint8_t>(c));
+      break;
+    case State::kCsi:
+    case State::kLinuxFunction:
+    case State::kGround:
+      break;  // a cut control sequence is dropped
+  }
+  state_ = State::kGround;
+  sequence_.clear();
+}
+
+void KeyDecoder::Step(uint8_t byte) {
+  switch (state_) {
+    case State::kGround:
+      if (byte == kEsc) {
+        Begin(State::kEscape);
+      } else if (byte == 0) {
+        Extended(3, false);  // Ctrl-@
+      } else if (byte == 127) {
+        Plain(8);  // the Backspace key
+      } else if (byte >= 0xC2 && byte <= 0xF4) {
+        Begin(State::kUtf8);
+        sequence_.push_back(static_cast<char>(byte));
+        utf8_length_ = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      } else {
+        Plain(byte);
+      }
+      return;
+
+    case State::kEscape:
+      state_ = State::kGround;
+      if (byte == '[') {
+        state_ = State::kCsi;
+      } else if (byte == 'O') {
+        state_ = State::kSs3;
+      } else if (byte >= 'a' && byte <= 'z') {
+        Extended(kLetterScan[byte - 'a'], false);
+      } else if (byte >= 'A' && byte <= 'Z') {
+        Extended(kLetterScan[byte - 'A'], true);
+      } else if (byte >= '1' && byte <= '9') {
+        Extended(static_cast<uint8_t>(120 + byte - '1'), false);
+      } else if (byte == '0') {
+        Extended(129, false);
+      } else if (byte == '-') {
+        Extended(130, false);
+      } else if (byte == '=') {
+        Extended(131, false);
+      } else if (byte == kEsc) {
+        // The Escape key twice: the first is a key, the second may start a sequence.
+        Plain(kEsc);
+        Begin(State::kEscape);
+      } else {
+        Plain(kEsc);
+        Step(byte);
+      }
+      return;
+
+    case State::kCsi:
+      if (sequence_.empty() && !overlong_ && byte == '[') {
+        state_ = State::kLinuxFunction;
+      } else if (byte == '$' && !sequence_.empty()) {
+        FinishCsi(byte);
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        if (sequence_.size() < kMaxParameterBytes && byte >= 0x30) {
+          sequence_.push_back(static_cast<char>(byte));
+        } else {
+          overlong_ = true;  // intermediate bytes, or too long: no key of ours
+        }
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        FinishCsi(byte);
+      } else {
+        // A control byte inside the sequence ends it; the byte is a key of its own.
+        SettleNow();
+        state_ = State::kGround;
+        Step(byte);
+      }
+      return;
+
+    case State::kSs3:
+      if (byte >= 0x30 && byte <= 0x3F) {
+        if (sequence_.size() < kMaxParameterBytes) {
+          sequence_.push_back(static_cast<char>(byte));
+        } else {
+          overlong_ = true;
+        }
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        FinishSs3(byte);
+      } else {
+        SettleNow();  // ESC O alone is Alt-Shift-O; with parameters it is dropped
+        Step(byte);
+      }
+      return;
+
+    case State::kLinuxFunction:
+      state_ = State::kGround;
+      if (byte >= 'A' && byte <= 'E') {
+        Extended(FunctionScan(byte - 'A' + 1, 0), false);
+      } else if (byte < 0x20 || byte >= 0x7F) {
+        Step(byte);  // a control byte ends the sequence and is a key of its own
+      }
+      return;
+
+    case State::kUtf8:
+      if (byte >= 0x80 && byte <= 0xBF) {
+        sequence_.push_back(static_cast<char>(byte));
+        if (static_cast<int>(sequence_.size()) == utf8_length_) FinishUtf8();
+      } else {
+        SettleNow();  // no UTF-8 after all: the bytes as they came
+        Step(byte);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::FinishCsi(uint8_t final_byte) {
+  state_ = State::kGround;
+  const Parameters p = ParseParameters(sequence_);
+  const bool dropped = overlong_ || !p.valid;
+  sequence_.clear();
+  overlong_ = false;
+  if (dropped) return;
+
+  int mods = p.count >= 2 ? ModifierBits(p.value[1]) : 0;
+  const NavigationKey* navigation = nullptr;
+  int function = 0;
+  switch (final_byte) {
+    case 'A': navigation = &kUp; break;
+    case 'B': navigation = &kDown; break;
+    case 'C': navigation = &kRight; break;
+    case 'D': navigation = &kLeft; break;
+    case 'H': navigation = &kHome; break;
+    case 'F': navigation = &kEnd; break;
+    case 'P': function = 1; break;
+    case 'Q': function = 2; break;
+    case 'R': function = 3; break;
+    case 'S': function = 4; break;
+    // rxvt: Shift with the arrows.
+    case 'a': navigation = &kUp; mods |= kShift; break;
+    case 'b': navigation = &kDown; mods |= kShift; break;
+    case 'c': navigation = &kRight; mods |= kShift; break;
+    case 'd': navigation = &kLeft; mods |= kShift; break;
+    case 'Z':
+      Extended(15, true);  // Shift-Tab
+      return;
+    case '~':
+    case '$':
+    case '^':
+    case '@':
+      if (final_byte == '$') mods |= kShift;
+      if (final_byte == '^') mods |= kCtrl;
+      if (final_byte == '@') mods |= kCtrl | kShift;
+      switch (p.count >= 1 ? p.value[0] : 0) {
+        case 1: case 7: navigation = &kHome; break;
+        case 2: navigation = &kInsert; break;
+        case 3: navigation = &kDelete; break;
+        case 4: case 8: navigation = &kEnd; break;
+        case 5: navigation = &kPageUp; break;
+        case 6: navigation = &kPageDown; break;
+        case 11: case 12: case 13: case 14: case 15: function = p.value[0] - 10; break;
+        case 17: case 18: case 19: case 20: case 21: function = p.value[0] - 11; break;
+        case 23: case 24: function = p.value[0] - 12; break;
+        default: return;  // no key of the PC
+      }
+      break;
+    default:
+      return;  // focus reports, keypad centre and the like: no key
+  }
+  if (navigation != nullptr) {
+    Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
+  } else {
+    Extended(FunctionScan(function, mods), (mods & kShift) != 0);
+  }
+}
+
+void KeyDecoder::FinishSs3(uint8_t final_byte) {
+  state_ = State::kGround;
+  const Parameters p = ParseParameters(sequence_);
+  const bool dropped = overlong_ || !p.valid;
+  sequence_.clear();
+  overlong_ = false;
+  if (dropped) return;
+  // Old xterms put the modifier alone (ESC O 2 P), newer ones after "1;".
+  int mods = ModifierBits(p.count >= 2 ? p.value[1] : p.value[0]);
+
+  const NavigationKey* navigation = nullptr;
+  int function = 0;
+  switch (final_byte) {
+    case 'A': navigation = &kUp; break;
+    case 'B': navigation = &kDown; break;
+    case 'C': navigation = &kRight; break;
+    case 'D': navigation = &kLeft; break;
+    case 'H': navigation = &kHome; break;
+    case 'F': navigation = &kEnd; break;
+    case 'P': function = 1; break;
+    case 'Q': function = 2; break;
+    case 'R': function = 3; break;
+    case 'S': function = 4; break;
+    // rxvt: Ctrl with the arrows.
+    case 'a': navigation = &kUp; mods |= kCtrl; break;
+    case 'b': navigation = &kDown; mods |= kCtrl; break;
+    case 'c': navigation = &kRight; mods |= kCtrl; break;
+    case 'd': navigation = &kLeft; mods |= kCtrl; break;
+    // The numeric keypad in application mode gives its characters.
+    case 'M':
+      Plain(13);
+      return;
+    default:
+      if (final_byte >= 'j' && final_byte <= 'y') {
+        Plain(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
+      }
+      return;
+  }
+  if (navigation != nullptr) {
+    Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
+  } else {
+    Extended(FunctionScan(function, mods), (mods & kShift) != 0);
+  }
+}
+
+void KeyDecoder::FinishUtf8() {
+  state_ = State::kGround;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(sequence_[i]) & 0x3F; };
+  const uint8_t lead = static_cast<uint8_t>(sequence_[0]);
+  char32_t u = 0;
+  char32_t least = 0;
+  if (utf8_length_ == 2) {
+    u = (char32_t(lead & 0x1F) << 6) | byte(1);
+    least = 0x80;
+  } else if (utf8_length_ == 3) {
+    u = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1)) << 6) | byte(2);
+    least = 0x800;
+  } else {
+    u = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1)) << 12) | (char32_t(byte(2)) << 6) |
+        byte(3);
+    least = 0x10000;
+  }
+  sequence_.clear();
+  int c = -1;
+  if (u >= least && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF)) c = UnicodeToCp437(u);
+  Plain(c < 0 ? '?' : static_cast<uint8_t>(c));
+}
+
+}  // namespace yoxi

@@ -1,0 +1,84 @@
+// The sysop's keys: bytes read from the console terminal become PC key codes.
+//
+// An ordinary key is one byte; an extended key is byte 0 followed by the PC scan code,
+// as the PC keyboard gave them. Decoded here:
+//   - Alt-letter and Alt-digit, which terminals send as ESC and the character (ESC and a
+//     capital letter: the same Alt key with Shift held);
+//   - the function, cursor and editing keys in the forms xterm, VT220, rxvt, screen,
+//     tmux and the Linux console send (ECMA-48 control sequences, ESC [ ... final and
+//     ESC O final), with the xterm modifier parameter (ESC [ 1;5D is Ctrl-Left) and the
+//     rxvt modifier finals ($ Shift, ^ Ctrl, @ both) mapped to the PC's shifted codes;
+//   - UTF-8 typed on the terminal, which becomes the code page 437 byte ("?" when the
+//     code page has no such character); bytes that are no UTF-8 pass as they are;
+//   - the Backspace key (DEL, byte 127) as the PC's backspace (8), and Ctrl-@ (byte 0,
+//     which would read as the start of an extended key) as 0, 3 like the PC.
+// Where we differ from ECMA-48: "$" right after the parameters ends the sequence (rxvt's
+// Shift final) instead of being an intermediate byte.
+//
+// A pure state machine: it keeps its state between writes and never reads the clock.
+// The time of each read is passed in; a lone ESC is the Escape key once the escape delay
+// has passed without another byte. A sequence it does not know is dropped whole; a cut
+// sequence is dropped after the delay, so nothing ever hangs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace yoxi {
+
+// How long after an ESC the next byte still belongs to it, in milliseconds.
+constexpr int kDefaultEscapeDelayMs = 25;
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
+
+  // Bytes read from the terminal at now_ms. A sequence left unfinished for longer than
+  // the escape delay is settled first: these bytes came too late to belong to it.
+  void Feed(std::string_view bytes, int64_t now_ms);
+  // No more bytes have come by now_ms: an unfinished sequence older than the escape
+  // delay is settled (a lone ESC becomes the Escape key, a cut sequence is dropped).
+  void Settle(int64_t now_ms);
+  // When Settle will have something to settle, or -1 when nothing is unfinished.
+  int64_t SettleTime() const;
+
+  bool KeyWaiting() const { return !keys_.empty(); }
+  // The next key byte, or -1.
+  int ReadKey();
+  // Whether Shift was held for the last key taken by ReadKey (for an extended key, from
+  // its 0 on).
+  bool ShiftHeld() const { return last_shift_; }
+
+  int escape_delay_ms() const { return delay_ms_; }
+
+ private:
+  enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
+  struct Key {
+    uint8_t byte;
+    bool shift;
+  };
+
+  void Step(uint8_t byte);
+  void Plain(uint8_t byte);
+  void Extended(uint8_t scan, bool shift);
+  void Begin(State state);
+  void SettleNow();
+  void FinishCsi(uint8_t final_byte);
+  void FinishSs3(uint8_t final_byte);
+  void FinishUtf8();
+
+  int delay_ms_;
+  State state_ = State::kGround;
+  std::string sequence_;  // parameter bytes of a control sequence, or UTF-8 bytes
+  bool overlong_ = false; // the sequence grew past any key's length: drop it at its end
+  int utf8_length_ = 0;
+  int64_t since_ = 0;     // when the unfinished sequence began
+  int64_t now_ = 0;
+  std::deque<Key> keys_;
+  bool last_shift_ = false;
+  bool extended_pending_ = false;  // the last byte taken was the 0 of an extended key
+};
+
+}  // namespace yoxi

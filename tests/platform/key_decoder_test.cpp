@@ -1,0 +1,188 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace yoxi {
+namespace {
+
+// Everything the decoder gives, as a text of key bytes; "S" after the scan code of an
+// extended key read with Shift held.
+std::string Drain(KeyDecoder& decoder) {
+  std::string keys;
+  bool extended = false;
+  for (int c = decoder.ReadKey(); c >= 0; c = decoder.ReadKey()) {
+    keys.push_back(static_cast<char>(c));
+    if (extended && decoder.ShiftHeld()) keys.push_back('S');
+    extended = !extended && c == 0;
+  }
+  return keys;
+}
+
+std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+std::string Shifted(int scan) { return Ext(scan) + "S"; }
+
+struct Case {
+  std::string bytes;
+  std::string keys;
+};
+
+const Case kCases[] = {
+    // Ordinary keys, the Backspace key, Ctrl-@.
+    {"aZ 9\r", "aZ 9\r"},
+    {"\x7f", "\b"},
+    {std::string(1, '\0'), Ext(3)},
+    // Alt with a letter or digit; Shift held with a capital.
+    {"\x1bq", Ext(16)},
+    {"\x1b" "c", Ext(46)},
+    {"\x1b" "C", Shifted(46)},
+    {"\x1bm", Ext(50)},
+    {"\x1bz", Ext(44)},
+    {"\x1b" "1", Ext(120)},
+    {"\x1b" "0", Ext(129)},
+    // Arrows, Home, End: xterm normal and application modes, with modifiers.
+    {"\x1b[A", Ext(72)},
+    {"\x1bOB", Ext(80)},
+    {"\x1b[C", Ext(77)},
+    {"\x1bOD", Ext(75)},
+    {"\x1b[H", Ext(71)},
+    {"\x1b[F", Ext(79)},
+    {"\x1bOH", Ext(71)},
+    {"\x1b[1;2A", Shifted(72)},
+    {"\x1b[1;5D", Ext(115)},
+    {"\x1b[1;5C", Ext(116)},
+    {"\x1b[1;3B", Ext(160)},
+    // VT220 editing keys and rxvt's Home and End.
+    {"\x1b[1~", Ext(71)},
+    {"\x1b[2~", Ext(82)},
+    {"\x1b[3~", Ext(83)},
+    {"\x1b[4~", Ext(79)},
+    {"\x1b[5~", Ext(73)},
+    {"\x1b[6~", Ext(81)},
+    {"\x1b[7~", Ext(71)},
+    {"\x1b[8~", Ext(79)},
+    {"\x1b[5;5~", Ext(132)},
+    {"\x1b[3$", Shifted(83)},
+    {"\x1b[6^", Ext(118)},
+    // Function keys: VT220/rxvt, xterm, Linux console, with Shift and Alt.
+    {"\x1b[11~", Ext(59)},
+    {"\x1b[15~", Ext(63)},
+    {"\x1b[17~", Ext(64)},
+    {"\x1b[21~", Ext(68)},
+    {"\x1bOP", Ext(59)},
+    {"\x1bOS", Ext(62)},
+    {"\x1b[[A", Ext(59)},
+    {"\x1b[[E", Ext(63)},
+    {"\x1b[1;2P", Shifted(84)},
+    {"\x1bO2Q", Shifted(85)},
+    {"\x1b[21;3~", Ext(113)},
+    {"\x1b[24~", Ext(134)},
+    {"\x1b[Z", Shifted(15)},
+    // rxvt's Shift and Ctrl arrows; the keypad in application mode.
+    {"\x1b[a", Shifted(72)},
+    {"\x1bOd", Ext(115)},
+    {"\x1bOM", "\r"},
+    {"\x1bOq", "1"},
+    // UTF-8 typed on the terminal becomes code page 437.
+    {"\xc3\xa9", "\x82"},
+    {"\xe2\x96\x91", "\xb0"},
+    {"\xe2\x82\xac", "?"},
+    {"\xf0\x9f\x98\x80", "?"},
+    // Sequences that are no key are dropped whole; the keys around them stay.
+    {"a\x1b[?1;2cb", "ab"},
+    {"\x1b[I\x1b[O", ""},
+    {"\x1b[99~x", "x"},
+    {"\x1b[1;2;3;4;5;6;7;8;9A", ""},
+    {"\x1b[[Z", ""},
+    {"\x1bO5z", ""},
+    // ESC with something that is no Alt key: ESC and the key.
+    {"\x1b\r", "\x1b\r"},
+    {"\x1b\x1b[B", "\x1b" + Ext(80)},
+    // A control byte inside a sequence ends it and counts.
+    {"\x1b[1\r", "\r"},
+    // Bytes that are no UTF-8 pass as they are.
+    {"\xc3z", "\xc3z"},
+    {"\xb0", "\xb0"},
+};
+
+TEST(KeyDecoder, DecodesSequencesFedWhole) {
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(Drain(decoder), c.keys) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decoder.SettleTime(), -1) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, DecodesSequencesCutAtEveryByte) {
+  for (const Case& c : kCases) {
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      decoder.Feed(c.bytes.substr(0, cut), 100);
+      std::string keys = Drain(decoder);
+      decoder.Settle(110);  // within the escape delay: nothing is settled yet
+      decoder.Feed(c.bytes.substr(cut), 120);
+      keys += Drain(decoder);
+      EXPECT_EQ(keys, c.keys) << testing::PrintToString(c.bytes) << " cut at " << cut;
+    }
+    KeyDecoder decoder;
+    for (size_t i = 0; i < c.bytes.size(); ++i) decoder.Feed(c.bytes.substr(i, 1), 100 + int(i));
+    EXPECT_EQ(Drain(decoder), c.keys) << testing::PrintToString(c.bytes) << " byte by byte";
+  }
+}
+
+TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
+  KeyDecoder decoder(25);
+  decoder.Feed("\x1b", 1000);
+  EXPECT_EQ(decoder.SettleTime(), 1025);
+  decoder.Settle(1024);
+  EXPECT_FALSE(decoder.KeyWaiting());
+  decoder.Settle(1025);
+  EXPECT_EQ(Drain(decoder), "\x1b");
+  EXPECT_EQ(decoder.SettleTime(), -1);
+
+  // A letter that comes after the delay is a key of its own, not Alt with it.
+  decoder.Feed("\x1b", 2000);
+  decoder.Feed("x", 2030);
+  EXPECT_EQ(Drain(decoder), "\x1bx");
+
+  // ESC O alone is Alt with a capital O; a cut sequence is dropped, never held.
+  struct {
+    std::string bytes;
+    std::string keys;
+  } cut[] = {
+      {"\x1bO", Shifted(24)},
+      {"\x1b[", ""},
+      {"\x1b[1;5", ""},
+      {"\x1b[[", ""},
+      {"\xe2\x96", "\xe2\x96"},
+  };
+  for (const auto& c : cut) {
+    KeyDecoder d(25);
+    d.Feed(c.bytes, 0);
+    EXPECT_EQ(Drain(d), "");
+    d.Settle(25);
+    EXPECT_EQ(Drain(d), c.keys) << testing::PrintToString(c.bytes);
+    d.Feed("\x1b[A", 26);
+    EXPECT_EQ(Drain(d), Ext(72)) << "after " << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, ShiftStateBelongsToTheKeyRead) {
+  KeyDecoder decoder;
+  decoder.Feed("\x1b" "Cx\x1b" "c", 0);
+  EXPECT_EQ(decoder.ReadKey(), 0);
+  EXPECT_TRUE(decoder.ShiftHeld());
+  EXPECT_EQ(decoder.ReadKey(), 46);
+  EXPECT_TRUE(decoder.ShiftHeld());
+  EXPECT_EQ(decoder.ReadKey(), 'x');
+  EXPECT_FALSE(decoder.ShiftHeld());
+  EXPECT_EQ(decoder.ReadKey(), 0);
+  EXPECT_EQ(decoder.ReadKey(), 46);
+  EXPECT_FALSE(decoder.ShiftHeld());
+  EXPECT_EQ(decoder.ReadKey(), -1);
+}
+
+}  // namespace
+}  // namespace yoxi
