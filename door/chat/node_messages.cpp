@@ -1,9 +1,372 @@
-// Placeholder until node messages arrive.
+// Node-to-node messages.
+//
+// USERON.BBS is read through the UserOnRecord table (door/session/bbs_records.h): one
+// 214-byte record per line, record k for line k.
+//
+// A NODEn.RA block, one message, oldest first in the file:
+//   line 1   empty
+//   line 2   empty
+//   line 3   11 "]497 " sender's name " " 11 "]496 " sender's line ":"
+//   line 4   '"' the message (1-78 characters) '"'
+//   line 5   empty
+//   line 6   11 "]258" 1
+// Lines end in CR LF. 11 "]nnn" shows language prompt nnn; byte 1 waits for Enter.
 #include "door/chat/node_messages.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "door/door.h"
+#include "door/session/bbs_records.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
 
 namespace yoxi {
 
-void NodeMessages::SendNodeMessage(uint8_t) {}
-void NodeMessages::ShowNodeMessages() {}
+namespace {
+
+constexpr uint8_t kEndMark = 26;
+constexpr size_t kEndMarkWindow = 128;  // the end marks are looked for in the last 128 bytes
+constexpr size_t kMaxShownLine = 255;
+constexpr int kMessageWidth = 78;
+constexpr uint8_t kFieldFill = 176;
+constexpr uint8_t kDoNotDisturb = 1 << 3;
+
+// Prompts.
+constexpr uint16_t kChooseLine = 98;
+constexpr uint16_t kNobodyThere = 99;
+constexpr uint16_t kNotDisturb = 100;
+constexpr uint16_t kMessageTo = 102;
+constexpr uint16_t kAborted = 104;
+constexpr uint16_t kProcessing = 105;
+constexpr uint16_t kMessageSent = 106;
+constexpr uint16_t kListTitle = 168;
+constexpr uint16_t kListHeading = 169;
+constexpr uint16_t kFirstStatus = 170;  // 170-175: statuses 0-5
+constexpr uint16_t kPressEnter = 258;
+
+std::string LockName(const std::string& node_file) { return node_file + ".LCK"; }
+std::string ClaimedName(const std::string& node_file) { return node_file + ".YOXI"; }
+
+// An exclusive hold on a NODEn.RA's lock file for as long as it lives. Best effort: when
+// the lock file cannot be made or another program keeps it for more than a second, the
+// work goes on without it.
+class NodeLock {
+ public:
+  NodeLock(FileSystem& files, const std::string& node_file)
+      : file_(files.Open(LockName(node_file), OpenMode::kCreate, Share::kDenyAll)) {}
+
+ private:
+  std::unique_ptr<File> file_;
+};
+
+// Cuts a run of end marks that ends the file. Marks followed by other bytes are left
+// alone: what follows them is another program's message.
+void CutTrailingEndMarks(FileSystem& files, const std::string& node_file) {
+  auto file = files.Open(node_file, OpenMode::kReadWrite, Share::kDenyNone);
+  if (!file) return;
+  const uint64_t size = file->Size();
+  const size_t window = static_cast<size_t>(std::min<uint64_t>(size, kEndMarkWindow));
+  if (window == 0) return;
+  std::string tail(window, '\0');
+  file->Seek(size - window);
+  tail.resize(file->Read(tail.data(), window));
+  size_t keep = tail.size();
+  while (keep > 0 && static_cast<uint8_t>(tail[keep - 1]) == kEndMark) --keep;
+  if (keep == tail.size()) return;
+  // Only when nothing was appended since the look.
+  if (file->Size() == size) file->Truncate(size - tail.size() + keep);
+}
+
+// A byte that may go into a NODEn.RA from a caller's record or message.
+char FileSafe(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return (byte < 32 || byte > 127 || c == '`') ? '?' : c;
+}
+
+std::string FileSafeText(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), FileSafe);
+  return out;
+}
+
+std::string StatusText(Door& door, uint8_t status) {
+  if (status <= 5) return door.Text(static_cast<uint16_t>(kFirstStatus + status));
+  return "Unknown";
+}
+
+// Reads the next USERON.BBS record; false at the end (a short last record is no record).
+bool ReadUserOn(File& file, UserOnRecord& record) {
+  return file.Read(record.bytes.data(), kUserOnRecordSize) == kUserOnRecordSize;
+}
+
+// Splits bytes into lines as they come: a line ends at CR LF, CR or LF; a line longer
+// than 255 characters keeps its first 255 and the rest is skipped.
+class LineCutter {
+ public:
+  template <typename Emit>
+  void Feed(std::string_view bytes, Emit&& emit) {
+    for (const char c : bytes) {
+      if (after_cr_ && c == '\n') {
+        after_cr_ = false;
+        continue;
+      }
+      after_cr_ = false;
+      if (c == '\r' || c == '\n') {
+        after_cr_ = c == '\r';
+        emit(std::exchange(line_, {}));
+        open_ = false;
+        continue;
+      }
+      open_ = true;
+      if (line_.size() < kMaxShownLine) line_ += c;
+    }
+  }
+  // A last line without its line end.
+  template <typename Emit>
+  void Finish(Emit&& emit) {
+    if (open_) emit(std::exchange(line_, {}));
+    open_ = false;
+  }
+
+ private:
+  std::string line_;
+  bool open_ = false;
+  bool after_cr_ = false;
+};
+
+}  // namespace
+
+std::string NodeMessageBlock(std::string_view sender, uint8_t sender_line, std::string_view text) {
+  std::string block = "\r\n\r\n";
+  block += "\x0b]497 " + FileSafeText(sender) + " \x0b]496 " + IntToText(sender_line) + ":\r\n";
+  block += "\"" + FileSafeText(text) + "\"\r\n";
+  block += "\r\n";
+  block += "\x0b]258\x01\r\n";
+  return block;
+}
+
+void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::string_view block) {
+  NodeLock lock(files, node_file);
+  CutTrailingEndMarks(files, node_file);
+  if (!files.AppendBytes(node_file, block)) {
+    throw RuntimeFailure(RuntimeFailure::kDiskWrite, "cannot write the node message file " + node_file);
+  }
+}
+
+bool ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name) {
+  NodeLock lock(files, node_file);
+  return files.Exists(node_file) && files.Rename(node_file, claimed_name);
+}
+
+std::string NodeMessages::NodeFileName(uint8_t line) const {
+  std::string dir = AddBackslash(door_.session.Config.Get(config::NodeFileDirectory));
+  if (dir.empty()) dir = door_.session.SystemPath;
+  return dir + "NODE" + IntToText(line) + ".RA";
+}
+
+std::string NodeMessages::Literal(std::string_view text) const {
+  std::string out;
+  for (const char c : text) {
+    if (static_cast<uint8_t>(c) < 32) {
+      out += '?';
+    } else if (c == '`' && door_.session.TickCodesEnabled) {
+      out += "``";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- sending
+
+void NodeMessages::SendNodeMessage(uint8_t line) {
+  if (line == 0 || line == 255) {
+    ListCallers();
+    if (line == 255) return;
+    line = AskLineNumber();
+    if (line == 0) return;
+  } else {
+    door_.output.WriteLine();
+  }
+  SendTo(line);
+}
+
+void NodeMessages::ListCallers() {
+  DoorOutput& out = door_.output;
+  const ConfigImage& config = door_.session.Config;
+  out.WriteLine();
+
+  std::string title = door_.Text(kListTitle) + " " + config.Get(config::BbsName);
+  title = title.substr(0, 80);
+  const int column = 40 - static_cast<int>(title.size() / 2);
+  out.Write("`x" + IntToText(column) + ":`a15:" + Literal(title));
+  out.WriteLine();
+  out.Write("`x" + IntToText(column) + ":`a12:`d196," + IntToText(static_cast<int32_t>(title.size())) + ":");
+  out.WriteLine();
+  out.WriteLine("`a10:");
+  out.WriteLine("`x1:" + door_.Text(kListHeading));
+  out.WriteLine("`a2:`d196,79:");
+
+  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead, Share::kDenyWrite);
+  if (!file) {
+    out.WriteLine();
+    return;
+  }
+  const bool hide_sysop = config.Get(config::HideSysop);
+  const std::string sysop = config.Get(config::SysopName);
+  UserOnRecord record;
+  for (int count = 1; ReadUserOn(*file, record); ++count) {
+    const std::string name = record.Get(useron::Name);
+    const uint8_t record_line = record.Get(useron::Line);
+    if (name.empty() || record_line != count || (hide_sysop && name == sysop)) continue;
+    out.Write("`x1:`a11:" + Literal(name.substr(0, 28)));
+    out.Write("`x30:`a15:" + PadLeft(IntToText(record_line), 2));
+    out.Write("`x37:" + PadLeft(IntToText(record.Get(useron::Speed)), 2));
+    out.Write("`x48:" + StatusText(door_, record.Get(useron::Status)));
+    out.Write("`x59:`a14:" + Literal(record.Get(useron::City).substr(0, 21)));
+    out.WriteLine("`a11:");
+  }
+}
+
+uint8_t NodeMessages::AskLineNumber() {
+  DoorOutput& out = door_.output;
+  out.WriteLine();
+  out.Write(door_.Text(kChooseLine));
+  int value = 0;
+  for (;;) {
+    const uint8_t key = door_.keys.ReadKey();
+    if (key == '\r') break;
+    if (key == 0) {
+      door_.keys.ReadKey();  // an extended key: its scan code is no digit
+      continue;
+    }
+    if (key >= '0' && key <= '9') {
+      const int digit = key - '0';
+      if (value >= 10 || (value == 0 && digit == 0)) continue;
+      out.Write(std::string(1, static_cast<char>(key)));
+      value = value * 10 + digit;
+    } else if (key == 8 && value > 0) {
+      out.Write("\b \b");
+      value /= 10;
+    }
+  }
+  out.WriteLine();
+  return static_cast<uint8_t>(value);
+}
+
+void NodeMessages::SendTo(uint8_t line) {
+  DoorOutput& out = door_.output;
+  const ConfigImage& config = door_.session.Config;
+
+  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead, Share::kDenyWrite);
+  if (!file) return;
+  UserOnRecord record;
+  bool found = false;
+  while (!found && ReadUserOn(*file, record)) found = record.Get(useron::Line) == line;
+  file.reset();
+
+  const std::string name = found ? record.Get(useron::Name) : std::string();
+  if (name.empty() || (config.Get(config::HideSysop) && name == config.Get(config::SysopName))) {
+    out.WriteLine(door_.Text(kNobodyThere));
+    out.Write(door_.Text(kPressEnter));
+    door_.keys.WaitForKeyIn("\r");
+    return;
+  }
+  if (record.Get(useron::Attribute) & kDoNotDisturb) {
+    out.Write(Literal(name.substr(0, name.find(' '))) + " " + door_.Text(kNotDisturb));
+    out.WriteLine();
+    out.Write(door_.Text(kPressEnter));
+    door_.keys.WaitForKeyIn("\r");
+    return;
+  }
+
+  out.WriteLine();
+  out.WriteLine("`a11:" + door_.Text(kMessageTo) + " " + Literal(name) + " ");
+  out.Write("`a15::");
+  std::string text;
+  CharSet exit;
+  exit.set('\r');
+  exit.set(27);
+  if (door_.editor.EditLine(text, kMessageWidth, CharRange(32, 127), exit, kFieldFill) == 27) text.clear();
+  out.WriteLine();
+  if (text.empty()) {
+    out.WriteLine(door_.Text(kAborted));
+    return;
+  }
+  out.WriteLine();
+  out.Write("`a3:" + door_.Text(kProcessing));
+  const std::string sender = door_.session.User().Get(user::Name);
+  AppendNodeBlock(door_.files(), NodeFileName(line), NodeMessageBlock(sender, door_.session.LineNumber, text));
+  out.WriteLine(door_.Text(kMessageSent));
+}
+
+// ---------------------------------------------------------------- showing
+
+void NodeMessages::ShowNodeMessages() {
+  // The clear at the end of a show (or one inside a message) comes back here: the
+  // messages that arrived meanwhile wait for the next clear.
+  if (showing_) return;
+  if (!door_.session.Config.Get(config::MultiLine)) return;
+  showing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{showing_};
+
+  FileSystem& files = door_.files();
+  const std::string node_file = NodeFileName(door_.session.LineNumber);
+  const std::string claimed = ClaimedName(node_file);
+  bool shown = false;
+  try {
+    // A show that the end of the door cut short left its messages under our name.
+    if (files.Exists(claimed)) shown = ShowFile(claimed);
+    if (ClaimNodeFile(files, node_file, claimed)) shown = ShowFile(claimed) || shown;
+  } catch (...) {
+    // The door is ending (carrier lost, time up) while messages are shown: they go back
+    // to NODEn.RA for the next caller on this line, as if they had not been read.
+    try {
+      if (auto file = files.Open(claimed, OpenMode::kRead, Share::kDenyNone)) {
+        const std::string rest = file->ReadAll();
+        file.reset();
+        if (!rest.empty()) AppendNodeBlock(files, node_file, rest);
+        files.Remove(claimed);
+      }
+    } catch (...) {
+      // Then they stay under our name and are shown by the next door on this line.
+    }
+    throw;
+  }
+  if (shown) door_.control.ClearScreen();
+}
+
+bool NodeMessages::ShowFile(const std::string& name) {
+  auto file = door_.files().Open(name, OpenMode::kRead, Share::kDenyNone);
+  if (!file) return false;
+  LineCutter cutter;
+  auto show = [this](const std::string& line) { ShowLine(line); };
+  // Read until the file stops growing: a sender that had the shared name open when it
+  // was renamed may still add its block here.
+  for (std::string chunk = file->ReadAll(); !chunk.empty(); chunk = file->ReadAll()) {
+    cutter.Feed(chunk, show);
+  }
+  cutter.Finish(show);
+  file.reset();
+  door_.files().Remove(name);  // a failed delete is ignored
+  return true;
+}
+
+void NodeMessages::ShowLine(std::string_view line) {
+  for (const char c : line) {
+    if (c == '\x01') {
+      door_.keys.WaitForKeyIn("\r");
+    } else {
+      door_.output.Write(std::string_view(&c, 1));
+    }
+  }
+  door_.output.WriteLine();
+}
 
 }  // namespace yoxi

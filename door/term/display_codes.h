@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "door/session/record_view.h"
+
 namespace yoxi {
 
 class Door;
@@ -26,6 +28,16 @@ class DisplayCodes {
   std::string PairText(uint8_t lead, uint8_t letter);
 
  private:
+  // The Ctrl-K table; act = false gives the text without hanging up, clearing or
+  // starting an accumulator.
+  std::string CtrlKText(uint8_t letter, bool act);
+  std::string CtrlFText(uint8_t letter);
+  std::string YesNo(bool set);
+  std::string DayName();
+  // MSGINFO.BBS and USERS.BBS, opened afresh for every code.
+  std::string MessageBaseValue(U16Field field);
+  std::string UserCount();
+
   Door& door_;
   bool ctrl_k_ = false;
   bool ctrl_f_ = false;

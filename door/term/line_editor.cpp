@@ -1,0 +1,240 @@
+// The line input editor. The field is drawn at the cursor as the text and fill
+// characters; every change is written through the door text device, so the caller's
+// screen and the sysop's show the same field.
+#include "door/term/line_editor.h"
+
+#include <algorithm>
+
+#include "door/door.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kCtrlV = 22;
+constexpr uint8_t kCtrlY = 25;
+
+// Scan codes of the extended keys the editor knows.
+constexpr uint8_t kShiftTab = 15;
+constexpr uint8_t kHome = 71;
+constexpr uint8_t kUp = 72;
+constexpr uint8_t kLeft = 75;
+constexpr uint8_t kRight = 77;
+constexpr uint8_t kEnd = 79;
+constexpr uint8_t kDown = 80;
+constexpr uint8_t kIns = 82;
+constexpr uint8_t kDel = 83;
+constexpr uint8_t kCtrlLeft = 115;
+constexpr uint8_t kCtrlRight = 116;
+
+}  // namespace
+
+CharSet CharRange(int from, int to) {
+  CharSet set;
+  for (int c = std::max(from, 0); c <= std::min(to, 255); ++c) set.set(static_cast<size_t>(c));
+  return set;
+}
+
+namespace {
+
+// One editing run: the text, the cursor index and the drawing of the field.
+class Field {
+ public:
+  Field(Door& door, std::string& text, uint8_t fill)
+      : door_(door), text_(text), fill_(static_cast<char>(fill)) {}
+
+  size_t p = 0;  // characters before the cursor
+
+  void Write(std::string_view s) { door_.output.Write(s); }
+
+  void Back(size_t n) {
+    if (n > 0) door_.control.MoveCursor(door_.control.WhereX() - static_cast<int>(n), door_.control.WhereY());
+  }
+
+  // Moves the cursor to index t of the text (0..length).
+  void MoveTo(size_t t) {
+    if (t < p) {
+      Back(p - t);
+    } else if (t > p) {
+      if (PlainTerminal()) {
+        // A plain terminal moves right only by printing: print the characters that are
+        // there, so the field keeps showing the text.
+        Write(std::string_view(text_).substr(p, t - p));
+      } else {
+        door_.control.MoveCursor(door_.control.WhereX() + static_cast<int>(t - p), door_.control.WhereY());
+      }
+    }
+    p = t;
+  }
+
+  // Ctrl-Y: the text is erased from its end back to the start of the field.
+  void Clear() {
+    MoveTo(text_.size());
+    const std::string rub{static_cast<char>(kBackspace), fill_, static_cast<char>(kBackspace)};
+    while (!text_.empty()) {
+      Write(rub);
+      text_.pop_back();
+    }
+    p = 0;
+  }
+
+  // Redraws from the cursor to the end of the text and one fill character (the text has
+  // just lost a character there), then puts the cursor back.
+  void RedrawTail() {
+    Write(text_.substr(p) + fill_);
+    Back(text_.size() - p + 1);
+  }
+
+  bool PlainTerminal() const {
+    const DoorSession& s = door_.session;
+    return s.LibraryStarted && !s.RemoteOutputSuspended && !s.RemoteAnsi && !s.RemoteAvatar;
+  }
+
+ private:
+  Door& door_;
+  std::string& text_;
+  char fill_;
+};
+
+bool IsWordBlank(char c) { return c == ' '; }
+
+}  // namespace
+
+uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowed_keys,
+                             const CharSet& exit, uint8_t fill) {
+  CharSet allowed = allowed_keys;
+  if (door_.session.TickCodesEnabled) allowed.reset('`');
+  const size_t w = static_cast<size_t>(std::clamp(width, 1, 255));
+  if (text.size() > w) text.resize(w);
+
+  Field field(door_, text, fill);
+  door_.output.Write(text);
+  door_.control.RepeatChar(fill, static_cast<int>(w - text.size()));
+
+  bool insert = EditInsertMode;
+  bool first_key = EditClearOnFirstKey;
+  if (EditCursorAtEnd) {
+    field.p = text.size();
+    field.Back(w - text.size());
+  } else {
+    field.p = 0;
+    field.Back(w);
+  }
+
+  uint8_t result = 0;
+  do {
+    const uint8_t key = door_.keys.ReadKey();
+    if (key != 0) {
+      result = key;
+      switch (key) {
+        case kCtrlY:
+          field.Clear();
+          break;
+        case kCtrlV:
+          insert = !insert;
+          break;
+        case kBackspace:
+          if (field.p > 0) {
+            text.erase(field.p - 1, 1);
+            --field.p;
+            field.Write("\b");
+            field.RedrawTail();
+          }
+          break;
+        default: {
+          const bool taken = allowed.test(key) &&
+                             (first_key || (field.p < w && (text.size() < w || !insert)));
+          if (!taken) {
+            if (!exit.test(key)) field.Write("\a");
+            break;
+          }
+          if (first_key) field.Clear();
+          if (insert) {
+            text.insert(field.p, 1, static_cast<char>(key));
+            field.Write(std::string_view(text).substr(field.p));
+            ++field.p;
+            field.Back(text.size() - field.p);
+          } else {
+            if (field.p == text.size()) {
+              text.push_back(static_cast<char>(key));
+            } else {
+              text[field.p] = static_cast<char>(key);
+            }
+            ++field.p;
+            field.Write(std::string(1, static_cast<char>(key)));
+          }
+          if (field.p == w) result = kEditFieldFull;
+          break;
+        }
+      }
+    } else {
+      const uint8_t scan = door_.keys.ReadKey();
+      result = 0;
+      switch (scan) {
+        case kHome:
+          field.MoveTo(0);
+          break;
+        case kEnd:
+          field.MoveTo(text.size());
+          break;
+        case kLeft:
+          if (field.p > 0) {
+            field.MoveTo(field.p - 1);
+          } else {
+            result = kEditLeftAtStart;
+          }
+          break;
+        case kRight:
+          if (field.p < text.size()) {
+            field.MoveTo(field.p + 1);
+          } else {
+            result = kEditRightAtEnd;
+          }
+          break;
+        case kUp:
+          result = kEditUp;
+          break;
+        case kDown:
+          result = kEditDown;
+          break;
+        case kShiftTab:
+          result = kEditShiftTab;
+          break;
+        case kIns:
+          insert = !insert;
+          break;
+        case kDel:
+          // At the end of the text there is nothing under the cursor (and in a full
+          // field a fill written there would fall outside it).
+          if (field.p < text.size()) {
+            text.erase(field.p, 1);
+            field.RedrawTail();
+          }
+          break;
+        case kCtrlLeft:
+          if (field.p > 0) {
+            size_t t = field.p - 1;
+            while (t > 0 && IsWordBlank(text[t])) --t;
+            while (t > 0 && !IsWordBlank(text[t - 1])) --t;
+            field.MoveTo(t);
+          }
+          break;
+        case kCtrlRight:
+          if (field.p < text.size()) {
+            size_t t = field.p + 1;
+            while (t < text.size() && !IsWordBlank(text[t])) ++t;
+            while (t < text.size() && IsWordBlank(text[t])) ++t;
+            field.MoveTo(t);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    first_key = false;
+  } while (!exit.test(result));
+  return result;
+}
+
+}  // namespace yoxi
