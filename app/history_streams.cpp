@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "door/door.h"
+#include "platform/files.h"
 
 namespace zeb {
 
@@ -26,17 +26,17 @@ constexpr std::array<FileNames, 6> kFileNames{{
     {"FD", "\\OUTB3.HIS", "FD3", "\\OUTBOUND.HIS"},
 }};
 
-std::unique_ptr<RecordStream> OpenRecords(yoxi::Door& door, const std::string& name) {
-  auto file = door.files().Open(name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
+std::unique_ptr<RecordStream> OpenRecords(const yoxi::Platform& host, const std::string& name) {
+  auto file = host.files->Open(name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
   if (!file) return nullptr;
   return std::make_unique<RecordStream>(std::move(file), yoxi::kHistoryRecordSize);
 }
 
-void OpenStream(yoxi::Door& door, HistoryStream& stream, size_t index) {
+void OpenStream(const yoxi::Platform& host, HistoryStream& stream, size_t index) {
   const FileNames& names = kFileNames[index];
-  stream.file = OpenRecords(door, door.env().Value(names.first_variable) + names.first_file);
+  stream.file = OpenRecords(host, host.env->Value(names.first_variable) + names.first_file);
   if (!stream.file) {
-    stream.file = OpenRecords(door, door.env().Value(names.second_variable) + names.second_file);
+    stream.file = OpenRecords(host, host.env->Value(names.second_variable) + names.second_file);
   }
   stream.Pending = false;
 }
@@ -61,20 +61,20 @@ bool IsToday(const yoxi::HistoryRecord& record, const yoxi::LocalTime& now) {
   return record.Get(yoxi::history::Month) == now.month && record.Get(yoxi::history::Day) == now.day;
 }
 
-void OpenHistoryFiles(yoxi::Door& door, HistoryStreams& streams) {
-  for (size_t i = 0; i < streams.size(); ++i) OpenStream(door, streams[i], i);
+void OpenHistoryFiles(const yoxi::Platform& host, HistoryStreams& streams) {
+  for (size_t i = 0; i < streams.size(); ++i) OpenStream(host, streams[i], i);
   for (size_t i = 0; i < kFirstOutbound; ++i) {
-    if (streams[i].is_open()) FindTodaysFirst(door, streams[i]);
+    if (streams[i].is_open()) FindTodaysFirst(host, streams[i]);
   }
 }
 
-void OpenOutboundFiles(yoxi::Door& door, HistoryStreams& streams) {
+void OpenOutboundFiles(const yoxi::Platform& host, HistoryStreams& streams) {
   for (size_t i = kFirstOutbound; i < streams.size(); ++i) {
-    if (!streams[i].is_open()) OpenStream(door, streams[i], i);
+    if (!streams[i].is_open()) OpenStream(host, streams[i], i);
   }
 }
 
-void FindTodaysFirst(yoxi::Door& door, HistoryStream& stream) {
+void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream) {
   stream.Pending = false;
   if (!stream.is_open()) return;
   RecordStream& file = *stream.file;
@@ -85,7 +85,7 @@ void FindTodaysFirst(yoxi::Door& door, HistoryStream& stream) {
   uint64_t candidate = 0;  // the walk passed every record: the first one
   for (uint64_t k = n; k-- > 0;) {
     if (!file.ReadAt(k, record.span())) break;  // the file shrank under us
-    bool today = IsToday(record, door.clock().Now());
+    bool today = IsToday(record, host.clock->Now());
     if (today && StopsAtEmptyName(stream) && record.Get(yoxi::history::Name).empty()) {
       today = false;
     }
@@ -97,7 +97,7 @@ void FindTodaysFirst(yoxi::Door& door, HistoryStream& stream) {
 
   file.SeekRecord(candidate);
   if (!file.Next(stream.current.span())) return;
-  stream.Pending = IsToday(stream.current, door.clock().Now());
+  stream.Pending = IsToday(stream.current, host.clock->Now());
 }
 
 void AdvanceStream(HistoryStream& stream) {

@@ -11,10 +11,7 @@
 #include "app/record_stream.h"
 #include "door/session/bbs_records.h"
 
-namespace yoxi {
-class Door;
-struct LocalTime;
-}
+#include "platform/platform.h"
 
 namespace zeb {
 
@@ -39,16 +36,18 @@ inline constexpr size_t kFirstOutbound = 3;
 // Six streams with their directions and numbers, none open.
 HistoryStreams MakeHistoryStreams();
 
+// The streams need only the host's files, environment (FD, FD2, FD3) and clock (today).
+
 // Locates and opens all six files (the first name, else the second, under the FD, FD2
 // and FD3 directories), then finds today's first call in each inbound file that opened.
-void OpenHistoryFiles(yoxi::Door& door, HistoryStreams& streams);
+void OpenHistoryFiles(const yoxi::Platform& host, HistoryStreams& streams);
 // Opens the three outbound files that are not open yet, so that outbound history works
 // without inbound history.
-void OpenOutboundFiles(yoxi::Door& door, HistoryStreams& streams);
+void OpenOutboundFiles(const yoxi::Platform& host, HistoryStreams& streams);
 // Puts the stream on the first record of the run of today's records at the end of its
 // file (for inbound 2 and 3, of today's named records). Reads only those records and the
 // one before them, walking back from the end.
-void FindTodaysFirst(yoxi::Door& door, HistoryStream& stream);
+void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream);
 // After the current call was listed: the next record becomes current, or Pending goes off
 // at the end of the file.
 void AdvanceStream(HistoryStream& stream);

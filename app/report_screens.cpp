@@ -42,12 +42,12 @@ bool AskForMessage(yoxi::Door& door) {
 void ShowReportScreens(yoxi::Door& door, ReportState& state) {
   DrawListHeader(door, state);
 
-  if (state.InboundHistory) OpenHistoryFiles(door, state.Streams);
+  if (state.InboundHistory) OpenHistoryFiles(door.platform, state.Streams);
   if (state.OutboundHistory) {
     // Outbound history works on its own too: a sysop who asks only for it gets it.
-    if (!state.InboundHistory) OpenOutboundFiles(door, state.Streams);
+    if (!state.InboundHistory) OpenOutboundFiles(door.platform, state.Streams);
     for (size_t i = kFirstOutbound; i < state.Streams.size(); ++i) {
-      if (state.Streams[i].is_open()) FindTodaysFirst(door, state.Streams[i]);
+      if (state.Streams[i].is_open()) FindTodaysFirst(door.platform, state.Streams[i]);
     }
   }
 

@@ -1,0 +1,174 @@
+// The mailer's history streams on real history files in a temporary directory, with the
+// date given by a fake clock.
+#include "app/history_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+#include "tools/bbs_fixture.h"
+
+namespace zeb {
+namespace {
+
+using yoxi::fixture::HistoryValues;
+
+constexpr uint16_t kMonth = 3;
+constexpr uint16_t kDay = 14;
+
+HistoryValues Call(const std::string& name, uint16_t hour, uint16_t minute, uint16_t month = kMonth,
+                   uint16_t day = kDay) {
+  return HistoryValues{month, day, hour, minute, name, "Somewhere", 60};
+}
+HistoryValues Yesterday(const std::string& name) { return Call(name, 23, 0, kMonth, kDay - 1); }
+
+class HistoryStreamsTest : public ::testing::Test {
+ protected:
+  HistoryStreamsTest() : files_(dir_.path()), clock_(yoxi::LocalTime{1996, kMonth, kDay, 4, 12}) {
+    host_.files = &files_;
+    host_.env = &env_;
+    host_.clock = &clock_;
+  }
+
+  // The names a stream gives, from FindTodaysFirst to its end.
+  static std::vector<std::string> Drain(HistoryStream& stream) {
+    std::vector<std::string> names;
+    while (stream.Pending && names.size() < 100) {
+      names.push_back(stream.current.Get(yoxi::history::Name));
+      AdvanceStream(stream);
+    }
+    return names;
+  }
+
+  yoxi::testing::TempDir dir_;
+  yoxi::DosFileSystem files_;
+  yoxi::MapEnvironment env_;
+  yoxi::FakeClock clock_;
+  yoxi::Platform host_;
+};
+
+TEST_F(HistoryStreamsTest, StartsAtTheRunOfTodaysCallsAtTheEnd) {
+  struct {
+    const char* what;
+    size_t stream;
+    std::vector<HistoryValues> records;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"every record of today", 0, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
+      {"yesterday's calls before today's", 0,
+       {Yesterday("Y1"), Yesterday("Y2"), Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
+      {"the last record from yesterday", 0, {Call("A", 1, 0), Yesterday("Y")}, {}},
+      {"a year ago today counts as today", 3, {Yesterday("Y"), Call("A", 1, 0)}, {"A"}},
+      {"an empty file", 0, {}, {}},
+      {"inbound 1 lists an unnamed call", 0,
+       {Yesterday("Y"), Call("A", 1, 0), Call("", 2, 0), Call("B", 3, 0), Call("C", 4, 0)},
+       {"A", "", "B", "C"}},
+      {"inbound 2 stops at an unnamed call", 1,
+       {Yesterday("Y"), Call("A", 1, 0), Call("", 2, 0), Call("B", 3, 0), Call("C", 4, 0)},
+       {"B", "C"}},
+      {"outbound 2 does not look at names", 4,
+       {Call("A", 1, 0), Call("", 2, 0), Call("B", 3, 0)}, {"A", "", "B"}},
+  };
+  static const char* kFiles[] = {"INB1.HIS", "INB2.HIS", "INB3.HIS",
+                                 "OUTB1.HIS", "OUTB2.HIS", "OUTB3.HIS"};
+  env_.Set("FD", dir_.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    yoxi::fixture::WriteHistory(dir_.path(), kFiles[c.stream], c.records);
+    HistoryStreams streams = MakeHistoryStreams();
+    OpenHistoryFiles(host_, streams);
+    ASSERT_TRUE(streams[c.stream].is_open());
+    FindTodaysFirst(host_, streams[c.stream]);
+    EXPECT_EQ(Drain(streams[c.stream]), c.listed);
+    dir_.Remove(kFiles[c.stream]);
+  }
+}
+
+TEST_F(HistoryStreamsTest, ReadsOnlyTodaysRecordsAndTheOneBefore) {
+  std::vector<HistoryValues> records(5000, Yesterday("old"));
+  for (int i = 0; i < 20; ++i) records.push_back(Call("new", 10, static_cast<uint16_t>(i)));
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", records);
+  env_.Set("FD", dir_.path());
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  ASSERT_TRUE(streams[0].Pending);
+  // 20 of today, the one before them, and the first of today read again.
+  EXPECT_LE(streams[0].file->records_read(), 22u);
+  EXPECT_EQ(Drain(streams[0]).size(), 20u);
+}
+
+TEST_F(HistoryStreamsTest, PartialRecordAtTheEndIsNotListed) {
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", {Call("A", 1, 0), Call("B", 2, 0)});
+  std::string bytes = dir_.Read("INBOUND.HIS");
+  const std::string partial = bytes.substr(0, 50);
+  dir_.Write("INBOUND.HIS", bytes + partial);
+  env_.Set("FD", dir_.path());
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  EXPECT_EQ(Drain(streams[0]), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(HistoryStreamsTest, CallsAppendedWhileListingAreListedToo) {
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", {Call("A", 1, 0)});
+  env_.Set("FD", dir_.path());
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  ASSERT_TRUE(streams[0].Pending);
+  const std::string one = dir_.Read("INBOUND.HIS");
+  yoxi::fixture::WriteHistory(dir_.path(), "more", {Call("B", 2, 0)});
+  files_.AppendBytes("INBOUND.HIS", dir_.Read("more"));
+  EXPECT_EQ(Drain(streams[0]), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(HistoryStreamsTest, FirstAndSecondNamesUnderFdFd2Fd3) {
+  const std::string fd = dir_.MakeDir("fd");
+  const std::string fd2 = dir_.MakeDir("fd2");
+  const std::string fd3 = dir_.MakeDir("fd3");
+  yoxi::fixture::WriteHistory(fd, "INBOUND.HIS", {Call("fd inbound", 1, 0)});
+  yoxi::fixture::WriteHistory(fd, "INB2.HIS", {Call("fd inb2", 1, 0)});
+  yoxi::fixture::WriteHistory(fd2, "INBOUND.HIS", {Call("fd2 inbound", 1, 0)});
+  yoxi::fixture::WriteHistory(fd3, "inbound.his", {Call("fd3 inbound", 1, 0)});
+  yoxi::fixture::WriteHistory(fd, "OUTBOUND.HIS", {Call("fd outbound", 1, 0)});
+  yoxi::fixture::WriteHistory(fd3, "OUTBOUND.HIS", {Call("fd3 outbound", 1, 0)});
+  env_.Set("FD", fd);
+  env_.Set("FD2", fd2);
+  env_.Set("FD3", fd3);
+
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  for (size_t i = kFirstOutbound; i < streams.size(); ++i) {
+    if (streams[i].is_open()) FindTodaysFirst(host_, streams[i]);
+  }
+  const char* expected[] = {"fd inbound", "fd inb2", "fd3 inbound", "fd outbound", nullptr,
+                            "fd3 outbound"};
+  for (size_t i = 0; i < streams.size(); ++i) {
+    SCOPED_TRACE(i);
+    if (expected[i] == nullptr) {
+      EXPECT_FALSE(streams[i].is_open());
+      EXPECT_FALSE(streams[i].Pending);
+    } else {
+      ASSERT_TRUE(streams[i].Pending);
+      EXPECT_EQ(streams[i].current.Get(yoxi::history::Name), expected[i]);
+    }
+  }
+}
+
+TEST_F(HistoryStreamsTest, OutboundFilesOpenOnTheirOwn) {
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", {Call("in", 1, 0)});
+  yoxi::fixture::WriteHistory(dir_.path(), "OUTBOUND.HIS", {Call("out", 1, 0)});
+  env_.Set("FD", dir_.path());
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenOutboundFiles(host_, streams);
+  EXPECT_FALSE(streams[0].is_open());
+  ASSERT_TRUE(streams[3].is_open());
+  EXPECT_FALSE(streams[3].Pending);  // opened, not yet put on today's first call
+  FindTodaysFirst(host_, streams[3]);
+  EXPECT_EQ(Drain(streams[3]), std::vector<std::string>{"out"});
+}
+
+}  // namespace
+}  // namespace zeb
