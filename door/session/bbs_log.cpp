@@ -17,22 +17,28 @@ namespace {
 
 constexpr size_t kActivityWidth = 70;
 
-std::string ActivityFileName(const DoorSession& s, uint8_t line) {
+}  // namespace
+
+std::string BbsLog::LogFileName() const {
+  const DoorSession& s = door_.session;
+  std::string name = UpperText(s.Config.Get(config::LogFileName));
+  const size_t marker = name.find("*N");
+  if (marker != std::string::npos) name.replace(marker, 2, IntToText(s.LineNumber));
+  return name;
+}
+
+std::string BbsLog::ActivityFileName(uint8_t line) const {
+  const DoorSession& s = door_.session;
   const std::string node_dir = s.Config.Get(config::NodeFileDirectory);
   const std::string directory = node_dir.empty() ? s.SystemPath : AddBackslash(node_dir);
   return directory + "UserDoes." + IntToText(line);
 }
 
-}  // namespace
-
 void BbsLog::WriteLogLine(std::string_view text) {
   DoorSession& s = door_.session;
   if (s.CheckOnly) return;
   try {
-    std::string name = UpperText(s.Config.Get(config::LogFileName));
-    const size_t marker = name.find("*N");
-    if (marker != std::string::npos) name.replace(marker, 2, IntToText(s.LineNumber));
-
+    const std::string name = LogFileName();
     const LocalTime now = door_.clock().Now();
     std::string line = "> ";
     if (!s.Config.Get(config::ShortLogLine)) {
@@ -54,7 +60,7 @@ void BbsLog::WriteActivity(std::string_view text) {
   DoorSession& s = door_.session;
   if (!s.Config.Get(config::MultiLine) || s.CheckOnly) return;
   try {
-    auto file = door_.files().Open(ActivityFileName(s, s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
+    auto file = door_.files().Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
     if (file) file->Write(std::string(text.substr(0, kActivityWidth)) + "\r\n");
   } catch (const RuntimeFailure&) {
     // The other lines just see no activity text.
@@ -64,7 +70,7 @@ void BbsLog::WriteActivity(std::string_view text) {
 std::string BbsLog::ReadActivity(uint8_t line) {
   DoorSession& s = door_.session;
   if (!s.Config.Get(config::MultiLine)) return {};
-  auto file = door_.files().Open(ActivityFileName(s, line), OpenMode::kRead, Share::kDenyNone);
+  auto file = door_.files().Open(ActivityFileName(line), OpenMode::kRead, Share::kDenyNone);
   if (!file) return {};
   std::string text = file->ReadLine(kMaxText).value_or("");
   return ClampText(std::move(text), kActivityWidth);
@@ -73,7 +79,7 @@ std::string BbsLog::ReadActivity(uint8_t line) {
 void BbsLog::DeleteActivity() {
   DoorSession& s = door_.session;
   if (s.CheckOnly) return;
-  door_.files().Remove(ActivityFileName(s, s.LineNumber));
+  door_.files().Remove(ActivityFileName(s.LineNumber));
 }
 
 std::string FlagText(uint8_t flags) {

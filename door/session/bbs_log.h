@@ -19,6 +19,10 @@ class BbsLog {
   std::string ReadActivity(uint8_t line);        // at most 70 characters
   void DeleteActivity();
 
+  // The log file's name with "*N" replaced by the line, and an activity file's name.
+  std::string LogFileName() const;
+  std::string ActivityFileName(uint8_t line) const;
+
  private:
   Door& door_;
 };

@@ -1,0 +1,163 @@
+#include "app/install_check.h"
+
+#include <optional>
+
+#include "app/switches.h"
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "door/term/text.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace zeb {
+
+namespace {
+
+using yoxi::Door;
+
+std::string Shown(std::string_view text) { return ForSysopTerminal(text); }
+
+std::string OnOff(bool on) { return on ? "on" : "off"; }
+
+class Report {
+ public:
+  Report(Door& door, std::ostream& out) : door_(door), out_(out) {}
+
+  void Line(std::string_view label, std::string_view value) {
+    std::string l(label);
+    l.resize(std::max<size_t>(l.size(), 18), ' ');
+    out_ << l << Shown(value) << "\n";
+  }
+
+  // One file the start-up looks for, under the DOS name it uses.
+  void File(std::string_view label, const std::string& dos_name) {
+    if (dos_name.empty()) {
+      Line(label, "(no name)");
+      return;
+    }
+    const yoxi::ResolvedName r = door_.files().Resolve(dos_name);
+    if (r.found) {
+      Line(label, dos_name + " -> " + r.host_path);
+    } else if (r.host_path.empty()) {
+      Line(label, dos_name + " -> not found: its drive or directory does not exist");
+    } else {
+      Line(label, dos_name + " -> not found (looked for " + r.host_path + ")");
+    }
+  }
+
+  // The first of several places that holds the file, or all of them when none does.
+  void FileIn(std::string_view label, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (door_.files().Resolve(name).found) {
+        File(label, name);
+        return;
+      }
+    }
+    for (const std::string& name : names) File(label, name);
+  }
+
+ private:
+  Door& door_;
+  std::ostream& out_;
+};
+
+std::string TerminalMode(const yoxi::DoorSession& s) {
+  std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
+  if (s.LocalOnly) mode += ", local session";
+  return mode;
+}
+
+}  // namespace
+
+std::string ForSysopTerminal(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 128) {
+      out += yoxi::Cp437ToUtf8(b);
+    } else if (b >= 32 || c == '\n') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int CheckInstallation(Door& door, const std::vector<std::string>& words, std::ostream& out) {
+  yoxi::DoorSession& s = door.session;
+  Report report(door, out);
+  out << "ZEB/AT 1.01/GAMMA installation check\n\n";
+
+  std::optional<std::string> stopped;
+  try {
+    yoxi::ReadDoorFiles(door);
+  } catch (const yoxi::DoorExit&) {
+    stopped = "start-up stops here: the door would end (exit code 0)";
+  } catch (const yoxi::RuntimeFailure& f) {
+    stopped = "start-up fails: run-time error " + std::to_string(f.code()) + ": " + f.what();
+  }
+
+  out << "Environment\n";
+  for (const char* name : {"RA", "DORINFO", "DORNODE", "FD", "FD2", "FD3"}) {
+    const std::optional<std::string> value = door.env().Get(name);
+    report.Line(std::string("  ") + name, value ? *value : "(not set)");
+  }
+
+  out << "\nFiles\n";
+  const std::string ra_dir = yoxi::AddBackslash(door.env().Value("RA"));
+  report.FileIn("  CONFIG.RA", {"Config.Ra", ra_dir + "Config.RA"});
+  if (!s.DorInfoOnly) report.FileIn("  MODEM.RA", {"Modem.Ra", s.SystemPath + "Modem.RA"});
+  const std::string drop_dir = s.Config.Get(yoxi::config::MultiLine) ? std::string() : s.SystemPath;
+  if (door.env().Value("DORINFO").empty()) report.File("  EXITINFO.BBS", drop_dir + "ExitInfo.BBS");
+  const std::string dorinfo = door.env().Value("DORINFO");
+  report.File("  DORINFO?.DEF", dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo));
+  report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS");
+  report.FileIn("  LANGUAGE.RA", {"Language.Ra", s.SystemPath + "Language.Ra"});
+  report.File("  .RAL file", s.Language.Get(yoxi::language::RalFile));
+  report.FileIn("  LIMITS.RA", {"LIMITS.RA", s.SystemPath + "LIMITS.RA"});
+  report.File("  LASTCALL.BBS", s.SystemPath + "LastCall.BBS");
+  report.File("  ZEB.CTL", s.SystemPath + "ZEB.CTL");
+  report.File("  log file", door.log.LogFileName());
+  report.File("  activity file", door.log.ActivityFileName(s.LineNumber));
+
+  out << "\nSession\n";
+  report.Line("  caller", s.User().Get(yoxi::user::Name));
+  report.Line("  line", std::to_string(s.LineNumber) + (s.LineKnown ? "" : " (not settled)"));
+  report.Line("  speed", std::to_string(s.ExitInfo.Get(yoxi::exitinfo::ConnectSpeed)));
+  report.Line("  terminal", TerminalMode(s));
+  report.Line("  minutes left", std::to_string(s.ExitInfo.Get(yoxi::exitinfo::MinutesLeft)));
+  report.Line("  security", std::to_string(s.User().Get(yoxi::user::Security)));
+  report.Line("  system path", s.SystemPath.empty() ? "(empty: the current directory)" : s.SystemPath);
+  report.Line("  BBS", s.Config.Get(yoxi::config::BbsName));
+  report.Line("  sysop", s.Config.Get(yoxi::config::SysopName));
+  report.Line("  language", s.Language.Get(yoxi::language::Name) + " (" +
+                                std::to_string(door.language.PromptCount) + " prompts)");
+
+  SwitchSource source;
+  Switches switches;
+  try {
+    switches = ReadSwitches(door, words, &source);
+  } catch (const yoxi::RuntimeFailure& f) {
+    s.Warnings.push_back(std::string("ZEB.CTL cannot be read: ") + f.what());
+  }
+  report.Line("  switches from", source.control_file ? "ZEB.CTL" : "the command-line words");
+  report.Line("  inbound history", OnOff(switches.InboundHistory));
+  report.Line("  outbound history", OnOff(switches.OutboundHistory));
+  report.Line("  message offer", OnOff(switches.MessageOffer));
+
+  for (uint16_t k : door.language.DamagedPrompts())
+    s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +
+                         std::to_string(k) + " points outside the file, backwards or past 255 characters");
+  door.language.CloseLanguage();
+
+  out << "\nWarnings\n";
+  if (s.Warnings.empty()) out << "  none\n";
+  for (const std::string& w : s.Warnings) out << "  " << Shown(w) << "\n";
+  if (!s.StartupMessages.empty()) {
+    out << "\nStart-up messages\n";
+    out << Shown(s.StartupMessages);
+  }
+  if (stopped) out << "\n" << *stopped << "\n";
+  return 0;
+}
+
+}  // namespace zeb

@@ -1,0 +1,34 @@
+// SIGHUP and SIGTERM, which a BBS or telnetd sends when the caller is gone, end the
+// door like a lost carrier: the shutdown still writes the caller's record back.
+//
+// The signal only sets a flag. A HangupGuard wraps the host's link opener and waiter:
+// a link it opened reports no carrier once the flag is set (the time watch then logs
+// the lost carrier and stops the door); in a local session, where no carrier is
+// watched, the next wait ends the door with an orderly stop.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace yoxi {
+
+void InstallHangupSignals();
+bool HangupSignalled();
+
+class HangupGuard {
+ public:
+  // Wraps the opener and waiter of base; the result's other seams are base's.
+  explicit HangupGuard(const Platform& base);
+  ~HangupGuard();
+  Platform platform() const { return guarded_; }
+
+ private:
+  class GuardedOpener;
+  class GuardedWaiter;
+  std::unique_ptr<GuardedOpener> opener_;
+  std::unique_ptr<GuardedWaiter> waiter_;
+  Platform guarded_;
+};
+
+}  // namespace yoxi
