@@ -8,24 +8,40 @@
 namespace yoxi {
 
 class Door;
+struct LocalTime;
 
 class StatusLine {
  public:
   explicit StatusLine(Door& door) : door_(door) {}
+
+  static constexpr int kNoStatusLine = 10;
 
   // 1-10 select a page, 11-20 the page p - 10 redrawn even when it is shown.
   void ShowStatusPage(int p);
   void RefreshStatusLine();
   bool PagingAllowed();
   void SetPagingMode(int mode);
+  // The page sound rings the sysop's bell (there is no tone of a given frequency).
   void PageSound(int frequency);
   void PageSoundOff();
 
+  uint8_t StatusColour() const;
+  uint8_t WantsChatColour() const;
+
  private:
+  // Draws text at a 0-based column of a screen row 24 or 25 in the colour.
+  void Draw(int column, int row, const std::string& text, uint8_t colour);
+  int ReadPagingMode();
+
   Door& door_;
   int drawn_minutes_ = -1;
   int drawn_wants_chat_ = -1;
   uint32_t clock_tick_ = 0;
 };
+
+// Whether the paging hours allow a page now: the times are HH:MM texts compared as
+// texts; a period from start to end that runs past midnight (or start = end) allows
+// the time after start or before end.
+bool WithinPagingHours(const std::string& start, const std::string& end, const std::string& now);
 
 }  // namespace yoxi

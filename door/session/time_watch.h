@@ -11,6 +11,8 @@ class TimeWatch {
  public:
   explicit TimeWatch(Door& door) : door_(door) {}
 
+  static constexpr uint16_t kTicksPerMinute = 1092;
+
   int32_t LastTick = 0;
   uint16_t MinuteTicks = 0;
   uint16_t IdleTicks = 0;
@@ -23,8 +25,16 @@ class TimeWatch {
   // Installs the default time-warning and inactivity hooks.
   void InstallDefaultHooks();
 
+  // The default hooks, for the door that wants to call them from its own.
+  void DefaultTimeWarning(uint16_t minutes_left);
+  bool DefaultInactivity(uint16_t idle_minutes);
+
  private:
+  void CountTicks();
+  void CountDownMinutes();
+
   Door& door_;
+  bool counting_down_ = false;  // a warning is being written: the countdown waits
 };
 
 }  // namespace yoxi

@@ -16,6 +16,15 @@ class KeyInput {
  public:
   explicit KeyInput(Door& door) : door_(door) {}
 
+  // Keys are added to a queue only while it holds fewer bytes than this; keys arriving
+  // meanwhile stay with the keyboard or the link.
+  static constexpr size_t kQueueRoom = 250;
+  // How often and how far apart the door looks for the rest of a caller's ESC sequence.
+  static constexpr int kEscapeChecks = 10;
+  static constexpr int kEscapePauseMs = 10;
+  // How often the door polls for the scan code after a NUL from the caller.
+  static constexpr int kNulPolls = 255;
+
   std::string LocalKeys;   // at most 255 bytes; keys are added while it holds < 250
   std::string RemoteKeys;
   bool LastKeyLocal = false;
@@ -32,7 +41,17 @@ class KeyInput {
   // Puts a key back at the front of the queue it came from (a stop key).
   void PutBack(uint8_t key, bool local);
 
+  // Whether the scan code of a caller's extended key is still to be taken.
+  bool RemoteExtendedPending() const { return remote_extended_pending_; }
+
  private:
+  void PollLocalKeyboard();
+  void PollCaller();
+  // A caller's byte arriving within the ESC wait, or -1.
+  int AwaitCallerByte();
+  // Before start-up: the sysop's keyboard read directly.
+  uint8_t ReadLocalDirect();
+
   Door& door_;
   bool remote_extended_pending_ = false;
 };

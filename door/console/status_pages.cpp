@@ -1,0 +1,160 @@
+#include "door/console/status_pages.h"
+
+#include <string>
+
+#include "door/door.h"
+#include "door/term/text.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr size_t kWidth = 80;
+constexpr uint8_t kDateFormatDdMmmYy = 4;
+
+// Every text on the status line is cut to the width of the screen.
+std::string Cut(std::string text, size_t width = kWidth) {
+  if (text.size() > width) text.resize(width);
+  return text;
+}
+
+// Pads to n columns without cutting, then cuts to the screen's width.
+std::string PadTo(const std::string& text, int n) { return Cut(PadRight(text, n)); }
+
+template <typename N>
+std::string Number(N value) {
+  return std::to_string(value);
+}
+
+// Centred on the 80-column line: 40 - (length div 2) blanks in front.
+std::string Centred(const std::string& text) {
+  return Cut(std::string(40 - text.size() / 2, ' ') + text);
+}
+
+StatusPageText CallSummary(Door& door, bool paging_allowed) {
+  DoorSession& s = door.session;
+  const RecordView u = s.User();
+  std::string line1 = u.Get(user::Name) + " from " + u.Get(user::Location) + " at " +
+                      Number(s.ExitInfo.Get(exitinfo::ConnectSpeed));
+  if (s.ExitInfo.Get(exitinfo::ErrorFreeConnect)) {
+    line1 += "/" + s.Modem.Get(modem::ErrorCorrectionName);
+  }
+  line1 = Cut(line1 + " bps");
+  if (s.ExitInfo.Get(exitinfo::IemsiSession)) line1 = PadTo(Cut(line1, 50), 51) + "[EMSI]";
+  line1 = PadTo(Cut(line1, 57), 58) + "[PAGE " + (paging_allowed ? "ON" : "OFF") + "]";
+  line1 = PadTo(line1, 69) + "[Line:" + PadLeft(Number(s.LineNumber), 2) + "]";
+
+  std::string line2 = "Security: " + PadRight(Number(u.Get(user::Security)), 5) +
+                      " Time: " + Number(s.ExitInfo.Get(exitinfo::MinutesLeft)) + " mins ";
+  if (s.ExitInfo.Get(exitinfo::SysopNext)) line2 = PadTo(line2, 38) + "[SN]";
+  if (s.RemoteAnsi) line2 = PadTo(line2, 43) + "[ANSI]";
+  if (s.RemoteAvatar) line2 = PadTo(line2, 50) + "[AVT]";
+  line2 = PadTo(line2, 69) + "[F9]=Help";
+  return {line1, line2};
+}
+
+StatusPageText Phones(Door& door) {
+  const RecordView u = door.session.User();
+  Language& l = door.language;
+  const std::string line1 = Cut(PadTo("Voice#: " + u.Get(user::VoicePhone), 22), 29) +
+                            "Last Call    : " + u.Get(user::LastTime) + " on " +
+                            l.FormatDate(u.Get(user::LastDate), kDateFormatDdMmmYy) +
+                            "  First Call : " +
+                            l.FormatDate(u.Get(user::FirstDate), kDateFormatDdMmmYy);
+  std::string line2 = Cut(PadTo("Data #: " + u.Get(user::DataPhone), 22), 29) +
+                      "Times Called : " + Number(u.Get(user::NumberOfCalls));
+  const uint8_t age = AgeFromBirthDate(u.Get(user::BirthDate), door.clock().Now());
+  line2 = PadTo(line2, 47) + "Age : " + Number(age);
+  line2 = PadTo(line2, 58) + "Birthdate : " +
+          l.FormatDate(u.Get(user::BirthDate), kDateFormatDdMmmYy);
+  return {Cut(line1), Cut(line2)};
+}
+
+StatusPageText Transfers(Door& door) {
+  const RecordView u = door.session.User();
+  std::string line1 = "UpLoads: " + Number(u.Get(user::UploadK)) + "k, " +
+                      Number(u.Get(user::Uploads)) + " files";
+  line1 = PadTo(line1, 32) + "Downloads: " + Number(u.Get(user::DownloadK)) + "k, " +
+          Number(u.Get(user::Downloads)) + " files";
+  const std::string line2 = "Flags: (A):" + FlagText(u.Get(user::FlagsA)) +
+                            "  (B):" + FlagText(u.Get(user::FlagsB)) +
+                            "  (C):" + FlagText(u.Get(user::FlagsC)) +
+                            "  (D):" + FlagText(u.Get(user::FlagsD));
+  return {Cut(line1), Cut(line2)};
+}
+
+StatusPageText SystemAndEvent(Door& door) {
+  DoorSession& s = door.session;
+  std::string line1 = "Last Caller: " + s.ExitInfo.Get(exitinfo::LastCaller) +
+                      "    Total System Calls : " + Number(s.ExitInfo.Get(exitinfo::TotalCalls));
+  line1 = PadTo(Cut(line1), 67) + "[Time:" + TimeText(door.clock().Now()) + "]";
+  std::string line2 = "Next Event: none, errlvl: 0";
+  if (s.ExitInfo.Get(exitinfo::EventStatus) == 1) {
+    line2 = "Next Event: " + s.ExitInfo.Get(exitinfo::EventStartTime) + ", errlvl: " +
+            Number(s.ExitInfo.Get(exitinfo::EventErrorLevel));
+  }
+  const std::string comment = Trim(s.User().Get(user::Comment));
+  if (!comment.empty()) line2 += ", Com: " + comment;
+  return {Cut(line1), Cut(line2)};
+}
+
+StatusPageText MessagesAndLanguage(Door& door) {
+  DoorSession& s = door.session;
+  const RecordView u = s.User();
+  const std::string language_name = s.Language.Get(language::Name);
+  std::string line1 = "Msgs posted    : " + Number(u.Get(user::MsgsPosted));
+  line1 = PadTo(line1, 29) + "Highread : " + Number(u.Get(user::HighMsgRead));
+  line1 = PadTo(line1, 65 - static_cast<int>(language_name.size())) + language_name;
+  line1 = PadTo(line1, 67) + "Group : " + Number(u.Get(user::Group));
+  std::string line2 = "Netmail credit : " + Number(u.Get(user::Credit));
+  line2 = PadTo(line2, 29) + "Handle   : " + u.Get(user::Handle);
+  return {Cut(line1), Cut(line2)};
+}
+
+StatusPageText IemsiTerminal(Door& door) {
+  DoorSession& s = door.session;
+  if (!s.ExitInfo.Get(exitinfo::IemsiSession)) return {"No IEMSI session established.", ""};
+  std::string software = s.ExitInfo.Get(exitinfo::IemsiSoftware);
+  std::string serial;
+  // The last word of the software name is its serial number.
+  const size_t blank = software.rfind(' ');
+  if (blank != std::string::npos) {
+    serial = software.substr(blank + 1);
+    software.resize(blank + 1);
+  }
+  const std::string requests = s.ExitInfo.Get(exitinfo::IemsiRequests);
+  const std::string line2 =
+      PadTo("Serial number " + serial, 79 - static_cast<int>(requests.size())) + requests;
+  return {Cut("Remote is using " + software), Cut(line2)};
+}
+
+StatusPageText Help() {
+  return {"ALT: [C]hat [E]dit [J]Dos shell [H]angup [L]ockOut [N]extOn [Q]uit to BBS",
+          "     [S]ecurity [O]verride Paging  \x18-Inc Time \x19-Dec Time  [F1]-[F7]=Extra Stats"};
+}
+
+}  // namespace
+
+std::string StatusAboutLine1() { return "ZEB/AT 1.01/GAMMA (Ombrel): today's callers, who is on line, today's activity"; }
+std::string StatusAboutLine2() { return "A door made with the YOXI v3.00 door kit for RA"; }
+
+StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
+  StatusPageText text;
+  switch (page) {
+    case 1: text = CallSummary(door, paging_allowed); break;
+    case 2: text = Phones(door); break;
+    case 3: text = Transfers(door); break;
+    case 4: text = SystemAndEvent(door); break;
+    case 5: text = MessagesAndLanguage(door); break;
+    case 6: text = {Centred(StatusAboutLine1()), Centred(StatusAboutLine2())}; break;
+    case 7: text = IemsiTerminal(door); break;
+    case 8: text = {"   ", "   "}; break;
+    case 9: text = Help(); break;
+    default: break;
+  }
+  text.line1 = PadRight(Cut(text.line1), kWidth);
+  text.line2 = PadRight(Cut(text.line2), kWidth);
+  return text;
+}
+
+}  // namespace yoxi

@@ -1,0 +1,227 @@
+#include "door/console/sysop_keys.h"
+
+#include <random>
+#include <string>
+
+#include "door/door.h"
+#include "platform/failure.h"
+#include "door/session/configuration.h"
+#include "door/term/text.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
+constexpr uint16_t kHighestSecurity = 65000;
+constexpr uint16_t kLockOutText = 37;  // "Sorry, but your access to this system has been ..."
+constexpr int kPromptRow = 23;         // 0-based screen rows of the status line
+constexpr int kSecondRow = 24;
+constexpr int kNoiseCharacters = 51;
+
+bool IsFunctionKey(uint8_t code) { return code >= scan::kF1 && code <= scan::kF10; }
+
+// Characters the door output would take for display codes, screen or AVATAR commands
+// or tick codes: line noise never contains them.
+bool InterpretedByOutput(uint8_t ch) {
+  switch (ch) {
+    case 1: case 6: case 11: case 12: case 17: case 19: case 22: case 23: case 25: case 26:
+    case 96:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keeps the text colour of the door's output while a prompt is drawn in the status colour.
+class StatusPrompt {
+ public:
+  explicit StatusPrompt(Door& door) : door_(door), saved_(door.control.CurrentAttr) {}
+  ~StatusPrompt() { door_.control.CurrentAttr = saved_; }
+  void Draw(int row, const std::string& text) {
+    door_.control.CurrentAttr = door_.status.StatusColour();
+    door_.control.FastWrite(0, row, PadRight(text.substr(0, 80), 80));
+    door_.control.CurrentAttr = saved_;
+  }
+
+ private:
+  Door& door_;
+  uint8_t saved_;
+};
+
+}  // namespace
+
+SysopKeys::SysopKeys(Door& door) : door_(door) { InstallDefaults(); }
+
+void SysopKeys::InstallDefaults() {
+  Actions = {};
+  // Alt-C (chat), Alt-E (user editor) and Alt-J (shell) are installed by the parts of
+  // the door that bring those screens.
+  Actions[scan::kAltQ] = [this] { Quit(); };
+  Actions[scan::kAltH] = [this] { HangUp(); };
+  Actions[scan::kAltL] = [this] { LockOut(); };
+  Actions[scan::kAltN] = [this] { ToggleSysopNext(); };
+  Actions[scan::kAltS] = [this] { NewSecurity(); };
+  Actions[scan::kAltO] = [this] { PagingOptions(); };
+  Actions[scan::kUp] = [this] { MoreTime(); };
+  Actions[scan::kDown] = [this] { LessTime(); };
+  Actions[scan::kAltG] = [this] { LineNoise(); };
+}
+
+bool SysopKeys::DispatchExtendedKey(uint8_t code) {
+  DoorSession& s = door_.session;
+  if ((code >= scan::kF1 && code <= scan::kF7) || code == scan::kF10) {
+    if (!s.HotkeysSuspended) door_.status.ShowStatusPage(code - 48);
+    return false;
+  }
+  bool queue = false;
+  if (code < kCodes && Actions[code] && s.HotkeyIdle) {
+    s.HotkeyIdle = false;
+    // The hotkey's own screens are written with no stop keys in force.
+    std::string saved_stop_keys = std::move(door_.output.StopKeys);
+    door_.output.StopKeys.clear();
+    struct Restore {
+      Door& door;
+      std::string& stop_keys;
+      ~Restore() {
+        door.output.StopKeys = std::move(stop_keys);
+        door.session.HotkeyIdle = true;
+      }
+    } restore{door_, saved_stop_keys};
+    // A copy: the action may replace its own table entry.
+    const std::function<void()> action = Actions[code];
+    action();
+  } else {
+    queue = code != scan::kF8 && code != scan::kF9;
+  }
+  if (IsFunctionKey(code) && !s.HotkeysSuspended) door_.status.ShowStatusPage(code - 48);
+  return queue;
+}
+
+uint8_t SysopKeys::ReadSysopKey() {
+  Console* console = door_.platform.console;
+  if (console == nullptr || !console->HasKeyboard()) return kEscape;
+  for (;;) {
+    if (console->KeyWaiting()) {
+      const int key = console->ReadKey();
+      if (key == 0) {
+        console->ReadKey();
+        return 0;
+      }
+      if (key > 0) return static_cast<uint8_t>(key);
+    }
+    door_.PresentConsole();
+    if (door_.platform.waiter != nullptr) {
+      door_.platform.waiter->Wait(55);
+    } else {
+      door_.clock().Sleep(55);
+    }
+  }
+}
+
+void SysopKeys::Quit() { throw DoorExit{0}; }
+
+void SysopKeys::HangUp() {
+  if (door_.session.LocalOnly) throw DoorExit{0};
+  // The next time check finds the carrier gone and ends the door.
+  door_.port.SetDtr(false);
+}
+
+void SysopKeys::LockOut() {
+  DoorSession& s = door_.session;
+  s.User().Set(user::Security, uint16_t{0});
+  if (!s.LocalOnly) door_.port.PurgeOutput();
+  door_.output.StopKeys.clear();
+  if (!s.LocalOnly) door_.port.DrainOutput();
+  door_.output.Write("`a255:`a7:");
+  door_.control.ClearScreen();
+  door_.output.WriteLine(door_.Text(kLockOutText));
+  door_.log.WriteLogLine("User disconnected after lockout message.");
+  door_.port.DrainOutput();
+  const int left = s.ExitInfo.Get(exitinfo::MinutesLeft);
+  door_.watch.AdjustTime(static_cast<int16_t>(-std::min(left, 32767)));
+  door_.port.SetDtr(false);
+  throw DoorExit{0};
+}
+
+void SysopKeys::ToggleSysopNext() {
+  DoorSession& s = door_.session;
+  s.ExitInfo.Set(exitinfo::SysopNext, !s.ExitInfo.Get(exitinfo::SysopNext));
+  if (!s.HotkeysSuspended) door_.status.ShowStatusPage(11);
+}
+
+void SysopKeys::NewSecurity() {
+  DoorSession& s = door_.session;
+  if (s.HotkeysSuspended) return;
+  uint32_t value = s.User().Get(user::Security);
+  bool first = true;
+  uint8_t key = 0;
+  {
+    StatusPrompt prompt(door_);
+    prompt.Draw(kSecondRow, "");
+    for (;;) {
+      prompt.Draw(kPromptRow, "Enter new security: " + std::to_string(value) + "_");
+      do {
+        key = ReadSysopKey();
+      } while (key != kBackspace && key != kEnter && key != kEscape && (key < '0' || key > '9'));
+      if (key == kEnter || key == kEscape) break;
+      if (first) value = 0;  // a digit typed first replaces the old level
+      first = false;
+      if (key == kBackspace) {
+        value /= 10;
+      } else if (value * 10 + (key - '0') <= kHighestSecurity) {
+        value = value * 10 + (key - '0');
+      }
+    }
+  }
+  if (key == kEnter) ApplySecurity(door_, static_cast<uint16_t>(value));
+  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+}
+
+void SysopKeys::PagingOptions() {
+  DoorSession& s = door_.session;
+  if (s.HotkeysSuspended) return;
+  door_.status.PageSoundOff();
+  uint8_t key = 0;
+  {
+    StatusPrompt prompt(door_);
+    prompt.Draw(kPromptRow, "Paging options: Paging Hours/Off/oN. (H/O/N)");
+    prompt.Draw(kSecondRow, "");
+    do {
+      key = UpCaseChar(ReadSysopKey());
+    } while (key != 'H' && key != 'O' && key != 'N' && key != kEscape);
+  }
+  if (key == 'H') door_.status.SetPagingMode(1);
+  if (key == 'O') door_.status.SetPagingMode(2);
+  if (key == 'N') door_.status.SetPagingMode(3);
+  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+}
+
+void SysopKeys::MoreTime() {
+  door_.watch.AdjustTime(1);
+  if (!door_.session.HotkeysSuspended) door_.status.ShowStatusPage(1);
+}
+
+void SysopKeys::LessTime() {
+  // A whole minute counted at once, replacing any part of a minute already counted.
+  door_.watch.MinuteTicks = TimeWatch::kTicksPerMinute;
+  if (!door_.session.HotkeysSuspended) door_.status.ShowStatusPage(1);
+  door_.watch.TimeCheck();
+}
+
+void SysopKeys::LineNoise() {
+  std::minstd_rand random(door_.clock().Ticks() + 1);
+  std::uniform_int_distribution<int> draw(0, 254);
+  for (int sent = 0; sent < kNoiseCharacters;) {
+    int ch = draw(random);
+    if (ch > 32) ch = draw(random);
+    if (ch > 32) ch = draw(random);
+    if (InterpretedByOutput(static_cast<uint8_t>(ch))) continue;
+    door_.output.Write(std::string(1, static_cast<char>(ch)));
+    ++sent;
+  }
+}
+
+}  // namespace yoxi

@@ -1,0 +1,215 @@
+#include "door/term/key_input.h"
+
+#include "door/door.h"
+
+namespace yoxi {
+
+namespace {
+
+// Ticks in a whole day: the count restarts from 0 at midnight.
+constexpr uint32_t kTicksPerDay = static_cast<uint32_t>(24ull * 3600 * 100 * 1193180 / 6553600);
+
+// What the caller's control keys stand for, as the PC's extended keys.
+struct ControlKey {
+  uint8_t received;
+  uint8_t scan;
+};
+constexpr ControlKey kControlKeys[] = {
+    {1, 115},    // Ctrl-A: Ctrl-Left
+    {3, 81},     // Ctrl-C: PgDn
+    {6, 116},    // Ctrl-F: Ctrl-Right
+    {7, 83},     // Ctrl-G: Del
+    {18, 73},    // Ctrl-R: PgUp
+    {22, 82},    // Ctrl-V: Ins
+    {127, 83},   // DEL: Del
+};
+
+// The final byte of a caller's ESC "[" sequence and the key it is.
+constexpr ControlKey kCursorKeys[] = {
+    {'A', 72},  // Up
+    {'B', 80},  // Down
+    {'C', 77},  // Right
+    {'D', 75},  // Left
+    {'H', 71},  // Home
+    {'K', 79},  // End
+};
+
+std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+}  // namespace
+
+bool KeyInput::KeyWaiting() {
+  DoorSession& s = door_.session;
+  if (!s.LibraryStarted) {
+    return door_.platform.console != nullptr && door_.console().KeyWaiting();
+  }
+  door_.watch.TimeCheck();
+  PollLocalKeyboard();
+  PollCaller();
+  const bool waiting = !LocalKeys.empty() || !RemoteKeys.empty();
+  door_.watch.InactivityStep(waiting);
+  return waiting;
+}
+
+void KeyInput::PollLocalKeyboard() {
+  if (door_.platform.console == nullptr || LocalKeys.size() >= kQueueRoom) return;
+  Console& console = door_.console();
+  if (!console.KeyWaiting()) return;
+  const int key = console.ReadKey();
+  if (key < 0) return;
+  if (key != 0) {
+    LocalKeys += static_cast<char>(key);
+    return;
+  }
+  // An extended key: the console hands its scan code right behind the 0.
+  const int scan = console.ReadKey();
+  if (scan < 0) return;
+  if (door_.hotkeys.DispatchExtendedKey(static_cast<uint8_t>(scan))) {
+    LocalKeys += Extended(static_cast<uint8_t>(scan));
+  }
+}
+
+void KeyInput::PollCaller() {
+  SerialPort& port = door_.port;
+  if (door_.session.LocalOnly || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
+  const uint8_t byte = port.ReceiveChar();
+
+  if (byte == 0) {
+    // The terminal sent an extended key; a NUL with nothing behind it is dropped.
+    for (int poll = 0; poll < kNulPolls; ++poll) {
+      if (port.CharWaiting()) {
+        RemoteKeys += Extended(port.ReceiveChar());
+        return;
+      }
+    }
+    return;
+  }
+  for (const ControlKey& c : kControlKeys) {
+    if (byte == c.received) {
+      RemoteKeys += Extended(c.scan);
+      return;
+    }
+  }
+  if (byte != 27) {
+    RemoteKeys += static_cast<char>(byte);
+    return;
+  }
+
+  // ESC: alone, ESC and a character, or a cursor key's ESC "[" sequence. Both waits are
+  // bounded, so a caller who drops the line halfway never holds the door.
+  const int second = AwaitCallerByte();
+  if (second < 0) {
+    RemoteKeys += '\x1b';
+    return;
+  }
+  if (second != '[') {
+    RemoteKeys += '\x1b';
+    RemoteKeys += static_cast<char>(second);
+    return;
+  }
+  const int final_byte = AwaitCallerByte();
+  if (final_byte < 0) {
+    RemoteKeys += "\x1b[";
+    return;
+  }
+  for (const ControlKey& c : kCursorKeys) {
+    if (final_byte == c.received) {
+      RemoteKeys += Extended(c.scan);
+      return;
+    }
+  }
+  RemoteKeys += "\x1b[";
+  RemoteKeys += static_cast<char>(final_byte);
+}
+
+int KeyInput::AwaitCallerByte() {
+  for (int check = 0; check < kEscapeChecks; ++check) {
+    if (door_.port.CharWaiting()) return door_.port.ReceiveChar();
+    door_.clock().Sleep(kEscapePauseMs);
+  }
+  return door_.port.CharWaiting() ? door_.port.ReceiveChar() : -1;
+}
+
+uint8_t KeyInput::ReadLocalDirect() {
+  if (door_.platform.console == nullptr || !door_.console().HasKeyboard()) {
+    // No keyboard to wait for: the answer of a keyboard that has nothing to say.
+    return 13;
+  }
+  Console& console = door_.console();
+  for (;;) {
+    if (console.KeyWaiting()) {
+      const int key = console.ReadKey();
+      if (key >= 0) return static_cast<uint8_t>(key);
+    }
+    door_.PresentConsole();
+    if (door_.platform.waiter != nullptr) {
+      door_.platform.waiter->Wait(55);
+    } else {
+      door_.clock().Sleep(55);
+    }
+  }
+}
+
+uint8_t KeyInput::ReadKey() {
+  if (!door_.session.LibraryStarted) return ReadLocalDirect();
+  while (!KeyWaiting()) {
+    door_.PresentConsole();
+    door_.port.ReleaseTimeSlice();
+  }
+  // The local keyboard comes first, but the two bytes of a caller's extended key are
+  // never split by a key from the sysop.
+  const bool remote = (remote_extended_pending_ && !RemoteKeys.empty()) || LocalKeys.empty();
+  uint8_t key;
+  if (remote) {
+    remote_extended_pending_ = false;
+    key = static_cast<uint8_t>(RemoteKeys.front());
+    RemoteKeys.erase(0, 1);
+    if (key == 0 && !RemoteKeys.empty()) remote_extended_pending_ = true;
+    LastKeyLocal = false;
+  } else {
+    key = static_cast<uint8_t>(LocalKeys.front());
+    LocalKeys.erase(0, 1);
+    LastKeyLocal = true;
+  }
+  return key;
+}
+
+uint8_t KeyInput::WaitForKeyIn(std::string_view allowed) {
+  for (;;) {
+    const uint8_t key = ReadKey();
+    if (key == 0) ReadKey();  // the scan code of an extended key: it counts as 0
+    if (allowed.find(static_cast<char>(key)) != std::string_view::npos) return key;
+  }
+}
+
+void KeyInput::FlushKeys() {
+  while (KeyWaiting()) ReadKey();
+}
+
+void KeyInput::IdleDelay(int milliseconds) {
+  if (milliseconds <= 0) return;
+  if (!door_.session.LibraryStarted) {
+    door_.clock().Sleep(milliseconds);
+    return;
+  }
+  const uint32_t wanted = static_cast<uint32_t>((milliseconds + 27) / 55);
+  uint32_t last = door_.clock().Ticks();
+  uint32_t passed = 0;
+  while (passed < wanted) {
+    KeyWaiting();
+    door_.PresentConsole();
+    door_.port.ReleaseTimeSlice();
+    const uint32_t now = door_.clock().Ticks();
+    // Across midnight the count starts again from 0: the ticks up to the end of the day
+    // and those of the new day both count.
+    passed += now >= last ? now - last : kTicksPerDay - last + now;
+    last = now;
+  }
+}
+
+void KeyInput::PutBack(uint8_t key, bool local) {
+  std::string& queue = local ? LocalKeys : RemoteKeys;
+  queue.insert(queue.begin(), static_cast<char>(key));
+}
+
+}  // namespace yoxi
