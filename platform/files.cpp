@@ -1,0 +1,402 @@
+// DOS names on the host's file system, DOS sharing modes as advisory locks.
+//
+// ResolveDosName decides; DosFileSystem asks the operating system (stat, readdir, open,
+// flock) and hands the answers to it.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/failure.h"
+
+namespace yoxi {
+
+// ---------------------------------------------------------------- text reading
+
+std::optional<std::string> File::ReadLine(size_t max_length) {
+  // Reads ahead in chunks and puts the position back after the line end, so a text file
+  // of many lines is not read one byte per call.
+  constexpr size_t kChunk = 512;
+  const uint64_t start = Position();
+  std::string line;
+  uint64_t consumed = 0;
+  bool any = false;
+  char buffer[kChunk];
+  for (;;) {
+    const size_t got = Read(buffer, kChunk);
+    if (got == 0) break;  // end of file: the last line has no line end
+    any = true;
+    for (size_t i = 0; i < got; ++i) {
+      const char c = buffer[i];
+      if (c == '\x1a') {
+        // End of a DOS text file: nothing after it is read.
+        Seek(Size());
+        if (consumed == 0 && line.empty()) return std::nullopt;
+        return line;
+      }
+      if (c == '\n' || c == '\r') {
+        uint64_t after = start + consumed + 1;
+        if (c == '\r') {
+          // CR LF is one line end; the LF may be in the next chunk.
+          char next = 0;
+          if (i + 1 < got) {
+            next = buffer[i + 1];
+          } else {
+            Seek(after);
+            if (Read(&next, 1) != 1) next = 0;
+          }
+          if (next == '\n') ++after;
+        }
+        Seek(after);
+        return line;
+      }
+      ++consumed;
+      if (line.size() < max_length) line.push_back(c);
+    }
+  }
+  if (!any) return std::nullopt;
+  return line;
+}
+
+std::string File::ReadAll() {
+  std::string all;
+  char buffer[8192];
+  for (;;) {
+    const size_t got = Read(buffer, sizeof buffer);
+    if (got == 0) break;
+    all.append(buffer, got);
+  }
+  return all;
+}
+
+// ---------------------------------------------------------------- name resolution
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (std::tolower(x) != std::tolower(y)) return false;
+  }
+  return true;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+std::string StripTrailingSlashes(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+// Whether path lies in dir (or is dir), comparing whole components.
+bool IsWithin(const std::string& path, const std::string& dir) {
+  if (dir == "/") return !path.empty() && path[0] == '/';
+  if (path.compare(0, dir.size(), dir) != 0) return false;
+  return path.size() == dir.size() || path[dir.size()] == '/';
+}
+
+// The root directory the current directory is mapped from: the deepest drive directory
+// that holds it, or "/" when it is on no drive.
+std::string RootOfCurrentDrive(const std::string& current_dir,
+                               const std::map<char, std::string>& drives) {
+  std::string best = "/";
+  size_t best_length = 0;
+  for (const auto& [letter, dir] : drives) {
+    const std::string root = StripTrailingSlashes(dir);
+    if (root.empty() || !IsWithin(current_dir, root)) continue;
+    if (root.size() > best_length) {
+      best = root;
+      best_length = root.size();
+    }
+  }
+  return best;
+}
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    const size_t slash = path.find('/', i);
+    const size_t end = slash == std::string_view::npos ? path.size() : slash;
+    if (end > i) parts.push_back(path.substr(i, end - i));
+    i = end + 1;
+  }
+  return parts;
+}
+
+std::string Parent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
+                            const std::map<char, std::string>& drives,
+                            const std::function<bool(const std::string&)>& exists,
+                            const DirectoryLister& list) {
+  if (name.empty()) return {};
+  std::string spelt(name);
+  std::replace(spelt.begin(), spelt.end(), '\\', '/');
+
+  std::string base;       // a host directory taken as it is
+  std::string_view rest;  // the components still to match
+  if (spelt.size() >= 2 && spelt[1] == ':' && std::isalpha(static_cast<unsigned char>(spelt[0]))) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spelt[0])));
+    auto drive = drives.find(letter);
+    if (drive == drives.end() || drive->second.empty()) return {};  // names no file
+    base = StripTrailingSlashes(drive->second);
+    rest = std::string_view(spelt).substr(2);
+  } else if (name[0] == '\\') {
+    base = RootOfCurrentDrive(StripTrailingSlashes(current_dir), drives);
+    rest = std::string_view(spelt).substr(1);
+  } else if (spelt[0] == '/') {
+    base = "/";
+    rest = std::string_view(spelt).substr(1);
+  } else {
+    base = StripTrailingSlashes(current_dir.empty() ? std::string(".") : current_dir);
+    rest = spelt;
+  }
+
+  const std::vector<std::string_view> parts = Components(rest);
+  std::string path = base;
+  bool found = true;
+  for (const std::string_view part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      path = Parent(path);
+      continue;
+    }
+    const std::string exact = Join(path, part);
+    if (found && exists(exact)) {
+      path = exact;
+      continue;
+    }
+    std::optional<std::string> match;
+    if (found) {
+      if (auto names = list(path)) {
+        std::vector<std::string> sorted = *names;
+        std::sort(sorted.begin(), sorted.end());  // the same choice on every run
+        for (const std::string& entry : sorted) {
+          if (SameIgnoringCase(entry, part)) {
+            match = entry;
+            break;
+          }
+        }
+      }
+    }
+    if (match) {
+      path = Join(path, *match);
+    } else {
+      // Not there: the rest is where it would be created, spelt as given.
+      found = false;
+      path = exact;
+    }
+  }
+  if (found && parts.empty()) found = exists(path);
+  return {path, found};
+}
+
+// ---------------------------------------------------------------- host files
+
+namespace {
+
+class HostFile : public File {
+ public:
+  HostFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~HostFile() override { ::close(fd_); }  // closing also releases the lock
+
+  size_t Read(void* buffer, size_t size) override {
+    auto* out = static_cast<char*>(buffer);
+    size_t total = 0;
+    while (total < size) {
+      const ssize_t got = ::read(fd_, out + total, size - total);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        Fail(RuntimeFailure::kDiskRead, "read");
+      }
+      if (got == 0) break;
+      total += static_cast<size_t>(got);
+    }
+    return total;
+  }
+
+  void Write(std::string_view bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        Fail(RuntimeFailure::kDiskWrite, "write");
+      }
+      if (put == 0) Fail(RuntimeFailure::kDiskWrite, "write");
+      done += static_cast<size_t>(put);
+    }
+  }
+
+  void Seek(uint64_t position) override {
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) {
+      Fail(RuntimeFailure::kDiskRead, "seek");
+    }
+  }
+
+  uint64_t Position() override {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) Fail(RuntimeFailure::kDiskRead, "seek");
+    return static_cast<uint64_t>(at);
+  }
+
+  uint64_t Size() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(RuntimeFailure::kDiskRead, "size");
+    return static_cast<uint64_t>(st.st_size);
+  }
+
+  void Truncate(uint64_t size) override {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      Fail(RuntimeFailure::kDiskWrite, "truncate");
+    }
+  }
+
+  const std::string& HostPath() const override { return path_; }
+
+ private:
+  [[noreturn]] void Fail(int code, const char* action) {
+    const int error = errno;
+    throw RuntimeFailure(code, std::string(action) + " failed on " + path_ + ": " +
+                                   std::strerror(error));
+  }
+
+  int fd_;
+  std::string path_;
+};
+
+bool HostExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::vector<std::string>> HostList(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string_view n = entry->d_name;
+    if (n != "." && n != "..") names.emplace_back(n);
+  }
+  ::closedir(d);
+  return names;
+}
+
+// Takes the lock of a sharing mode, waiting up to a second for another program to let
+// go of it.
+bool LockForSharing(int fd, Share share) {
+  if (share == Share::kDenyNone) return true;
+  const int operation = (share == Share::kDenyAll ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  constexpr int kTries = 20;
+  for (int attempt = 0;; ++attempt) {
+    if (::flock(fd, operation) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || attempt + 1 >= kTries) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+std::string CurrentDirectory() {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return ".";
+  return buffer;
+}
+
+}  // namespace
+
+DosFileSystem::DosFileSystem(std::string current_dir, std::map<char, std::string> drives)
+    : current_dir_(current_dir.empty() ? CurrentDirectory() : std::move(current_dir)) {
+  for (auto& [letter, dir] : drives) MapDrive(letter, std::move(dir));
+}
+
+void DosFileSystem::MapDrive(char letter, std::string host_dir) {
+  drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] =
+      std::move(host_dir);
+}
+
+ResolvedName DosFileSystem::Resolve(std::string_view dos_name) {
+  return ResolveDosName(dos_name, current_dir_, drives_, HostExists, HostList);
+}
+
+std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mode,
+                                          Share share) {
+  const ResolvedName where = Resolve(dos_name);
+  if (where.host_path.empty()) return nullptr;
+  if (!where.found && mode != OpenMode::kCreate) return nullptr;
+
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::kRead: flags |= O_RDONLY; break;
+    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    // Truncated only once the lock is held, so a file another program holds is not cut.
+    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT; break;
+    case OpenMode::kAppend: flags |= O_WRONLY | O_APPEND; break;
+  }
+  int fd;
+  do {
+    fd = ::open(where.host_path.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !LockForSharing(fd, share)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto file = std::make_unique<HostFile>(fd, where.host_path);
+  if (mode == OpenMode::kCreate) file->Truncate(0);
+  return file;
+}
+
+bool DosFileSystem::Exists(std::string_view dos_name) { return Resolve(dos_name).found; }
+
+bool DosFileSystem::Remove(std::string_view dos_name) {
+  const ResolvedName where = Resolve(dos_name);
+  return where.found && ::unlink(where.host_path.c_str()) == 0;
+}
+
+bool DosFileSystem::Rename(std::string_view from, std::string_view to) {
+  const ResolvedName source = Resolve(from);
+  const ResolvedName target = Resolve(to);
+  if (!source.found || target.host_path.empty()) return false;
+  return ::rename(source.host_path.c_str(), target.host_path.c_str()) == 0;
+}
+
+bool DosFileSystem::AppendBytes(std::string_view dos_name, std::string_view bytes) {
+  const ResolvedName where = Resolve(dos_name);
+  if (where.host_path.empty()) return false;
+  const int fd = ::open(where.host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ssize_t put;
+  do {
+    put = ::write(fd, bytes.data(), bytes.size());  // one call: lines interleave whole
+  } while (put < 0 && errno == EINTR);
+  const bool closed = ::close(fd) == 0;
+  return put == static_cast<ssize_t>(bytes.size()) && closed;
+}
+
+}  // namespace yoxi
