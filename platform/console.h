@@ -23,6 +23,8 @@ class Console {
   // The next key byte (an extended key gives 0 and then the scan code on the next
   // call), or -1 when none is waiting.
   virtual int ReadKey() = 0;
+  // Whether Shift was held with the last key read (the chat's "Shift key held" test).
+  virtual bool ShiftHeld() const { return false; }
   // Rings the sysop's bell (the page sound).
   virtual void Bell() = 0;
   // Gives the terminal back for a child program, and takes it again afterwards.

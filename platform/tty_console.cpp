@@ -1,0 +1,281 @@
+#include "platform/tty_console.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+
+namespace yoxi {
+namespace {
+
+// PC colour number (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
+constexpr short kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The signals ncurses would take over when they are left at their defaults. The door
+// handles the end of a call itself (SIGTERM, SIGHUP are a lost carrier), and in raw
+// mode the terminal sends no SIGINT or SIGTSTP: keep whatever the door set.
+constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGQUIT};
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// ncursesw writes wide characters only in a UTF-8 locale; the code page 437 glyphs
+// need one even when the door was started with none.
+void ChooseUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+    return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+std::string Reason(const std::string& device, const char* what) {
+  return "cannot open the console terminal " + device + ": " + what;
+}
+
+class TtyConsole : public Console {
+ public:
+  TtyConsole(int fd, FILE* output, FILE* input, SCREEN* screen, const termios& saved,
+             int escape_delay_ms)
+      : fd_(fd), output_(output), input_(input), screen_(screen), saved_(saved),
+        decoder_(escape_delay_ms) {
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);  // keys are decoded by the KeyDecoder, not by ncurses
+    curs_set(1);
+    if (has_colors() && start_color() == OK) {
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+      bright_colours_ = COLORS >= 16 && COLOR_PAIRS > 128;
+      const int colours = bright_colours_ ? 16 : 8;
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < colours; ++fg) {
+          const short pair = PairOf(fg, bg);
+          const short terminal_fg = static_cast<short>(kColourOrder[fg & 7] + (fg & 8));
+          if (pair != 0) init_pair(pair, terminal_fg, kColourOrder[bg]);
+        }
+      }
+      colours_ = true;
+    }
+  }
+
+  ~TtyConsole() override { Restore(); }
+
+  void Present(const VideoMemory& screen, int cursor_column, int cursor_row) override {
+    if (restored_ || suspended_) return;
+    set_term(screen_);
+    FollowTerminalSize();
+    const int rows = LINES < kScreenRows ? LINES : kScreenRows;
+    const int columns = COLS < kScreenColumns ? COLS : kScreenColumns;
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const Cell& cell = screen.at(column, row);
+        Cell& shown = shown_.at(column, row);
+        if (!full_redraw_ && cell == shown) continue;
+        shown = cell;
+        DrawCell(column, row, cell);
+      }
+    }
+    full_redraw_ = false;
+    if (cursor_row >= 0 && cursor_row < LINES && cursor_column >= 0 && cursor_column < COLS) {
+      move(cursor_row, cursor_column);
+    }
+    refresh();
+  }
+
+  bool KeyWaiting() override {
+    Pump();
+    return decoder_.KeyWaiting();
+  }
+
+  int ReadKey() override {
+    Pump();
+    return decoder_.ReadKey();
+  }
+
+  bool ShiftHeld() const override { return decoder_.ShiftHeld(); }
+
+  void Bell() override {
+    if (restored_ || suspended_) return;
+    set_term(screen_);
+    beep();
+  }
+
+  void Suspend() override {
+    if (restored_ || suspended_) return;
+    set_term(screen_);
+    endwin();
+    suspended_ = true;
+  }
+
+  void Resume() override {
+    if (restored_ || !suspended_) return;
+    suspended_ = false;
+    set_term(screen_);
+    reset_prog_mode();
+    // The child program drew on the terminal: everything is drawn again.
+    clearok(curscr, TRUE);
+    full_redraw_ = true;
+    refresh();
+  }
+
+  void Restore() override {
+    if (restored_) return;
+    restored_ = true;
+    set_term(screen_);
+    if (!suspended_) endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fflush(output_);
+    tcsetattr(fd_, TCSADRAIN, &saved_);
+    std::fclose(output_);
+    std::fclose(input_);
+    close(fd_);
+    fd_ = -1;
+  }
+
+  int PollDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
+  bool HasKeyboard() const override { return true; }
+
+ private:
+  // The colour pair of PC foreground fg (0-15, or 0-7 without bright colours) on PC
+  // background bg (0-7); light grey on black is pair 0, the terminal's default.
+  short PairOf(int fg, int bg) const {
+    const int index = bright_colours_ ? bg * 16 + fg : bg * 8 + (fg & 7);
+    return static_cast<short>(index ^ 7);
+  }
+
+  void DrawCell(int column, int row, const Cell& cell) {
+    const wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
+    const int fg = cell.attr & 0x0F;
+    const int bg = (cell.attr >> 4) & 0x07;
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_) {
+      pair = PairOf(bright_colours_ ? fg : fg & 7, bg);
+      if (!bright_colours_ && (fg & 8)) attrs |= A_BOLD;
+    } else if (fg & 8) {
+      attrs |= A_BOLD;
+    }
+    if (cell.attr & 0x80) attrs |= A_BLINK;
+    cchar_t wide;
+    setcchar(&wide, text, attrs, pair, nullptr);
+    // The last cell of the terminal cannot be written without scrolling; ncurses says
+    // so but puts the character there all the same.
+    mvadd_wch(row, column, &wide);
+  }
+
+  // A terminal window made larger or smaller: ncurses learns the new size and the
+  // screen is drawn again.
+  void FollowTerminalSize() {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    if (size.ws_row == LINES && size.ws_col == COLS) return;
+    resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    full_redraw_ = true;
+  }
+
+  // Takes what the terminal has for us without waiting, and settles a lone ESC.
+  void Pump() {
+    if (restored_ || suspended_) return;
+    if (!gone_) {
+      for (;;) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
+        char buffer[256];
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n > 0) {
+          decoder_.Feed(std::string_view(buffer, static_cast<size_t>(n)), NowMs());
+          continue;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // The terminal window was closed: no more keys, and nothing to poll.
+        gone_ = true;
+        break;
+      }
+    }
+    decoder_.Settle(NowMs());
+  }
+
+  int fd_;
+  FILE* output_;
+  FILE* input_;  // ncurses's input stream, never read: keys come from fd_
+  SCREEN* screen_;
+  termios saved_;
+  KeyDecoder decoder_;
+  VideoMemory shown_;
+  bool full_redraw_ = true;
+  bool colours_ = false;
+  bool bright_colours_ = false;
+  bool suspended_ = false;
+  bool restored_ = false;
+  bool gone_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* error) {
+  const std::string path = device.empty() ? "/dev/tty" : device;
+  const auto fail = [&](const std::string& reason) -> std::unique_ptr<Console> {
+    if (error != nullptr) *error = reason;
+    return nullptr;
+  };
+
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(Reason(path, std::strerror(errno)));
+  termios saved{};
+  if (!isatty(fd) || tcgetattr(fd, &saved) != 0) {
+    close(fd);
+    return fail(Reason(path, "not a terminal"));
+  }
+  // ncurses draws through its own stream on a second descriptor of the same terminal,
+  // so that the keys can be read from the first without its buffering.
+  const int out_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  FILE* output = out_fd < 0 ? nullptr : fdopen(out_fd, "w");
+  if (output == nullptr) {
+    if (out_fd >= 0) close(out_fd);
+    close(fd);
+    return fail(Reason(path, std::strerror(errno)));
+  }
+
+  ChooseUtf8Locale();
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') type = "xterm";
+
+  struct sigaction kept[std::size(kKeptSignals)];
+  for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], nullptr, &kept[i]);
+  FILE* input = fdopen(dup(fd), "r");
+  SCREEN* screen = input == nullptr ? nullptr : newterm(type, output, input);
+  for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], &kept[i], nullptr);
+  if (screen == nullptr) {
+    if (input != nullptr) std::fclose(input);
+    std::fclose(output);
+    tcsetattr(fd, TCSANOW, &saved);
+    close(fd);
+    return fail(Reason(path, (std::string("unknown terminal type ") + type).c_str()));
+  }
+  // The escape delay: the sysop's ESCDELAY when set (as for every ncurses program),
+  // otherwise short enough that the Escape key answers at once.
+  const int escape_delay = std::getenv("ESCDELAY") != nullptr ? get_escdelay() : kDefaultEscapeDelayMs;
+  return std::make_unique<TtyConsole>(fd, output, input, screen, saved, escape_delay);
+}
+
+}  // namespace yoxi

@@ -1,0 +1,252 @@
+// The sysop's console on a real pseudo-terminal: what the terminal receives is read back
+// through libvterm and compared cell by cell; keys typed on the terminal come out as PC
+// key codes.
+#include "platform/tty_console.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tests/support/pty.h"
+
+namespace yoxi {
+namespace {
+
+using testing::Pty;
+
+// The independent judge: a terminal emulator fed with everything the console sent.
+class Judge {
+ public:
+  Judge() : vt_(vterm_new(kScreenRows, kScreenColumns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Judge() { vterm_free(vt_); }
+
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  // The cell as a PC cell: the code page 437 byte of its character and the attribute
+  // its colours, bold and blink make.
+  Cell At(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    const int ch = cell.chars[0] == 0 ? ' ' : UnicodeToCp437(cell.chars[0]);
+    return Cell{static_cast<uint8_t>(ch < 0 ? '?' : ch),
+                static_cast<uint8_t>(Colour(cell.fg, 7) | (cell.attrs.bold ? 8 : 0) |
+                                     Colour(cell.bg, 0) << 4 | (cell.attrs.blink ? 0x80 : 0))};
+  }
+
+  VTermPos Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+
+ private:
+  // A terminal colour as a PC colour number (bright ones with bit 3).
+  static int Colour(const VTermColor& colour, int default_colour) {
+    static constexpr int kFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    if (!VTERM_COLOR_IS_INDEXED(&colour)) return default_colour;
+    if ((colour.type & VTERM_COLOR_DEFAULT_MASK) != 0) return default_colour;
+    const int index = colour.indexed.idx;
+    return kFromAnsi[index & 7] | (index & 8);
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+void Put(VideoMemory& screen, int column, int row, const std::string& text, uint8_t attr) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    screen.at(column + static_cast<int>(i), row) = Cell{static_cast<uint8_t>(text[i]), attr};
+  }
+}
+
+// A screen with the PC's colours, bright and blinking text and code page 437 glyphs.
+VideoMemory ColourfulScreen() {
+  VideoMemory screen;
+  Put(screen, 0, 0, "\xc9\xcd\xcd\xbb", 0x1F);           // ╔══╗ bright white on blue
+  Put(screen, 5, 0, "Ombrel", 0x0E);                    // bright yellow
+  Put(screen, 0, 1, "\xb0\xb1\xb2\xdb", 0x4A);          // shades, bright green on red
+  Put(screen, 10, 1, "WANTS CHAT", 0x9C);               // blinking bright red on blue
+  Put(screen, 0, 2, "\x01\x03\x18\x19\x1b\x7f", 0x03);  // ☺♥↑↓←⌂ in cyan
+  Put(screen, 0, 23, std::string(80, '\xc4'), 0x70);    // ─ black on grey, the status rows
+  Put(screen, 0, 24, "Security: 10", 0x70);
+  for (int c = 0; c < 16; ++c) Put(screen, 20 + c, 3, "#", static_cast<uint8_t>(c | (c % 8) << 4));
+  return screen;
+}
+
+std::string Describe(const Cell& cell) {
+  return "'" + Cp437ToUtf8(cell.ch) + "' attr " + std::to_string(cell.attr);
+}
+
+void ExpectScreen(const Judge& judge, const VideoMemory& screen, const char* term) {
+  int wrong = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const Cell expected = screen.at(column, row);
+      const Cell seen = judge.At(column, row);
+      if (seen == expected) continue;
+      // A blank shows no foreground.
+      if (expected.ch == ' ' && seen.ch == ' ' && (seen.attr & 0xF0) == (expected.attr & 0xF0))
+        continue;
+      if (++wrong <= 5) {
+        ADD_FAILURE() << term << ": cell " << column << "," << row << " is " << Describe(seen)
+                      << ", want " << Describe(expected);
+      }
+    }
+  }
+}
+
+// Reads keys until count bytes came or a second passed.
+std::vector<int> ReadKeys(Console& console, size_t count) {
+  std::vector<int> keys;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (keys.size() < count && std::chrono::steady_clock::now() < deadline) {
+    if (console.KeyWaiting()) {
+      keys.push_back(console.ReadKey());
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return keys;
+}
+
+class ConsoleOnPty : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty_.ok());
+    setenv("TERM", GetParam(), 1);
+    unsetenv("ESCDELAY");
+    std::string error;
+    console_ = OpenTtyConsole(pty_.slave_name(), &error);
+    ASSERT_NE(console_, nullptr) << error;
+  }
+
+  Pty pty_;
+  std::unique_ptr<Console> console_;
+  Judge judge_;
+};
+
+TEST_P(ConsoleOnPty, ShowsColoursAndCodePageAndRedrawsOnlyWhatChanged) {
+  VideoMemory screen = ColourfulScreen();
+  console_->Present(screen, 12, 2);
+  const std::string first = pty_.Take();
+  judge_.Feed(first);
+  ExpectScreen(judge_, screen, GetParam());
+  EXPECT_EQ(judge_.Cursor().row, 2);
+  EXPECT_EQ(judge_.Cursor().col, 12);
+
+  // The same screen again: nothing to draw but the cursor.
+  console_->Present(screen, 12, 2);
+  const std::string same = pty_.Take();
+  EXPECT_LT(same.size(), 8u) << ::testing::PrintToString(same);
+
+  // One cell changed: little more than that cell goes out.
+  screen.at(40, 12) = Cell{0xDB, 0x1E};  // █ yellow on blue
+  console_->Present(screen, 41, 12);
+  const std::string one = pty_.Take();
+  judge_.Feed(one);
+  ExpectScreen(judge_, screen, GetParam());
+  EXPECT_LT(one.size(), 64u) << ::testing::PrintToString(one);
+  EXPECT_GT(first.size(), 10 * one.size());
+}
+
+TEST_P(ConsoleOnPty, DecodesTheSysopsKeys) {
+  struct {
+    std::string typed;
+    std::vector<int> keys;
+    bool shift;
+  } cases[] = {
+      {"\x1b" "c", {0, 46}, false},        // Alt-C
+      {"\x1b" "C", {0, 46}, true},         // Alt-C with Shift held
+      {"\x1b[A", {0, 72}, false},          // Up, xterm
+      {"\x1bOP", {0, 59}, false},          // F1, xterm
+      {"\x1b[21~", {0, 68}, false},        // F10, VT220
+      {"\x1b[[B", {0, 60}, false},         // F2, Linux console
+      {"y\r", {'y', 13}, false},           // ordinary keys, Enter as CR
+      {"\xc3\xa9", {130}, false},          // é typed in UTF-8
+      {"\x1b", {27}, false},               // Escape alone, after the delay
+  };
+  for (const auto& c : cases) {
+    pty_.Type(c.typed);
+    EXPECT_EQ(ReadKeys(*console_, c.keys.size()), c.keys) << ::testing::PrintToString(c.typed);
+    EXPECT_EQ(console_->ShiftHeld(), c.shift) << ::testing::PrintToString(c.typed);
+    EXPECT_FALSE(console_->KeyWaiting());
+  }
+}
+
+TEST_P(ConsoleOnPty, GivesTheTerminalBackAndTakesItAgain) {
+  // While the console is open the terminal neither echoes nor waits for lines.
+  ASSERT_EQ(pty_.Settings().c_lflag & (ECHO | ICANON), 0u);
+  const VideoMemory screen = ColourfulScreen();
+  console_->Present(screen, 0, 0);
+  judge_.Feed(pty_.Take());
+
+  console_->Suspend();  // a child program runs on the terminal
+  EXPECT_NE(pty_.Settings().c_lflag & ICANON, 0u);
+  judge_.Feed(pty_.Take());
+  judge_.Feed("\x1b[2J\x1b[Hchild program output");
+  console_->Resume();
+  EXPECT_EQ(pty_.Settings().c_lflag & (ECHO | ICANON), 0u);
+  judge_.Feed(pty_.Take());
+  ExpectScreen(judge_, screen, GetParam());
+
+  console_->Restore();
+  console_->Restore();  // twice is harmless
+  EXPECT_EQ(console_->PollDescriptor(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleOnPty,
+                         ::testing::Values("xterm-256color", "xterm", "linux", "screen"));
+
+TEST(ConsoleOnPty, RestoresTheTerminalsOwnSettings) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  setenv("TERM", "xterm", 1);
+  const termios before = pty.Settings();
+  {
+    std::string error;
+    auto console = OpenTtyConsole(pty.slave_name(), &error);
+    ASSERT_NE(console, nullptr) << error;
+    console->Present(VideoMemory{}, 0, 0);
+    pty.Take();
+  }  // the end of the console gives the terminal back
+  const termios after = pty.Settings();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+}
+
+TEST(ConsoleOnPty, ATerminalThatCannotBeOpenedSaysWhy) {
+  struct {
+    std::string device;
+    std::string reason;
+  } cases[] = {
+      {"/nonexistent/pts/9", "/nonexistent/pts/9"},
+      {"/dev/null", "not a terminal"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(OpenTtyConsole(c.device, &error), nullptr) << c.device;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  Pty pty;
+  setenv("TERM", "no-such-terminal-type", 1);
+  std::string error;
+  EXPECT_EQ(OpenTtyConsole(pty.slave_name(), &error), nullptr);
+  EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace yoxi
