@@ -44,6 +44,10 @@ void ChooseUtf8Locale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
+// Whether the terminal database knows the type (at the end of this file: term.h
+// defines names such as "lines" and "columns" as macros).
+bool KnownTerminalType(const char* type, int fd);
+
 std::string Reason(const std::string& device, const char* what) {
   return "cannot open the console terminal " + device + ": " + what;
 }
@@ -260,6 +264,14 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') type = "xterm";
 
+  // The terminal type is looked up first on its own: ncurses forgets memory when
+  // newterm fails on a type it does not know.
+  if (!KnownTerminalType(type, fd)) {
+    std::fclose(output);
+    close(fd);
+    return fail(Reason(path, (std::string("unknown terminal type ") + type).c_str()));
+  }
+
   struct sigaction kept[std::size(kKeptSignals)];
   for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], nullptr, &kept[i]);
   FILE* input = fdopen(dup(fd), "r");
@@ -278,4 +290,19 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
   return std::make_unique<TtyConsole>(fd, output, input, screen, saved, escape_delay);
 }
 
+}  // namespace yoxi
+
+#include <term.h>
+
+namespace yoxi {
+namespace {
+
+bool KnownTerminalType(const char* type, int fd) {
+  int found = 0;
+  if (setupterm(type, fd, &found) != OK || found != 1) return false;
+  del_curterm(cur_term);
+  return true;
+}
+
+}  // namespace
 }  // namespace yoxi
