@@ -18,6 +18,7 @@ status=0
   cd "$demo/node1"
   exec env -u DORINFO -u DORNODE RA="$demo/system" FD="$demo/system/FD" "$build/zeb" "$@"
 ) || status=$?
+echo "The door ended with exit code $status. What it wrote in the BBS log:"
+cat "$demo/system/RA1.LOG" 2>/dev/null || echo "(nothing)"
 make_demo
-echo "The door ended with exit code $status; its log is $demo/system/RA1.LOG"
 exit "$status"
