@@ -156,6 +156,7 @@ void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::strin
 }
 
 bool ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name) {
+  if (!files.Exists(node_file)) return false;  // (no lock file is made for nothing)
   NodeLock lock(files, node_file);
   return files.Exists(node_file) && files.Rename(node_file, claimed_name);
 }
@@ -323,7 +324,12 @@ void NodeMessages::ShowNodeMessages() {
   try {
     // A show that the end of the door cut short left its messages under our name.
     if (files.Exists(claimed)) shown = ShowFile(claimed);
-    if (ClaimNodeFile(files, node_file, claimed)) shown = ShowFile(claimed) || shown;
+    if (ClaimNodeFile(files, node_file, claimed)) {
+      shown = ShowFile(claimed) || shown;
+    } else if (files.Exists(node_file)) {
+      // A directory where the file cannot be renamed: shown where it is, as before.
+      shown = ShowFile(node_file) || shown;
+    }
   } catch (...) {
     // The door is ending (carrier lost, time up) while messages are shown: they go back
     // to NODEn.RA for the next caller on this line, as if they had not been read.
