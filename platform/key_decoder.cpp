@@ -93,6 +93,10 @@ constexpr size_t kMaxParameterBytes = 12;
 
 KeyDecoder::KeyDecoder(int escape_delay_ms) : delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
 
+void KeyDecoder::AddSequence(std::string_view bytes, uint8_t scan) {
+  if (bytes.size() >= 3 && bytes[0] == '\x1b') learned_[std::string(bytes)] = scan;
+}
+
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   now_ = now_ms;
   for (const char c : bytes) {
@@ -131,6 +135,7 @@ void KeyDecoder::Begin(State state) {
   if (state_ == State::kGround) since_ = now_;
   state_ = state;
   sequence_.clear();
+  raw_.clear();
   overlong_ = false;
 }
 
@@ -158,10 +163,14 @@ void KeyDecoder::SettleNow() {
 }
 
 void KeyDecoder::Step(uint8_t byte) {
+  if (state_ != State::kGround && state_ != State::kUtf8 && raw_.size() < 2 * kMaxParameterBytes) {
+    raw_.push_back(static_cast<char>(byte));
+  }
   switch (state_) {
     case State::kGround:
       if (byte == kEsc) {
         Begin(State::kEscape);
+        raw_.push_back(static_cast<char>(kEsc));
       } else if (byte == 0) {
         Extended(3, false);  // Ctrl-@
       } else if (byte == 127) {
@@ -197,6 +206,7 @@ void KeyDecoder::Step(uint8_t byte) {
         // The Escape key twice: the first is a key, the second may start a sequence.
         Plain(kEsc);
         Begin(State::kEscape);
+        raw_.push_back(static_cast<char>(kEsc));
       } else {
         Plain(kEsc);
         Step(byte);
@@ -245,6 +255,8 @@ void KeyDecoder::Step(uint8_t byte) {
         Extended(FunctionScan(byte - 'A' + 1, 0), false);
       } else if (byte < 0x20 || byte >= 0x7F) {
         Step(byte);  // a control byte ends the sequence and is a key of its own
+      } else {
+        Unknown();
       }
       return;
 
@@ -260,13 +272,31 @@ void KeyDecoder::Step(uint8_t byte) {
   }
 }
 
+// A whole control sequence that none of the common forms knows: the terminal's own
+// sequence for a key, or dropped.
+void KeyDecoder::Unknown() {
+  const auto it = learned_.find(raw_);
+  if (it != learned_.end()) Extended(it->second, false);
+}
+
 void KeyDecoder::FinishCsi(uint8_t final_byte) {
   state_ = State::kGround;
-  const Parameters p = ParseParameters(sequence_);
-  const bool dropped = overlong_ || !p.valid;
+  if (!DecodeCsi(final_byte)) Unknown();
   sequence_.clear();
   overlong_ = false;
-  if (dropped) return;
+}
+
+void KeyDecoder::FinishSs3(uint8_t final_byte) {
+  state_ = State::kGround;
+  if (!DecodeSs3(final_byte)) Unknown();
+  sequence_.clear();
+  overlong_ = false;
+}
+
+// ESC [ parameters final: queues the key and tells whether it was one.
+bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
+  const Parameters p = ParseParameters(sequence_);
+  if (overlong_ || !p.valid) return false;
 
   int mods = p.count >= 2 ? ModifierBits(p.value[1]) : 0;
   const NavigationKey* navigation = nullptr;
@@ -289,7 +319,7 @@ void KeyDecoder::FinishCsi(uint8_t final_byte) {
     case 'd': navigation = &kLeft; mods |= kShift; break;
     case 'Z':
       Extended(15, true);  // Shift-Tab
-      return;
+      return true;
     case '~':
     case '$':
     case '^':
@@ -307,26 +337,24 @@ void KeyDecoder::FinishCsi(uint8_t final_byte) {
         case 11: case 12: case 13: case 14: case 15: function = p.value[0] - 10; break;
         case 17: case 18: case 19: case 20: case 21: function = p.value[0] - 11; break;
         case 23: case 24: function = p.value[0] - 12; break;
-        default: return;  // no key of the PC
+        default: return false;  // no key of the PC
       }
       break;
     default:
-      return;  // focus reports, keypad centre and the like: no key
+      return false;  // focus reports, keypad centre and the like: no key
   }
   if (navigation != nullptr) {
     Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
   } else {
     Extended(FunctionScan(function, mods), (mods & kShift) != 0);
   }
+  return true;
 }
 
-void KeyDecoder::FinishSs3(uint8_t final_byte) {
-  state_ = State::kGround;
+// ESC O parameters final: queues the key and tells whether it was one.
+bool KeyDecoder::DecodeSs3(uint8_t final_byte) {
   const Parameters p = ParseParameters(sequence_);
-  const bool dropped = overlong_ || !p.valid;
-  sequence_.clear();
-  overlong_ = false;
-  if (dropped) return;
+  if (overlong_ || !p.valid) return false;
   // Old xterms put the modifier alone (ESC O 2 P), newer ones after "1;".
   int mods = ModifierBits(p.count >= 2 ? p.value[1] : p.value[0]);
 
@@ -351,18 +379,18 @@ void KeyDecoder::FinishSs3(uint8_t final_byte) {
     // The numeric keypad in application mode gives its characters.
     case 'M':
       Plain(13);
-      return;
+      return true;
     default:
-      if (final_byte >= 'j' && final_byte <= 'y') {
-        Plain(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
-      }
-      return;
+      if (final_byte < 'j' || final_byte > 'y') return false;
+      Plain(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
+      return true;
   }
   if (navigation != nullptr) {
     Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
   } else {
     Extended(FunctionScan(function, mods), (mods & kShift) != 0);
   }
+  return true;
 }
 
 void KeyDecoder::FinishUtf8() {

@@ -10,6 +10,8 @@
 //     rxvt modifier finals ($ Shift, ^ Ctrl, @ both) mapped to the PC's shifted codes;
 //   - UTF-8 typed on the terminal, which becomes the code page 437 byte ("?" when the
 //     code page has no such character); bytes that are no UTF-8 pass as they are;
+//   - the sequences the terminal database gives for the terminal's keys (AddSequence),
+//     for a control sequence that none of the forms above knows;
 //   - the Backspace key (DEL, byte 127) as the PC's backspace (8), and Ctrl-@ (byte 0,
 //     which would read as the start of an extended key) as 0, 3 like the PC.
 // Where we differ from ECMA-48: "$" right after the parameters ends the sequence (rxvt's
@@ -23,6 +25,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -53,6 +56,11 @@ class KeyDecoder {
 
   int escape_delay_ms() const { return delay_ms_; }
 
+  // Teaches the decoder the terminal's own sequence for an extended key (from the
+  // terminal database). Used only for a whole ESC [ ... or ESC O ... sequence that is
+  // no key of the common forms.
+  void AddSequence(std::string_view bytes, uint8_t scan);
+
  private:
   enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
   struct Key {
@@ -67,11 +75,16 @@ class KeyDecoder {
   void SettleNow();
   void FinishCsi(uint8_t final_byte);
   void FinishSs3(uint8_t final_byte);
+  bool DecodeCsi(uint8_t final_byte);
+  bool DecodeSs3(uint8_t final_byte);
+  void Unknown();
   void FinishUtf8();
 
   int delay_ms_;
   State state_ = State::kGround;
   std::string sequence_;  // parameter bytes of a control sequence, or UTF-8 bytes
+  std::string raw_;       // every byte of the control sequence, from its ESC on
+  std::map<std::string, uint8_t, std::less<>> learned_;
   bool overlong_ = false; // the sequence grew past any key's length: drop it at its end
   int utf8_length_ = 0;
   int64_t since_ = 0;     // when the unfinished sequence began

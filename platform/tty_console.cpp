@@ -30,6 +30,19 @@ constexpr short kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // mode the terminal sends no SIGINT or SIGTSTP: keep whatever the door set.
 constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGQUIT};
 
+// The terminal database's names of the keys with a PC scan code.
+struct KeyCapability {
+  const char* name;
+  uint8_t scan;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
+    {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
+    {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
+    {"kend", 79},  {"kich1", 82}, {"kdch1", 83}, {"kpp", 73},   {"knp", 81},
+    {"kcbt", 15},
+};
+
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -77,6 +90,10 @@ class TtyConsole : public Console {
         }
       }
       colours_ = true;
+    }
+    for (const KeyCapability& key : kKeyCapabilities) {
+      const char* bytes = tigetstr(key.name);
+      if (bytes != nullptr && bytes != reinterpret_cast<char*>(-1)) decoder_.AddSequence(bytes, key.scan);
     }
   }
 

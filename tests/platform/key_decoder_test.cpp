@@ -169,6 +169,30 @@ TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
   }
 }
 
+TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
+  KeyDecoder decoder;
+  decoder.AddSequence("\x1b[M", 59);    // F1 on a SCO console
+  decoder.AddSequence("\x1b[2J", 68);   // a sequence of our own
+  decoder.AddSequence("\x1b[A", 80);    // the common forms come first
+  decoder.AddSequence("\x1b", 1);       // not a sequence: ignored
+  struct {
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"\x1b[M", Ext(59)}, {"\x1b[2J", Ext(68)}, {"\x1b[A", Ext(72)}, {"\x1b[N", ""},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      decoder.Feed(c.bytes.substr(0, cut), 0);
+      decoder.Feed(c.bytes.substr(cut), 1);
+      EXPECT_EQ(Drain(decoder), c.keys) << testing::PrintToString(c.bytes);
+    }
+  }
+  decoder.Feed("\x1b", 0);
+  decoder.Settle(100);
+  EXPECT_EQ(Drain(decoder), "\x1b");
+}
+
 TEST(KeyDecoder, ShiftStateBelongsToTheKeyRead) {
   KeyDecoder decoder;
   decoder.Feed("\x1b" "Cx\x1b" "c", 0);
