@@ -1,0 +1,132 @@
+// The caller's port over the host's caller link.
+//
+// Port 255 is a local call: nothing is sent or received. Otherwise bytes go to the link
+// only while the carrier is present, and nothing is sent or read while the session holds
+// remote output back.
+#include "door/term/serial_port.h"
+
+#include "door/door.h"
+#include "door/session/config_files.h"
+#include "platform/failure.h"
+#include "platform/hangup_signals.h"
+
+namespace yoxi {
+
+namespace {
+constexpr uint16_t kNoPort = 255;
+constexpr int kTimeSliceMs = 55;  // one tick of the PC clock
+constexpr int kBreakMs = 250;
+}  // namespace
+
+SerialPort::SerialPort(Door& door) : door_(door) {}
+SerialPort::~SerialPort() = default;
+
+void SerialPort::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
+
+void SerialPort::OpenPort() {
+  if (FossilPort == kNoPort) return;
+  if (door_.platform.links != nullptr) link_ = door_.platform.links->Open(FossilPort + 1);
+  if (!link_) {
+    door_.output.WriteLocalLine("Unable to initialize fossil driver!!");
+    door_.output.WriteLocal("\a\a\a");
+    throw DoorExit{0};
+  }
+}
+
+void SerialPort::ClosePort() {
+  if (FossilPort == kNoPort || !link_) return;
+  link_->Flush();
+  link_->Close();
+  link_.reset();
+}
+
+uint16_t SerialPort::PortStatus() {
+  if (FossilPort == kNoPort || !link_) return 0;
+  uint16_t status = 0;
+  if (CarrierPresent()) status |= kCarrierDetect;
+  if (link_->CharWaiting()) status |= kDataWaiting;
+  if (link_->TransmitEmpty()) status |= kTransmitEmpty;
+  return status;
+}
+
+void SerialPort::SendChar(uint8_t ch) {
+  if (door_.session.RemoteOutputSuspended) return;
+  if (OutputHook) OutputHook(ch);
+  if (FossilPort == kNoPort || !link_) return;
+  if (CarrierPresent()) {
+    const char byte = static_cast<char>(ch);
+    link_->Send(std::string_view(&byte, 1));
+  }
+}
+
+void SerialPort::SendText(std::string_view text) {
+  if (door_.session.RemoteOutputSuspended || text.empty()) return;
+  if (OutputHook) {
+    // The hook sees each byte as it would with one send per byte; the link gets the
+    // text in one piece (the carrier cannot change between bytes of one text).
+    for (const char c : text) OutputHook(static_cast<uint8_t>(c));
+  }
+  if (FossilPort == kNoPort || !link_) return;
+  if (CarrierPresent()) link_->Send(text);
+}
+
+uint8_t SerialPort::ReceiveChar() {
+  if (FossilPort == kNoPort || !link_) return 0;
+  for (;;) {
+    const int c = link_->ReceiveChar();
+    if (c >= 0) return static_cast<uint8_t>(c);
+    // Receive with wait: only while someone is there to send.
+    if (!CarrierPresent()) return 0;
+    link_->Flush();
+    if (door_.platform.waiter != nullptr) door_.platform.waiter->Wait(kTimeSliceMs);
+    if (!link_->CharWaiting() && !CarrierPresent()) return 0;
+  }
+}
+
+bool SerialPort::CharWaiting() {
+  if (FossilPort == kNoPort || !link_) return false;
+  if (door_.session.RemoteOutputSuspended) return false;
+  return link_->CharWaiting();
+}
+
+bool SerialPort::CarrierPresent() {
+  if (FossilPort == kNoPort || !link_) return false;
+  return !HangupSignalled() && link_->Carrier();
+}
+
+void SerialPort::DrainOutput() {
+  if (FossilPort == kNoPort || !link_) return;
+  if (!CarrierPresent()) return;
+  link_->Flush();
+  link_->Drain();
+}
+
+void SerialPort::PurgeOutput() {
+  if (FossilPort == kNoPort || !link_) return;
+  link_->Purge();
+  if (door_.session.Modem.Get(modem::SendBreak)) {
+    link_->Break(true);
+    door_.clock().Sleep(kBreakMs);
+    link_->Break(false);
+    door_.clock().Sleep(kBreakMs);
+  }
+}
+
+void SerialPort::SetDtr(bool on) {
+  if (FossilPort == kNoPort || !link_) return;
+  if (!on) link_->Flush();  // what was said before the hang-up still goes out
+  link_->SetDtr(on);
+}
+
+void SerialPort::Flush() {
+  if (FossilPort == kNoPort || !link_) return;
+  link_->Flush();
+}
+
+void SerialPort::ReleaseTimeSlice() {
+  door_.PresentConsole();
+  if (link_) link_->Flush();
+  if (door_.platform.waiter != nullptr) door_.platform.waiter->Wait(kTimeSliceMs);
+}
+
+}  // namespace yoxi

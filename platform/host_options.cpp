@@ -1,0 +1,213 @@
+// The host options and the host they build for one run.
+#include "platform/host_options.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/failure.h"
+#include "platform/link_opener.h"
+#include "platform/poll_waiter.h"
+#include "platform/screen_dump.h"
+#include "platform/tty_console.h"
+
+namespace yoxi {
+
+namespace {
+
+// The value of "--name=value" when arg is that option; nullopt when it is another.
+std::optional<std::string> ValueOf(const std::string& arg, std::string_view name) {
+  if (arg.size() <= name.size() || arg.compare(0, name.size(), name) != 0 ||
+      arg[name.size()] != '=') {
+    return std::nullopt;
+  }
+  return arg.substr(name.size() + 1);
+}
+
+bool ValidLinkKind(const std::string& kind) {
+  if (kind == "stdio" || kind == "serial") return true;
+  if (kind.rfind("serial:", 0) == 0) return kind.size() > 7;
+  if (kind.rfind("socket:", 0) == 0) {
+    const std::string n = kind.substr(7);
+    int fd = -1;
+    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
+    return !n.empty() && ec == std::errc() && end == n.data() + n.size() && fd >= 0;
+  }
+  return false;
+}
+
+// Reads one option into options; the error text, or "" when it was read.
+std::string ReadOption(const std::string& arg, HostOptions& options) {
+  static constexpr std::string_view kValued[] = {"--link",    "--charset", "--trace",
+                                                 "--console", "--drive",   "--screen-dump"};
+  for (const std::string_view name : kValued) {
+    if (arg == name) return std::string(name) + " needs a value (" + std::string(name) + "=...)";
+  }
+  if (arg == "--telnet") {
+    options.telnet = true;
+  } else if (arg == "--check") {
+    options.check = true;
+  } else if (arg == "--help") {
+    options.help = true;
+  } else if (arg == "--version") {
+    options.version = true;
+  } else if (auto link = ValueOf(arg, "--link")) {
+    if (!ValidLinkKind(*link)) {
+      return "--link=" + *link + ": the link is stdio, socket:N or serial[:DEVICE]";
+    }
+    options.link = *link;
+  } else if (auto charset = ValueOf(arg, "--charset")) {
+    if (*charset != "cp437" && *charset != "utf8") {
+      return "--charset=" + *charset + ": the character set is cp437 or utf8";
+    }
+    options.charset = *charset;
+  } else if (auto trace = ValueOf(arg, "--trace")) {
+    if (trace->empty()) return "--trace needs a file name";
+    options.trace_file = *trace;
+  } else if (auto console = ValueOf(arg, "--console")) {
+    if (console->empty()) return "--console needs tty, none or a terminal device";
+    options.console = *console;
+  } else if (auto drive = ValueOf(arg, "--drive")) {
+    if (drive->size() < 3 || !std::isalpha(static_cast<unsigned char>((*drive)[0])) ||
+        (*drive)[1] != ':') {
+      return "--drive=" + *drive + ": a drive is given as L:DIRECTORY";
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*drive)[0])));
+    options.drives[letter] = drive->substr(2);
+  } else if (auto dump = ValueOf(arg, "--screen-dump")) {
+    if (dump->empty()) return "--screen-dump needs a file name";
+    options.screen_dump = *dump;
+  } else {
+    return "unknown option \"" + arg + "\"";
+  }
+  return "";
+}
+
+}  // namespace
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args) {
+  HostOptions options;
+  for (const std::string& arg : args) {
+    if (arg.rfind("--", 0) != 0) {
+      options.words.push_back(arg);
+      continue;
+    }
+    std::string error = ReadOption(arg, options);
+    if (!error.empty() && options.error.empty()) options.error = std::move(error);
+  }
+  return options;
+}
+
+std::string HostOptionsHelp() {
+  return "Host options:\n"
+         "  --link=stdio           the caller on standard input and output (the default)\n"
+         "  --link=socket:N        the caller on the connected socket of descriptor N\n"
+         "  --link=serial[:DEVICE] the caller on a serial line (default /dev/ttyS<port-1>)\n"
+         "  --telnet               the link carries the telnet protocol unprocessed\n"
+         "  --charset=cp437|utf8   the caller's terminal character set (default cp437)\n"
+         "  --trace=FILE           append every byte sent and received to FILE\n"
+         "  --console=tty|none|DEVICE\n"
+         "                         the sysop's console (default: the controlling terminal\n"
+         "                         when it is not the caller's link, else none)\n"
+         "  --drive=L:DIRECTORY    DOS drive L: is DIRECTORY (repeatable; also the\n"
+         "                         environment variable YOXI_DRIVE_L)\n"
+         "  --screen-dump=FILE     write the local screen at the end (.txt or .ans)\n"
+         "  --check                check the installation and change nothing\n"
+         "  --help                 this text\n"
+         "  --version              the program's version\n";
+}
+
+// ---------------------------------------------------------------- the host
+
+struct HostLayer::Parts {
+  SystemClock clock;
+  ProcessEnvironment env;
+  std::unique_ptr<DosFileSystem> files;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<HostLinkOpener> links;
+  std::unique_ptr<PollWaiter> waiter;
+};
+
+namespace {
+
+// Whether the process has a controlling terminal at all.
+bool HasControllingTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// Whether fd is the process's controlling terminal.
+bool IsControllingTerminal(int fd) { return ::isatty(fd) && ::tcgetsid(fd) >= 0; }
+
+}  // namespace
+
+HostLayer::HostLayer(const HostOptions& options)
+    : parts_(std::make_unique<Parts>()), options_(options) {
+  Parts& p = *parts_;
+
+  // Drives from the environment first; --drive says the last word.
+  std::map<char, std::string> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    auto dir = p.env.Get(std::string("YOXI_DRIVE_") + letter);
+    if (dir && !dir->empty()) drives[letter] = *dir;
+  }
+  for (const auto& [letter, dir] : options.drives) drives[letter] = dir;
+  p.files = std::make_unique<DosFileSystem>("", drives);
+
+  const std::string& want = options.console;
+  if (want == "none") {
+    p.console = std::make_unique<NullConsole>();
+  } else if (want.empty()) {
+    const bool link_is_terminal = options.link == "stdio" &&
+                                  (IsControllingTerminal(STDIN_FILENO) ||
+                                   IsControllingTerminal(STDOUT_FILENO));
+    if (!link_is_terminal && HasControllingTerminal()) {
+      std::string ignored;
+      p.console = OpenTtyConsole("", &ignored);
+    }
+    if (!p.console) p.console = std::make_unique<NullConsole>();
+  } else {
+    std::string error;
+    p.console = OpenTtyConsole(want == "tty" ? "" : want, &error);
+    if (!p.console) {
+      console_error_ = "the console " + (want == "tty" ? std::string("/dev/tty") : want) +
+                       " cannot be opened: " + error;
+      p.console = std::make_unique<NullConsole>();
+    }
+  }
+
+  p.links = std::make_unique<HostLinkOpener>(options, p.clock);
+  HostLinkOpener* links = p.links.get();
+  Console* console = p.console.get();
+  p.waiter = std::make_unique<PollWaiter>([links, console] {
+    return std::vector<int>{links->PollDescriptor(), console->PollDescriptor()};
+  });
+}
+
+HostLayer::~HostLayer() = default;
+
+Platform HostLayer::platform() {
+  Platform p;
+  p.clock = &parts_->clock;
+  p.env = &parts_->env;
+  p.files = parts_->files.get();
+  p.console = parts_->console.get();
+  p.links = parts_->links.get();
+  p.waiter = parts_->waiter.get();
+  return p;
+}
+
+void HostLayer::WriteScreenDump(const VideoMemory& screen) const {
+  if (options_.screen_dump.empty()) return;
+  if (!yoxi::WriteScreenDump(options_.screen_dump, screen)) {
+    throw RuntimeFailure(RuntimeFailure::kDiskWrite,
+                         "the screen dump " + options_.screen_dump + " could not be written");
+  }
+}
+
+}  // namespace yoxi

@@ -1,0 +1,77 @@
+#include "platform/link_opener.h"
+
+#include <charconv>
+
+#include "platform/descriptor_link.h"
+
+namespace yoxi {
+
+// The link handed out: passes everything on, and tells the opener when it is gone.
+class HostLinkOpener::Watched : public Link {
+ public:
+  Watched(std::unique_ptr<Link> link, std::shared_ptr<Link*> live)
+      : link_(std::move(link)), live_(std::move(live)) {
+    *live_ = link_.get();
+  }
+  ~Watched() override { *live_ = nullptr; }
+  void Send(std::string_view bytes) override { link_->Send(bytes); }
+  void Flush() override { link_->Flush(); }
+  bool CharWaiting() override { return link_->CharWaiting(); }
+  int ReceiveChar() override { return link_->ReceiveChar(); }
+  bool Carrier() override { return link_->Carrier(); }
+  bool TransmitEmpty() override { return link_->TransmitEmpty(); }
+  void Drain() override { link_->Drain(); }
+  void Purge() override { link_->Purge(); }
+  void Break(bool on) override { link_->Break(on); }
+  void SetDtr(bool on) override { link_->SetDtr(on); }
+  void Close() override {
+    link_->Close();
+    *live_ = nullptr;
+  }
+  int PollDescriptor() const override { return link_->PollDescriptor(); }
+
+ private:
+  std::unique_ptr<Link> link_;
+  std::shared_ptr<Link*> live_;
+};
+
+std::string DefaultSerialDevice(int com_port) {
+  return "/dev/ttyS" + std::to_string(com_port > 0 ? com_port - 1 : 0);
+}
+
+HostLinkOpener::HostLinkOpener(const HostOptions& options, Clock& clock)
+    : options_(options), clock_(clock), live_(std::make_shared<Link*>(nullptr)) {}
+
+HostLinkOpener::~HostLinkOpener() = default;
+
+int HostLinkOpener::PollDescriptor() const {
+  return *live_ != nullptr ? (*live_)->PollDescriptor() : -1;
+}
+
+std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
+  IgnoreBrokenPipes();
+  error_.clear();
+  const std::string& kind = options_.link;
+  std::unique_ptr<Link> link;
+  if (kind == "stdio") {
+    link = OpenStdioLink(&error_);
+  } else if (kind.rfind("socket:", 0) == 0) {
+    const std::string number = kind.substr(7);
+    int fd = -1;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fd);
+    if (ec != std::errc() || end != number.data() + number.size() || number.empty()) {
+      error_ = "--link=" + kind + ": not a descriptor number";
+    } else {
+      link = OpenSocketLink(fd, &error_);
+    }
+  } else if (kind == "serial" || kind.rfind("serial:", 0) == 0) {
+    const std::string device = kind == "serial" ? DefaultSerialDevice(com_port) : kind.substr(7);
+    link = OpenSerialLink(device, &error_);
+  } else {
+    error_ = "--link=" + kind + ": unknown kind of link";
+  }
+  if (!link) return nullptr;
+  return std::make_unique<Watched>(std::move(link), live_);
+}
+
+}  // namespace yoxi

@@ -1,0 +1,37 @@
+// Opens the caller link of the kind chosen with --link, wrapped in the layers the
+// options ask for (trace next to the wire, then telnet, then UTF-8 next to the door).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host_options.h"
+#include "platform/platform.h"
+
+namespace yoxi {
+
+class HostLinkOpener : public LinkOpener {
+ public:
+  // clock stamps the trace lines.
+  HostLinkOpener(const HostOptions& options, Clock& clock);
+  ~HostLinkOpener() override;
+
+  std::unique_ptr<Link> Open(int com_port) override;
+
+  // Why the last Open failed.
+  const std::string& error() const { return error_; }
+  // The input descriptor of the link opened last while it is open, or -1.
+  int PollDescriptor() const;
+
+ private:
+  class Watched;
+  HostOptions options_;
+  Clock& clock_;
+  std::string error_;
+  std::shared_ptr<Link*> live_;  // the opened link while it exists
+};
+
+// The serial device a port stands for when --link=serial names none.
+std::string DefaultSerialDevice(int com_port);
+
+}  // namespace yoxi
