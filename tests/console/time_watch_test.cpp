@@ -1,0 +1,190 @@
+// The caller's minutes counted down from the clock with the warnings and the end, the
+// idle caller warned and hung up, the day change, frozen time, the carrier.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/console/console_door.h"
+
+namespace yoxi::testing {
+namespace {
+
+// How often text occurs in what the caller received.
+int Count(const std::string& haystack, const std::string& needle) {
+  int n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+TEST(TimeWatch, ThreeMinutesLeftCountDownToTheEnd) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 3;
+  bbs.caller.minutes_used = 10;
+  Door& door = bbs.Start();
+  const uint32_t start = bbs.clock.Ticks();
+
+  EXPECT_THROW(door.keys.ReadKey(), DoorExit);
+
+  const std::string& sent = bbs.link()->sent();
+  const size_t two = sent.find("WARNING -- Time remaining: 2 minutes!\a");
+  const size_t one = sent.find("WARNING -- Time remaining: 1 minutes!\a");
+  const size_t over = sent.find("Sorry, daily time limit exceeded -- call back tomorrow.");
+  ASSERT_NE(two, std::string::npos) << sent;
+  ASSERT_NE(one, std::string::npos);
+  ASSERT_NE(over, std::string::npos);
+  EXPECT_LT(two, one);
+  EXPECT_LT(one, over);
+  EXPECT_EQ(Count(sent, "WARNING"), 2);
+  EXPECT_EQ(bbs.MinutesLeft(), 0);
+  EXPECT_EQ(bbs.MinutesUsed(), 13);
+  // The end came with the third counted minute, not later.
+  const uint32_t waited = bbs.clock.Ticks() - start;
+  EXPECT_GE(waited, 3u * TimeWatch::kTicksPerMinute);
+  EXPECT_LE(waited, 3u * TimeWatch::kTicksPerMinute + 2);
+}
+
+TEST(TimeWatch, NoMinutesLeftEndsWithTheFirstCountedMinute) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 0;  // a DORINFO file's minutes line of 0
+  Door& door = bbs.Start();
+  EXPECT_THROW(door.keys.ReadKey(), DoorExit);
+  EXPECT_EQ(bbs.MinutesLeft(), 65535);
+}
+
+TEST(TimeWatch, IdleCallerIsWarnedAtThreeMinutesAndHungUpAtFour) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  const uint32_t start = bbs.clock.Ticks();
+
+  EXPECT_THROW(door.keys.ReadKey(), DoorExit);
+
+  const std::string& sent = bbs.link()->sent();
+  const size_t warning = sent.find("You are about to be disconnected for inactivity!\a");
+  const size_t timeout = sent.find("* User Inactivity Timeout, Disconnecting *\a");
+  ASSERT_NE(warning, std::string::npos) << sent;
+  ASSERT_NE(timeout, std::string::npos);
+  EXPECT_LT(warning, timeout);
+  EXPECT_EQ(Count(sent, "You are about to be disconnected"), 1);
+  EXPECT_NE(bbs.Log().find("Keyboard inactivity timeout. User disconnected."), std::string::npos);
+  EXPECT_FALSE(bbs.link()->Carrier());  // DTR lowered
+  const uint32_t waited = bbs.clock.Ticks() - start;
+  EXPECT_GT(waited, 4u * TimeWatch::kTicksPerMinute);
+  EXPECT_LE(waited, 4u * (TimeWatch::kTicksPerMinute + 1) + 2);
+}
+
+TEST(TimeWatch, AKeyEveryTwoMinutesKeepsTheCallerOn) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  for (int round = 0; round < 10; ++round) {
+    bbs.link()->Type("x");
+    ASSERT_EQ(door.keys.ReadKey(), 'x');
+    ASSERT_NO_THROW(door.keys.IdleDelay(120000));
+  }
+  EXPECT_EQ(Count(bbs.link()->sent(), "disconnected"), 0);
+  EXPECT_EQ(bbs.MinutesLeft(), 80);
+  EXPECT_TRUE(bbs.link()->Carrier());
+}
+
+TEST(TimeWatch, AKeyAfterTheWarningStartsTheIdleCountAgain) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  door.keys.IdleDelay(210000);
+  EXPECT_EQ(Count(bbs.link()->sent(), "You are about to be disconnected"), 1);
+  bbs.link()->Type("x");
+  door.keys.ReadKey();
+  ASSERT_NO_THROW(door.keys.IdleDelay(210000));
+  EXPECT_EQ(Count(bbs.link()->sent(), "You are about to be disconnected"), 2);
+}
+
+TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
+  ConsoleDoor bbs(LocalTime{1996, 3, 14, 4, 23, 59, 0, 0});
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  TimeWatch& watch = door.watch;
+  struct {
+    LocalTime at;
+    uint16_t minute_ticks;
+    uint16_t minutes_left;
+  } steps[] = {
+      {LocalTime{1996, 3, 14, 4, 23, 59, 50, 0}, 910, 100},
+      {LocalTime{1996, 3, 15, 5, 0, 0, 20, 0}, 910, 100},  // across 0:00: not counted
+      {LocalTime{1996, 3, 15, 5, 0, 0, 30, 0}, 0, 99},     // 182 more make the minute
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.at.second);
+    bbs.clock.Set(step.at);
+    watch.TimeCheck();
+    EXPECT_EQ(watch.MinuteTicks, step.minute_ticks);
+    EXPECT_EQ(bbs.MinutesLeft(), step.minutes_left);
+  }
+}
+
+TEST(TimeWatch, FrozenTimeCountsNoMinutesButTheIdleTimeRuns) {
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  door.session.TimeFrozen = true;
+  for (int round = 0; round < 5; ++round) {
+    door.keys.IdleDelay(60000);
+    bbs.link()->Type("x");
+    door.keys.ReadKey();
+  }
+  EXPECT_EQ(bbs.MinutesLeft(), 100);
+  door.keys.IdleDelay(150000);
+  EXPECT_GT(door.watch.IdleTicks, 2 * TimeWatch::kTicksPerMinute);
+  EXPECT_EQ(bbs.MinutesLeft(), 100);
+
+  door.session.TimeFrozen = false;
+  door.keys.IdleDelay(61000);
+  EXPECT_EQ(bbs.MinutesLeft(), 99);
+}
+
+TEST(TimeWatch, AdjustTimeGivesAndTakesMinutes) {
+  struct {
+    int16_t n;
+    uint16_t left;
+    int16_t used;
+  } cases[] = {
+      {5, 65, -5},  // MinutesUsed may go below zero
+      {-3, 57, 3},
+      {0, 60, 0},
+      {-60, 0, 60},  // taking all the time does not end the door by itself
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    ConsoleDoor bbs;
+    bbs.caller.minutes_left = 60;
+    bbs.caller.minutes_used = 0;
+    Door& door = bbs.Start();
+    EXPECT_NO_THROW(door.watch.AdjustTime(c.n));
+    EXPECT_EQ(bbs.MinutesLeft(), c.left);
+    EXPECT_EQ(bbs.MinutesUsed(), c.used);
+  }
+}
+
+TEST(TimeWatch, LostCarrierEndsARemoteCallOnly) {
+  struct {
+    uint16_t speed;
+    bool ends;
+  } cases[] = {{2400, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    ConsoleDoor bbs;
+    bbs.caller.speed = c.speed;
+    Door& door = bbs.Start();
+    if (bbs.link() != nullptr) bbs.link()->DropCarrier();
+    if (c.ends) {
+      EXPECT_THROW(door.keys.KeyWaiting(), DoorExit);
+      EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos);
+    } else {
+      EXPECT_NO_THROW(door.keys.KeyWaiting());
+      EXPECT_EQ(bbs.Log().find("Carrier lost."), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace yoxi::testing
