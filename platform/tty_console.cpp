@@ -99,24 +99,30 @@ class TtyConsole : public Console {
 
   ~TtyConsole() override { Restore(); }
 
+  // A terminal smaller than the PC screen shows its bottom rows and left columns: the
+  // status line on the last two rows and the door's newest output stay in view, the top
+  // rows are cut.
   void Present(const VideoMemory& screen, int cursor_column, int cursor_row) override {
     if (restored_ || suspended_) return;
     set_term(screen_);
     FollowTerminalSize();
     const int rows = LINES < kScreenRows ? LINES : kScreenRows;
     const int columns = COLS < kScreenColumns ? COLS : kScreenColumns;
-    for (int row = 0; row < rows; ++row) {
+    const int first_row = kScreenRows - rows;
+    for (int line = 0; line < rows; ++line) {
+      const int row = first_row + line;
       for (int column = 0; column < columns; ++column) {
         const Cell& cell = screen.at(column, row);
         Cell& shown = shown_.at(column, row);
         if (!full_redraw_ && cell == shown) continue;
         shown = cell;
-        DrawCell(column, row, cell);
+        DrawCell(column, line, cell);
       }
     }
     full_redraw_ = false;
-    if (cursor_row >= 0 && cursor_row < LINES && cursor_column >= 0 && cursor_column < COLS) {
-      move(cursor_row, cursor_column);
+    const int line = cursor_row - first_row;
+    if (line >= 0 && line < rows && cursor_column >= 0 && cursor_column < columns) {
+      move(line, cursor_column);
     }
     refresh();
   }
@@ -183,7 +189,7 @@ class TtyConsole : public Console {
     return static_cast<short>(index ^ 7);
   }
 
-  void DrawCell(int column, int row, const Cell& cell) {
+  void DrawCell(int column, int line, const Cell& cell) {
     const wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
     const int fg = cell.attr & 0x0F;
     const int bg = (cell.attr >> 4) & 0x07;
@@ -200,7 +206,7 @@ class TtyConsole : public Console {
     setcchar(&wide, text, attrs, pair, nullptr);
     // The last cell of the terminal cannot be written without scrolling; ncurses says
     // so but puts the character there all the same.
-    mvadd_wch(row, column, &wide);
+    mvadd_wch(line, column, &wide);
   }
 
   // A terminal window made larger or smaller: ncurses learns the new size and the

@@ -24,7 +24,8 @@ using testing::Pty;
 // The independent judge: a terminal emulator fed with everything the console sent.
 class Judge {
  public:
-  Judge() : vt_(vterm_new(kScreenRows, kScreenColumns)) {
+  explicit Judge(int rows = kScreenRows, int columns = kScreenColumns)
+      : vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
@@ -33,6 +34,7 @@ class Judge {
   ~Judge() { vterm_free(vt_); }
 
   void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void Resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
 
   // The cell as a PC cell: the code page 437 byte of its character and the attribute
   // its colours, bold and blink make.
@@ -89,12 +91,15 @@ std::string Describe(const Cell& cell) {
   return "'" + Cp437ToUtf8(cell.ch) + "' attr " + std::to_string(cell.attr);
 }
 
-void ExpectScreen(const Judge& judge, const VideoMemory& screen, const char* term) {
+// The judge's terminal of rows x columns shows the bottom rows and left columns of the
+// screen.
+void ExpectScreen(const Judge& judge, const VideoMemory& screen, const char* term,
+                  int rows = kScreenRows, int columns = kScreenColumns) {
   int wrong = 0;
-  for (int row = 0; row < kScreenRows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
+  for (int row = kScreenRows - rows; row < kScreenRows; ++row) {
+    for (int column = 0; column < columns; ++column) {
       const Cell expected = screen.at(column, row);
-      const Cell seen = judge.At(column, row);
+      const Cell seen = judge.At(column, row - (kScreenRows - rows));
       if (seen == expected) continue;
       // A blank shows no foreground.
       if (expected.ch == ' ' && seen.ch == ' ' && (seen.attr & 0xF0) == (expected.attr & 0xF0))
@@ -208,6 +213,27 @@ TEST_P(ConsoleOnPty, GivesTheTerminalBackAndTakesItAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ConsoleOnPty,
                          ::testing::Values("xterm-256color", "xterm", "linux", "screen"));
+
+TEST(ConsoleOnPty, ASmallWindowKeepsTheStatusLineInViewAndFollowsAResize) {
+  Pty pty(70, 24);
+  ASSERT_TRUE(pty.ok());
+  setenv("TERM", "xterm-256color", 1);
+  std::string error;
+  auto console = OpenTtyConsole(pty.slave_name(), &error);
+  ASSERT_NE(console, nullptr) << error;
+  const VideoMemory screen = ColourfulScreen();
+  Judge judge(24, 70);
+  console->Present(screen, 3, 24);
+  judge.Feed(pty.Take());
+  ExpectScreen(judge, screen, "70x24", 24, 70);
+  EXPECT_EQ(judge.Cursor().row, 23);
+
+  pty.Resize(80, 25);  // the sysop makes the window larger
+  judge.Resize(25, 80);
+  console->Present(screen, 3, 24);
+  judge.Feed(pty.Take());
+  ExpectScreen(judge, screen, "80x25");
+}
 
 TEST(ConsoleOnPty, RestoresTheTerminalsOwnSettings) {
   Pty pty;
