@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "platform/descriptor_link.h"
+#include "platform/telnet_link.h"
+#include "platform/trace_link.h"
+#include "platform/utf8_link.h"
 
 namespace yoxi {
 
@@ -71,6 +74,13 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
     error_ = "--link=" + kind + ": unknown kind of link";
   }
   if (!link) return nullptr;
+  // The trace sees the wire; telnet is next to it; the character set is next to the door.
+  if (!options_.trace_file.empty()) {
+    link = WrapTrace(std::move(link), options_.trace_file, clock_, &error_);
+    if (!link) return nullptr;
+  }
+  if (options_.telnet) link = WrapTelnet(std::move(link));
+  if (options_.charset == "utf8") link = WrapUtf8(std::move(link));
   return std::make_unique<Watched>(std::move(link), live_);
 }
 

@@ -1,0 +1,140 @@
+#include "platform/telnet_link.h"
+
+namespace yoxi {
+
+using namespace telnet;
+
+namespace {
+
+bool Offered(uint8_t option) {
+  return option == kEcho || option == kSuppressGoAhead || option == kBinary;
+}
+
+void Answer(uint8_t verb, uint8_t option, std::string& reply) {
+  reply.push_back(static_cast<char>(kIac));
+  reply.push_back(static_cast<char>(verb));
+  reply.push_back(static_cast<char>(option));
+}
+
+}  // namespace
+
+void TelnetDecoder::Feed(uint8_t byte, std::string& data, std::string& reply) {
+  switch (state_) {
+    case State::kCarriageReturn:
+      state_ = State::kData;
+      if (byte == 0 || byte == '\n') return;  // CR NUL and CR LF are one CR
+      [[fallthrough]];
+    case State::kData:
+      if (byte == kIac) {
+        state_ = State::kCommand;
+      } else {
+        data.push_back(static_cast<char>(byte));
+        if (byte == '\r') state_ = State::kCarriageReturn;
+      }
+      return;
+    case State::kCommand:
+      if (byte == kIac) {
+        data.push_back(static_cast<char>(byte));  // IAC IAC is the data byte 255
+        state_ = State::kData;
+      } else if (byte >= kWill && byte <= kDont) {
+        verb_ = byte;
+        state_ = State::kOption;
+      } else if (byte == kSb) {
+        state_ = State::kSub;
+      } else {
+        state_ = State::kData;  // NOP, GA, AYT and the like: nothing to do
+      }
+      return;
+    case State::kOption:
+      // Agreement to what was offered needs no answer; a refusal is never answered;
+      // anything else asked for is refused.
+      if (verb_ == kDo && !Offered(byte)) Answer(kWont, byte, reply);
+      if (verb_ == kWill && byte != kBinary && byte != kSuppressGoAhead) {
+        Answer(kDont, byte, reply);
+      }
+      state_ = State::kData;
+      return;
+    case State::kSub:
+      if (byte == kIac) state_ = State::kSubCommand;
+      return;
+    case State::kSubCommand:
+      state_ = byte == kSe ? State::kData : State::kSub;  // IAC IAC inside stays inside
+      return;
+  }
+}
+
+std::string TelnetGreeting() {
+  std::string g;
+  Answer(kWill, kEcho, g);
+  Answer(kWill, kSuppressGoAhead, g);
+  Answer(kWill, kBinary, g);
+  Answer(kDo, kBinary, g);
+  return g;
+}
+
+std::string TelnetEscape(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    out.push_back(c);
+    if (static_cast<uint8_t>(c) == kIac) out.push_back(c);
+  }
+  return out;
+}
+
+namespace {
+
+class TelnetLink : public Link {
+ public:
+  explicit TelnetLink(std::unique_ptr<Link> inner) : inner_(std::move(inner)) {
+    inner_->Send(TelnetGreeting());
+  }
+  void Send(std::string_view bytes) override {
+    if (bytes.find(static_cast<char>(kIac)) == std::string_view::npos) {
+      inner_->Send(bytes);
+    } else {
+      inner_->Send(TelnetEscape(bytes));
+    }
+  }
+  void Flush() override { inner_->Flush(); }
+  bool CharWaiting() override {
+    while (pos_ >= data_.size() && inner_->CharWaiting()) {
+      data_.clear();
+      pos_ = 0;
+      std::string reply;
+      while (inner_->CharWaiting()) {
+        const int c = inner_->ReceiveChar();
+        if (c < 0) break;
+        decoder_.Feed(static_cast<uint8_t>(c), data_, reply);
+      }
+      if (!reply.empty()) inner_->Send(reply);
+    }
+    return pos_ < data_.size();
+  }
+  int ReceiveChar() override {
+    if (!CharWaiting()) return -1;
+    return static_cast<uint8_t>(data_[pos_++]);
+  }
+  bool Carrier() override { return inner_->Carrier(); }
+  bool TransmitEmpty() override { return inner_->TransmitEmpty(); }
+  void Drain() override { inner_->Drain(); }
+  void Purge() override { inner_->Purge(); }
+  void Break(bool on) override { inner_->Break(on); }
+  void SetDtr(bool on) override { inner_->SetDtr(on); }
+  void Close() override { inner_->Close(); }
+  int PollDescriptor() const override { return inner_->PollDescriptor(); }
+
+ private:
+  std::unique_ptr<Link> inner_;
+  TelnetDecoder decoder_;
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Link> WrapTelnet(std::unique_ptr<Link> inner) {
+  return std::make_unique<TelnetLink>(std::move(inner));
+}
+
+}  // namespace yoxi
