@@ -40,6 +40,7 @@ class DoorOutput {
   void RepaintRemote();
   // The AVATAR and ANSI steps' insert mode (screen control turns it off).
   void SetAvatarInsertMode(bool on);
+  bool AvatarInsertMode() const;
 
  private:
   struct State;

@@ -40,6 +40,19 @@ class LocalScreen {
   void DeleteLine(uint8_t attr);    // at the cursor row; a blank row comes in at the bottom
   void ScrollUp(uint8_t attr);      // the whole window one row up
 
+  // Cell operations at the cursor: insert shifts the row right from the cursor (the
+  // last column is lost, the cursor cell becomes a blank); delete shifts it left (a
+  // blank comes in at column 80).
+  void InsertCell(uint8_t attr);
+  void DeleteCell(uint8_t attr);
+  // Area operations in screen rows and columns (1-based, inclusive, whatever the
+  // window). The area is cut to the screen; an empty area does nothing. Scrolling by
+  // 0 lines, or by the area's height or more, blanks it.
+  void ScrollArea(int top, int left, int bottom, int right, int lines, bool up, uint8_t attr);
+  void FillArea(int column, int row, int rows, int columns, Cell cell);
+  // The cursor's row on the screen (1-based), whatever the window.
+  int ScreenRow() const { return window_top_ + row_ - 1; }
+
   // Bells rung since the last TakeBells() (the console rings them).
   int TakeBells();
 

@@ -1,0 +1,175 @@
+// ANSI sequences on the local screen: cursor moves, clears, line insert and delete,
+// colours (without sending anything: the caller's terminal got the same sequence).
+#include "door/term/ansi_step.h"
+
+#include <algorithm>
+
+#include "door/door.h"
+
+namespace yoxi {
+
+namespace {
+
+// ANSI colour number -> PC colour number.
+constexpr uint8_t kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr uint8_t kEsc = 27;
+
+// Foreground bits 0-3 as SetForeground sets them (blink off).
+uint8_t WithForeground(uint8_t attr, uint8_t colour) {
+  return static_cast<uint8_t>((attr & 0x70) | (colour & 0x0F));
+}
+uint8_t WithBackground(uint8_t attr, uint8_t colour) {
+  return static_cast<uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
+}
+
+}  // namespace
+
+void AnsiInterpreter::AnsiStep(uint8_t ch) {
+  if (ch == kEsc) {
+    in_escape_ = true;
+    return;
+  }
+  LocalScreen& screen = door_.screen;
+  if (!in_escape_) {
+    if (door_.output.AvatarInsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 &&
+        ch != 13) {
+      screen.InsertCell(door_.control.CurrentAttr);
+    }
+    screen.Put(ch, door_.control.CurrentAttr);
+    return;
+  }
+  if (ch == '[') {
+    parameters_.fill(0);
+    count_ = 0;
+    return;
+  }
+  if (ch >= '0' && ch <= '9') {
+    if (count_ == 0) count_ = 1;
+    if (count_ > kMaxParameters) return;  // beyond the 100th: ignored
+    uint8_t& p = parameters_[count_ - 1];
+    const int digit = ch - '0';
+    if (p * 10 + digit > 255) {
+      in_escape_ = false;  // a number that overflows: no effect
+      return;
+    }
+    p = static_cast<uint8_t>(p * 10 + digit);
+    return;
+  }
+  if (ch == ';') {
+    if (count_ == 0) count_ = 1;
+    if (count_ <= kMaxParameters) ++count_;
+    return;
+  }
+  in_escape_ = false;
+  Final(ch);
+}
+
+void AnsiInterpreter::Final(uint8_t ch) {
+  LocalScreen& screen = door_.screen;
+  ScreenControl& control = door_.control;
+  const int x = screen.WhereX(), y = screen.WhereY();
+  const int first = count_ == 0 ? 1 : parameters_[0];
+  switch (ch) {
+    case 'A':
+      if (first < y) screen.GotoXY(x, y - first);
+      return;
+    case 'B':
+      screen.GotoXY(x, y + first);
+      return;
+    case 'C':
+      screen.GotoXY(x + first, y);
+      return;
+    case 'D':
+      if (first < x) screen.GotoXY(x - first, y);
+      return;
+    case 'H':
+    case 'f': {
+      const int row = parameters_[0] == 0 ? 1 : parameters_[0];
+      const int column = parameters_[1] == 0 ? 1 : parameters_[1];
+      screen.GotoXY(column, row);
+      return;
+    }
+    case 'J':
+      if (parameters_[0] == 2) screen.ClearWindow(control.CurrentAttr);
+      return;
+    case 'K':
+      screen.ClearToEol(control.CurrentAttr);
+      return;
+    case 'L':
+    case 'M': {
+      const int lines = std::min(first, screen.WindowRows());
+      for (int i = 0; i < lines; ++i) {
+        if (ch == 'L') {
+          screen.InsertLine(control.CurrentAttr);
+        } else {
+          screen.DeleteLine(control.CurrentAttr);
+        }
+      }
+      return;
+    }
+    case 'm':
+      SelectGraphicRendition();
+      return;
+    case 's':
+      saved_column_ = x;
+      saved_row_ = y;
+      return;
+    case 'u':
+      screen.GotoXY(saved_column_, saved_row_);
+      return;
+    default:
+      return;
+  }
+}
+
+void AnsiInterpreter::SelectGraphicRendition() {
+  ScreenControl& control = door_.control;
+  uint8_t attr = control.CurrentAttr;
+  const int count = count_ == 0 ? 1 : std::min(count_, kMaxParameters);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t value = parameters_[i];
+    switch (value) {
+      case 0:
+      case 27:
+        attr = WithBackground(WithForeground(attr, 7), 0);
+        break;
+      case 1:
+        attr |= 0x08;
+        break;
+      case 2:
+      case 22:
+        attr &= static_cast<uint8_t>(~0x08);
+        break;
+      case 4:
+        attr = WithForeground(attr, 1);
+        break;
+      case 5:
+        attr |= 0x80;
+        break;
+      case 7:
+        attr = WithBackground(WithForeground(attr, 0), 7);
+        break;
+      case 8:
+        attr = WithBackground(WithForeground(attr, 0), 0);
+        break;
+      case 24:
+        attr = WithForeground(attr, 7);
+        break;
+      case 25:
+        attr = WithForeground(attr, control.RemoteAttr & 0x0F);
+        break;
+      default:
+        if (value >= 30 && value <= 37) {
+          attr = static_cast<uint8_t>((attr & 0xF8) | kColourOrder[value - 30]);
+        } else if (value >= 40 && value <= 47) {
+          attr = WithBackground(attr, kColourOrder[value - 40]);
+        }
+        break;
+    }
+  }
+  control.CurrentAttr = attr;
+  control.RemoteAttr = attr;
+}
+
+}  // namespace yoxi

@@ -1,0 +1,40 @@
+// The local ANSI interpreter (the ECMA-48 subset that BBS screens use): the last step of
+// every character written. It draws the character on the local screen or takes it as
+// part of an escape sequence; the sequence being read lives across writes.
+//
+// Where ours differs from ECMA-48: a parameter above 255 ends the sequence without
+// effect; only "[" starts a parameter list, so ESC and another byte is taken as a final
+// character with the parameters left from before; a move up or left that would pass
+// the first row or column does not move at all, and a move down or right off the
+// window is ignored; SGR 4 is blue, 7 black on white and 8 black on black, as on the
+// PC's screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace yoxi {
+
+class Door;
+
+class AnsiInterpreter {
+ public:
+  explicit AnsiInterpreter(Door& door) : door_(door) {}
+
+  static constexpr int kMaxParameters = 100;
+
+  void AnsiStep(uint8_t ch);
+  bool InEscape() const { return in_escape_; }
+
+ private:
+  void Final(uint8_t ch);
+  void SelectGraphicRendition();
+  Door& door_;
+  bool in_escape_ = false;
+  std::array<uint8_t, kMaxParameters> parameters_{};
+  int count_ = 0;  // 0: no parameter given
+  int saved_column_ = 1;
+  int saved_row_ = 1;
+};
+
+}  // namespace yoxi

@@ -1,0 +1,167 @@
+// AVATAR codes on the local screen. Every code but insert-on (22, 9) ends insert mode;
+// moves that would leave the window are ignored; areas are cut to the usable rows and
+// the 80 columns, so no code can reach a cell outside the screen.
+#include "door/term/avatar_step.h"
+
+#include <algorithm>
+
+#include "door/door.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint8_t kClear = 12;
+constexpr uint8_t kLead = 22;
+constexpr uint8_t kRepeat = 25;
+
+uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
+
+}  // namespace
+
+size_t AvatarInterpreter::CompleteLength() const {
+  switch (At(sequence_, 0)) {
+    case kClear:
+      return 1;
+    case kRepeat:
+      return 3;
+    default:
+      break;
+  }
+  if (sequence_.size() < 2) return 0;
+  switch (At(sequence_, 1)) {
+    case 1:
+      return 3;
+    case 8:
+      return 4;
+    case 10:
+    case 11:
+      return 7;
+    case 12:
+      return 5;
+    case 13:
+      return 6;
+    case kRepeat:
+      return sequence_.size() < 3 ? 0 : At(sequence_, 2) + 4u;
+    default:
+      return 2;  // 2-7, 9, 14
+  }
+}
+
+void AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
+  if (sequence_.empty() && ch != kClear && ch != kLead && ch != kRepeat) {
+    out += static_cast<char>(ch);
+    return;
+  }
+  sequence_ += static_cast<char>(ch);
+  if (At(sequence_, 0) == kLead && sequence_.size() == 2) {
+    const uint8_t command = At(sequence_, 1);
+    if (!((command >= 1 && command <= 14) || command == kRepeat)) {
+      out += sequence_;
+      sequence_.clear();
+      return;
+    }
+  }
+  const size_t length = CompleteLength();
+  if (length != 0 && sequence_.size() == length) {
+    Execute();
+    return;
+  }
+  if (sequence_.size() >= kCapacity) sequence_.clear();
+}
+
+void AvatarInterpreter::Execute() {
+  ScreenControl& control = door_.control;
+  LocalScreen& screen = door_.screen;
+  const std::string code = std::move(sequence_);
+  sequence_.clear();
+  InsertMode = false;
+
+  if (At(code, 0) == kClear) {
+    control.CurrentAttr = 3;
+    control.RemoteAttr = 3;
+    screen.ClearWindow(3);
+    door_.port.SendText("\x16\x01\x03\x0c");
+    return;
+  }
+  if (At(code, 0) == kRepeat) {
+    for (int i = 0; i < At(code, 2); ++i) screen.Put(At(code, 1), control.CurrentAttr);
+    door_.port.SendText(code);
+    return;
+  }
+
+  const int x = screen.WhereX(), y = screen.WhereY();
+  const int usable_rows = control.ScreenRows();
+  switch (At(code, 1)) {
+    case 1:
+      control.CurrentAttr = control.RemoteAttr = At(code, 2) & 0x7F;
+      break;
+    case 2:
+      control.CurrentAttr = control.RemoteAttr = control.CurrentAttr | 0x80;
+      break;
+    case 3:
+      screen.GotoXY(x, y - 1);
+      break;
+    case 4:
+      screen.GotoXY(x, y + 1);
+      break;
+    case 5:
+      screen.GotoXY(x - 1, y);
+      break;
+    case 6:
+      screen.GotoXY(x + 1, y);
+      break;
+    case 7:
+      screen.ClearToEol(control.CurrentAttr);
+      break;
+    case 8:
+      screen.GotoXY(At(code, 3), At(code, 2));
+      break;
+    case 9:
+      InsertMode = true;
+      break;
+    case 10:
+    case 11: {
+      const auto bound = [&](size_t i) { return std::max<int>(At(code, i), 1); };
+      screen.ScrollArea(bound(3), bound(4), std::min(bound(5), usable_rows), bound(6),
+                        At(code, 2), At(code, 1) == 10, control.CurrentAttr);
+      break;
+    }
+    case 12:
+    case 13: {
+      const bool blanks = At(code, 1) == 12;
+      const uint8_t attr = blanks ? At(code, 2) & 0x7F : At(code, 2);
+      const uint8_t ch = blanks ? ' ' : At(code, 3);
+      const size_t rows = blanks ? 3 : 4;
+      control.CurrentAttr = control.RemoteAttr = attr;
+      const int last_row = std::min(screen.ScreenRow() + At(code, rows) - 1, usable_rows);
+      screen.FillArea(x, screen.ScreenRow(), last_row - screen.ScreenRow() + 1,
+                      At(code, rows + 1), Cell{ch, attr});
+      break;
+    }
+    case 14:
+      screen.DeleteCell(control.RemoteAttr);
+      break;
+    case kRepeat: {
+      // The caller is sent the pattern as written, not the code.
+      if (pattern_depth_ > 0) return;
+      const size_t k = At(code, 2);
+      const std::string pattern = code.substr(3, k);
+      std::string text;
+      text.reserve(pattern.size() * At(code, 3 + k));
+      for (int i = 0; i < At(code, 3 + k); ++i) text += pattern;
+      ++pattern_depth_;
+      struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+      } depth{pattern_depth_};
+      door_.output.Write(text);
+      return;
+    }
+    default:
+      break;
+  }
+  door_.port.SendText(code);
+}
+
+}  // namespace yoxi

@@ -1,0 +1,40 @@
+// The local AVATAR interpreter (AVATAR/0+ codes as BBS screens use them): the first step
+// of every character written. A complete code is carried out on the local screen and
+// sent to the caller as one piece; the code being collected lives across writes.
+//
+// Where ours differs from AVATAR/0+: a pattern repeat (22, 25) met while a pattern is
+// being written is dropped, so a screen file cannot nest repeats without bound; a code
+// that outgrows its 255-byte collector is dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace yoxi {
+
+class Door;
+
+class AvatarInterpreter {
+ public:
+  explicit AvatarInterpreter(Door& door) : door_(door) {}
+
+  static constexpr size_t kCapacity = 255;
+
+  // Appends to out what goes on to the expander: the character itself when no code is
+  // open and it starts none; the two bytes of an invalid 22 code; otherwise nothing.
+  void AvatarStep(uint8_t ch, std::string& out);
+  bool Pending() const { return !sequence_.empty(); }
+
+  // While on, printable characters are inserted on the local screen (22, 9).
+  bool InsertMode = false;
+
+ private:
+  // The length of the complete code, once enough of it is known (0 while unknown).
+  size_t CompleteLength() const;
+  void Execute();
+  Door& door_;
+  std::string sequence_;
+  int pattern_depth_ = 0;
+};
+
+}  // namespace yoxi

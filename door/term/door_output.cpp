@@ -1,0 +1,172 @@
+// The door text device. A write is handed on in pieces of at most 128 characters; for
+// each character the stop keys are tested, then the AVATAR step, the tick-code and
+// display-code expander, the caller's link and the ANSI step on the local screen.
+// A run of ordinary characters (nothing open in any step, no stop keys) takes a short
+// way: one send for the run and one cell write per character.
+#include "door/term/door_output.h"
+
+#include <array>
+
+#include "door/door.h"
+#include "door/term/ansi_step.h"
+#include "door/term/avatar_step.h"
+#include "door/term/tick_codes.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr size_t kPieceSize = 128;
+constexpr size_t kMaxLine = 126;
+
+}  // namespace
+
+struct DoorOutput::State {
+  explicit State(Door& door) : avatar(door), ansi(door), ticks(door) {}
+  AvatarInterpreter avatar;
+  AnsiInterpreter ansi;
+  TickCodes ticks;
+};
+
+DoorOutput::DoorOutput(Door& door) : door_(door), state_(new State(door)) {}
+
+DoorOutput::~DoorOutput() { delete state_; }
+
+void DoorOutput::SetAvatarInsertMode(bool on) { state_->avatar.InsertMode = on; }
+bool DoorOutput::AvatarInsertMode() const { return state_->avatar.InsertMode; }
+
+void DoorOutput::Write(std::string_view text) {
+  DoorSession& s = door_.session;
+  if (!s.DeviceInstalled) {
+    // Start-up messages: the local screen only, and kept for standard error.
+    WriteLocal(text);
+    if (!s.ShutdownDone) s.StartupMessages += text;
+    return;
+  }
+  do {
+    const std::string_view piece = text.substr(0, kPieceSize);
+    text.remove_prefix(piece.size());
+    DeviceWrite(piece);
+    door_.port.Flush();
+    door_.PresentConsole();
+    if (s.LibraryStarted) door_.keys.KeyWaiting();
+  } while (!text.empty());
+}
+
+void DoorOutput::WriteLine(std::string_view text) {
+  std::string line;
+  line.reserve(text.size() + 2);
+  line.append(text);
+  line += "\r\n";
+  Write(line);
+}
+
+void DoorOutput::WriteLocal(std::string_view text) {
+  for (const char ch : text) {
+    door_.screen.Put(static_cast<uint8_t>(ch), door_.control.CurrentAttr);
+  }
+  door_.PresentConsole();
+}
+
+void DoorOutput::WriteLocalLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  WriteLocal(line);
+}
+
+std::string DoorOutput::ExpandChar(uint8_t ch) {
+  DisplayCodes& display = door_.display;
+  if (display.Pending()) return display.ExpandPending(ch);
+  if (state_->ticks.Takes(ch)) {
+    std::string out;
+    state_->ticks.Expand(ch, out);
+    return out;
+  }
+  return display.ExpandControl(ch);
+}
+
+void DoorOutput::DeviceWrite(std::string_view text) {
+  // The piece is copied first: whatever is written while it is processed (a hotkey's
+  // screen, a pattern repeat, a display code) starts a piece of its own.
+  std::array<char, kPieceSize> copy;
+  const size_t size = std::min(text.size(), copy.size());
+  std::copy_n(text.begin(), size, copy.begin());
+  const std::string_view piece(copy.data(), size);
+
+  if (StartsWithCentring(piece)) {
+    door_.control.MoveCursor(CentredColumn(door_, piece), door_.control.WhereY());
+  }
+
+  DoorSession& s = door_.session;
+  State& st = *state_;
+  std::string after_avatar;
+  std::string joined;
+  for (size_t i = 0; i < piece.size(); ++i) {
+    const uint8_t ch = static_cast<uint8_t>(piece[i]);
+    if (!StopKeys.empty()) {
+      if (StopKeys[0] == '\0') continue;  // output stopped: shown nowhere
+      if (door_.keys.KeyWaiting()) {
+        const uint8_t key = door_.keys.ReadKey();
+        const bool local = door_.keys.LastKeyLocal;
+        if (key == 0) {
+          door_.keys.ReadKey();  // an extended key is dropped whole
+        } else if (StopKeys.find(static_cast<char>(key)) != std::string::npos) {
+          StopKeys.insert(StopKeys.begin(), '\0');
+          door_.keys.PutBack(key, local);
+          continue;
+        }
+      }
+    } else if (ch >= 32 && !(ch == '`' && s.TickCodesEnabled) && !st.avatar.Pending() &&
+               st.ticks.Buffer().empty() && !door_.display.Pending() && !st.ansi.InEscape() &&
+               !st.avatar.InsertMode) {
+      // A run of ordinary characters.
+      size_t end = i + 1;
+      while (end < piece.size()) {
+        const uint8_t next = static_cast<uint8_t>(piece[end]);
+        if (next < 32 || (next == '`' && s.TickCodesEnabled)) break;
+        ++end;
+      }
+      const std::string_view run = piece.substr(i, end - i);
+      door_.port.SendText(run);
+      LocalScreen& screen = door_.screen;
+      const uint8_t attr = door_.control.CurrentAttr;
+      for (const char c : run) screen.Put(static_cast<uint8_t>(c), attr);
+      i = end - 1;
+      continue;
+    }
+
+    after_avatar.clear();
+    st.avatar.AvatarStep(ch, after_avatar);
+    joined.clear();
+    for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+    if (joined.empty()) continue;
+    door_.port.SendText(joined);
+    for (const char c : joined) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+  }
+}
+
+std::string DoorOutput::ReadLine() {
+  KeyInput& keys = door_.keys;
+  std::string line;
+  for (;;) {
+    const uint8_t key = keys.ReadKey();
+    if (key == 0) {
+      keys.ReadKey();
+    } else if (key == 8) {
+      if (!line.empty()) {
+        line.pop_back();
+        Write("\b \b");
+      }
+    } else if (key == 13) {
+      WriteLine();
+      break;
+    } else if (key >= 32 && line.size() < kMaxLine) {
+      Write(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
+      line += static_cast<char>(key);
+    }
+  }
+  if (door_.session.LibraryStarted) keys.KeyWaiting();
+  return line;
+}
+
+}  // namespace yoxi

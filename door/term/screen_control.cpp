@@ -1,0 +1,224 @@
+// Screen control: colour changes are sent only when the caller's terminal lacks the
+// colour, as the shortest SGR sequence (ANSI) or one attribute code (AVATAR); cursor
+// moves take the shortest of the ANSI forms, one of five AVATAR codes, or blanks, line
+// ends and backspaces on a plain terminal.
+#include "door/term/screen_control.h"
+
+#include <algorithm>
+#include <string>
+
+#include "door/door.h"
+#include "door/term/text.h"
+#include "platform/failure.h"
+
+namespace yoxi {
+
+namespace {
+
+// PC colour number -> ANSI colour number (and back: the table is its own inverse).
+constexpr uint8_t kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr char kEsc = '\x1b';
+constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
+
+}  // namespace
+
+int ScreenControl::ScreenRows() const {
+  return door_.session.ExitInfo.Get(exitinfo::StatusPage) == StatusLine::kNoStatusLine
+             ? kScreenRows
+             : kScreenRows - 2;
+}
+
+bool ScreenControl::Active() const {
+  return door_.session.LibraryStarted && !door_.session.RemoteOutputSuspended;
+}
+
+void ScreenControl::UpdateColour() {
+  if (CurrentAttr == RemoteAttr) return;
+  const DoorSession& s = door_.session;
+  if (!s.LocalOnly) {
+    if (s.RemoteAvatar) {
+      door_.output.SetAvatarInsertMode(false);
+      std::string code{kAvatarLead, '\x01', static_cast<char>(CurrentAttr & 0x7F)};
+      if (CurrentAttr & 0x80) code += "\x16\x02";
+      door_.port.SendText(code);
+    } else if (s.RemoteAnsi) {
+      const int fg = CurrentAttr & 7, bright = (CurrentAttr >> 3) & 1;
+      const int bg = (CurrentAttr >> 4) & 7, blink = (CurrentAttr >> 7) & 1;
+      bool fg_changed = fg != (RemoteAttr & 7);
+      bool bright_changed = bright != ((RemoteAttr >> 3) & 1);
+      bool bg_changed = bg != ((RemoteAttr >> 4) & 7);
+      bool blink_changed = blink != ((RemoteAttr >> 7) & 1);
+      const uint8_t ansi_fg = kColourOrder[fg], ansi_bg = kColourOrder[bg];
+      std::string code{kEsc, '['};
+      // SGR cannot turn bright or blink off on every terminal: reset and build again.
+      if ((bright_changed && !bright) || (blink_changed && !blink)) {
+        code += "0;";
+        fg_changed = ansi_fg != 7;
+        bg_changed = ansi_bg != 0;
+        bright_changed = bright;
+        blink_changed = blink;
+      }
+      if (bright_changed && bright) code += "1;";
+      if (blink_changed && blink) code += "5;";
+      if (fg_changed) code += {'3', static_cast<char>('0' + ansi_fg), ';'};
+      if (bg_changed) code += {'4', static_cast<char>('0' + ansi_bg), ';'};
+      if (code.back() == ';') code.pop_back();
+      code += 'm';
+      door_.port.SendText(code);
+    }
+  }
+  if (s.RemoteAnsi || s.RemoteAvatar) RemoteAttr = CurrentAttr;
+}
+
+void ScreenControl::SetForeground(uint8_t colour) {
+  const uint8_t blink = (colour >= 16 && colour <= 31) ? 0x80 : 0;
+  CurrentAttr = static_cast<uint8_t>((CurrentAttr & 0x70) | (colour & 0x0F) | blink);
+  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+}
+
+void ScreenControl::SetBackground(uint8_t colour) {
+  CurrentAttr = static_cast<uint8_t>((CurrentAttr & 0x8F) | ((colour & 7) << 4));
+  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+}
+
+void ScreenControl::LowIntensity() {
+  CurrentAttr &= static_cast<uint8_t>(~0x08);
+  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+}
+
+void ScreenControl::HighIntensity() {
+  CurrentAttr |= 0x08;
+  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+}
+
+void ScreenControl::MoveCursor(int x, int y) {
+  LocalScreen& screen = door_.screen;
+  if (!Active()) {
+    screen.GotoXY(x, y);
+    return;
+  }
+  x = std::min(x, kScreenColumns);
+  y = std::min(y, ScreenRows());
+  const int cx = screen.WhereX(), cy = screen.WhereY();
+  if (x == cx && y == cy) return;
+  const DoorSession& s = door_.session;
+
+  if (s.RemoteAvatar) {
+    door_.output.SetAvatarInsertMode(false);
+    std::string code{kAvatarLead};
+    if (x == cx && y == cy + 1) {
+      code += '\x04';
+    } else if (x == cx && y == cy - 1) {
+      code += '\x03';
+    } else if (y == cy && x == cx + 1) {
+      code += '\x06';
+    } else if (y == cy && x == cx - 1) {
+      code += '\x05';
+    } else {
+      code += {'\x08', static_cast<char>(y), static_cast<char>(x)};
+    }
+    door_.port.SendText(code);
+    screen.GotoXY(x, y);
+    return;
+  }
+
+  if (s.RemoteAnsi) {
+    if (!s.LocalOnly) {
+      const std::string csi{kEsc, '['};
+      std::string best = csi + IntToText(y) + ";" + IntToText(x) + "H";
+      auto offer = [&best](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+      };
+      if (x == 1) offer(csi + IntToText(y) + "H");
+      if (y == 1) offer(csi + ";" + IntToText(x) + "H");
+      if (x == 1 && y == 1) offer(csi + "H");
+      if (x == cx) offer(csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B"));
+      if (y == cy) offer(csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C"));
+      door_.port.SendText(best);
+    }
+    screen.GotoXY(x, y);
+    return;
+  }
+
+  // A plain terminal: line ends, then blanks or backspaces. Its cursor cannot go up,
+  // and a column or row below 1 is no place to go.
+  std::string moves;
+  int column = cx;
+  for (int row = cy; row < y; ++row) {
+    moves += "\r\n";
+    column = 1;
+  }
+  if (x >= 1) {
+    moves.append(static_cast<size_t>(std::max(0, x - column)), ' ');
+    moves.append(static_cast<size_t>(std::max(0, column - x)), '\b');
+  }
+  if (!moves.empty()) door_.output.Write(moves);
+}
+
+void ScreenControl::ClearScreen() {
+  DoorSession& s = door_.session;
+  if (!Active()) {
+    door_.screen.ClearWindow(CurrentAttr);
+    return;
+  }
+  const bool clears = s.RemoteAnsi || s.RemoteAvatar ||
+                      (s.User().Get(user::Attribute) & user::kClearScreen) != 0;
+  if (clears) {
+    door_.output.Write(":\b \b");
+    CurrentAttr = 3;
+    RemoteAttr = 3;
+    door_.screen.ClearWindow(CurrentAttr);
+    if (s.RemoteAnsi && !s.RemoteAvatar) {
+      door_.port.SendText("\x1b[0;36m\x1b[2J\x1b[H");
+    } else {
+      door_.output.SetAvatarInsertMode(false);
+      door_.port.SendText("\x16\x01\x03\x0c");
+    }
+  }
+  door_.messages.ShowNodeMessages();
+}
+
+void ScreenControl::ClearToEol() {
+  const DoorSession& s = door_.session;
+  if (!Active()) {
+    door_.screen.ClearToEol(CurrentAttr);
+    return;
+  }
+  if (s.RemoteAvatar) {
+    door_.screen.ClearToEol(CurrentAttr);
+    door_.output.SetAvatarInsertMode(false);
+    door_.port.SendText("\x16\x07");
+  } else if (s.RemoteAnsi) {
+    door_.screen.ClearToEol(CurrentAttr);
+    door_.port.SendText("\x1b[K");
+  }
+}
+
+void ScreenControl::RepeatChar(uint8_t ch, int count) {
+  count = std::clamp(count, 0, 255);
+  if (door_.session.RemoteAvatar && count >= 3) {
+    door_.output.Write(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
+  } else if (count > 0) {
+    door_.output.Write(std::string(static_cast<size_t>(count), static_cast<char>(ch)));
+  }
+}
+
+void ScreenControl::FastWrite(int column, int row, std::string_view text) {
+  if (row < 0 || row >= kScreenRows) {
+    throw RuntimeFailure(RuntimeFailure::kGeneral,
+                         "FastWrite to row " + std::to_string(row) + " of the local screen");
+  }
+  if (column < 0 || column >= kScreenColumns) return;
+  const size_t room = static_cast<size_t>(kScreenColumns - column);
+  text = text.substr(0, std::min(text.size(), room));
+  for (size_t i = 0; i < text.size(); ++i) {
+    door_.screen.video.at(column + static_cast<int>(i), row) =
+        Cell{static_cast<uint8_t>(text[i]), CurrentAttr};
+  }
+}
+
+int ScreenControl::WhereX() const { return door_.screen.WhereX(); }
+int ScreenControl::WhereY() const { return door_.screen.WhereY(); }
+
+}  // namespace yoxi

@@ -1,0 +1,182 @@
+// Tick codes: a back-tick, a code letter, its arguments and a colon. What is not a
+// code is passed on as the text it was, so a stray back-tick in a caller's text shows
+// as it was typed.
+#include "door/term/tick_codes.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "door/door.h"
+#include "door/term/text.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr char kTick = '`';
+
+uint8_t Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
+
+bool IsCodeLetter(uint8_t ch) {
+  switch (Upper(ch)) {
+    case 'A': case 'B': case 'C': case 'D': case 'F':
+    case 'G': case 'H': case 'L': case 'X': case 'Y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsArgument(uint8_t ch) {
+  return ch == '+' || ch == ',' || ch == '-' || ch == ':' || (ch >= '0' && ch <= '9');
+}
+
+bool IsRelative(std::string_view number) {
+  return !number.empty() && (number[0] == '+' || number[0] == '-');
+}
+
+// A position from a number: relative to the current one with a sign, then held to the
+// range a cursor position can take.
+int Position(std::string_view number, int current) {
+  int64_t value = TextToInt(number);
+  if (IsRelative(number)) value += current;
+  return static_cast<int>(std::clamp<int64_t>(value, -1000, 1000));
+}
+
+std::string_view Unsigned(std::string_view number) {
+  while (!number.empty() && (number[0] == '+' || number[0] == '-')) number.remove_prefix(1);
+  return number;
+}
+
+}  // namespace
+
+bool TickCodes::Takes(uint8_t ch) const {
+  return door_.session.TickCodesEnabled && (ch == kTick || !buffer_.empty());
+}
+
+void TickCodes::Expand(uint8_t ch, std::string& out) {
+  if (ch != kTick && !IsCodeLetter(ch) && !IsArgument(ch)) {
+    out += buffer_;
+    out += static_cast<char>(ch);
+    buffer_.clear();
+    return;
+  }
+  if (buffer_.size() >= kCapacity) {
+    // A code longer than the buffer cannot be collected whole: it is not a code, and
+    // shows as the text it was.
+    out += buffer_;
+    out += static_cast<char>(ch);
+    buffer_.clear();
+    return;
+  }
+  buffer_ += static_cast<char>(ch);
+  if (buffer_.size() == 2) {
+    if (!IsCodeLetter(ch)) {
+      out += (ch == kTick) ? std::string(1, kTick) : buffer_;
+      buffer_.clear();
+    }
+    return;
+  }
+  if (buffer_.size() > 2 && !IsArgument(ch)) {
+    out += buffer_;
+    buffer_.clear();
+    return;
+  }
+  if (ch == ':' && buffer_.size() > 2) {
+    const std::string code = std::move(buffer_);
+    buffer_.clear();
+    Execute(Upper(static_cast<uint8_t>(code[1])),
+            std::string_view(code).substr(2, code.size() - 3));
+  }
+}
+
+void TickCodes::Execute(uint8_t letter, std::string_view arguments) {
+  ScreenControl& control = door_.control;
+  const DoorSession& s = door_.session;
+  const auto low_byte = [](std::string_view number) {
+    return static_cast<uint8_t>(TextToInt(number) & 0xFF);
+  };
+  switch (letter) {
+    case 'A':
+      if (s.RemoteAnsi || s.RemoteAvatar) control.CurrentAttr = low_byte(arguments);
+      control.UpdateColour();
+      return;
+    case 'B':
+      control.SetBackground(low_byte(arguments));
+      return;
+    case 'F':
+      control.SetForeground(low_byte(arguments));
+      return;
+    case 'H':
+      control.HighIntensity();
+      return;
+    case 'L':
+      control.LowIntensity();
+      return;
+    case 'X': {
+      int column = Position(arguments, control.WhereX());
+      if (IsRelative(arguments)) column = std::max(column, 1);
+      control.MoveCursor(column, control.WhereY());
+      return;
+    }
+    case 'Y': {
+      int row = Position(arguments, control.WhereY());
+      if (IsRelative(arguments)) row = std::max(row, 1);
+      control.MoveCursor(control.WhereX(), row);
+      return;
+    }
+    case 'G':
+    case 'D': {
+      // Without a comma there are no two numbers: the code does nothing.
+      const size_t comma = arguments.find(',');
+      if (comma == std::string_view::npos) return;
+      const std::string_view first = arguments.substr(0, comma);
+      const std::string_view second = arguments.substr(comma + 1);
+      if (letter == 'D') {
+        control.RepeatChar(low_byte(Unsigned(first)), low_byte(Unsigned(second)));
+        return;
+      }
+      const int column = std::max(Position(first, control.WhereX()), 1);
+      const int row = std::max(Position(second, control.WhereY()), 1);
+      control.MoveCursor(column, row);
+      return;
+    }
+    default:  // C: centring happens at the start of a write only
+      return;
+  }
+}
+
+bool StartsWithCentring(std::string_view piece) {
+  return piece.size() >= 3 && piece[0] == kTick && (piece[1] == 'c' || piece[1] == 'C') &&
+         piece[2] == ':';
+}
+
+int CentredColumn(Door& door, std::string_view piece) {
+  std::string shown;
+  for (size_t i = 0; i < piece.size();) {
+    const uint8_t ch = static_cast<uint8_t>(piece[i]);
+    if (ch == kTick) {
+      ++i;
+      while (i < piece.size() && piece[i] != ':' &&
+             (IsCodeLetter(static_cast<uint8_t>(piece[i])) ||
+              IsArgument(static_cast<uint8_t>(piece[i])))) {
+        ++i;
+      }
+      if (i < piece.size() && piece[i] == ':') ++i;
+      continue;
+    }
+    if ((ch == 6 || ch == 11) && i + 1 < piece.size()) {
+      shown += door.display.PairText(ch, static_cast<uint8_t>(piece[i + 1]));
+      i += 2;
+      continue;
+    }
+    shown += static_cast<char>(ch);
+    ++i;
+  }
+  shown = shown.substr(0, shown.find('\n'));
+  shown = shown.substr(0, shown.find('\r'));
+  const int length = static_cast<int>(shown.size());
+  return length <= kScreenColumns ? 41 - length / 2 : 1;
+}
+
+}  // namespace yoxi
