@@ -1,0 +1,186 @@
+// The telnet and UTF-8 layers of the caller link: each sequence fed whole and cut at
+// every byte must give the same result; the layers over a link in memory.
+#include <gtest/gtest.h>
+
+#include "platform/telnet_link.h"
+#include "platform/trace_link.h"
+#include "platform/utf8_link.h"
+#include "tests/support/fake_link.h"
+#include "tests/support/temp_dir.h"
+
+namespace yoxi {
+namespace {
+
+using testing::FakeLink;
+
+// Everything the link has received so far.
+std::string Drain(Link& link) {
+  std::string got;
+  while (link.CharWaiting()) got.push_back(static_cast<char>(link.ReceiveChar()));
+  return got;
+}
+
+std::string B(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+TEST(TelnetLink, TakesCommandsOutWhereverTheReadsAreCut) {
+  using namespace telnet;
+  struct {
+    const char* what;
+    std::string input;
+    std::string data;
+    std::string reply;
+  } cases[] = {
+      {"plain", "abc", "abc", ""},
+      {"IAC IAC is 255", B({'a', kIac, kIac, 'b'}), B({'a', 255, 'b'}), ""},
+      {"CR NUL", B({'x', '\r', 0, 'y'}), "x\ry", ""},
+      {"CR LF", "x\r\ny", "x\ry", ""},
+      {"CR CR LF", "\r\r\n", "\r\r", ""},
+      {"LF alone stays", "a\nb", "a\nb", ""},
+      {"agreement needs no answer", B({kIac, kDo, kEcho, kIac, kDo, kSuppressGoAhead, 'k'}), "k",
+       ""},
+      {"client's binary accepted", B({kIac, kWill, kBinary}), "", ""},
+      {"unknown DO refused", B({kIac, kDo, 24, 'z'}), "z", B({kIac, kWont, 24})},
+      {"unknown WILL refused", B({kIac, kWill, 31}), "", B({kIac, kDont, 31})},
+      {"refusals never answered", B({kIac, kDont, kEcho, kIac, kWont, 24}), "", ""},
+      {"subnegotiation skipped",
+       B({'a', kIac, kSb, 24, 0, 'V', 'T', kIac, kIac, 1, kIac, kSe, 'b'}), "ab", ""},
+      {"NOP and GA vanish", B({'a', kIac, 241, kIac, 249, 'b'}), "ab", ""},
+      {"high bytes pass", B({0x80, 0xfe, 0xdb}), B({0x80, 0xfe, 0xdb}), ""},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 0; cut <= c.input.size(); ++cut) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", cut at " << cut);
+      auto inner = std::make_unique<FakeLink>();
+      FakeLink* wire = inner.get();
+      auto link = WrapTelnet(std::move(inner));
+      wire->Type(c.input.substr(0, cut));
+      std::string data = Drain(*link);
+      wire->Type(c.input.substr(cut));
+      data += Drain(*link);
+      link->Flush();
+      EXPECT_EQ(data, c.data);
+      EXPECT_EQ(wire->sent(), TelnetGreeting() + c.reply);
+    }
+  }
+}
+
+TEST(TelnetLink, GreetsDoublesIacAndDecodesSplitInput) {
+  auto inner = std::make_unique<FakeLink>();
+  FakeLink* wire = inner.get();
+  auto link = WrapTelnet(std::move(inner));
+  link->Send(B({'A', 255, 'B'}));
+  link->Flush();
+  EXPECT_EQ(wire->TakeSent(), TelnetGreeting() + B({'A', 255, 255, 'B'}));
+  EXPECT_EQ(TelnetGreeting(), B({255, 251, 1, 255, 251, 3, 255, 251, 0, 255, 253, 0}));
+
+  wire->Type(B({'h', 255}));
+  ASSERT_TRUE(link->CharWaiting());
+  EXPECT_EQ(link->ReceiveChar(), 'h');
+  EXPECT_FALSE(link->CharWaiting());  // half a command is no data yet
+  wire->Type(B({255, '\r', 0}));
+  EXPECT_EQ(link->ReceiveChar(), 255);
+  EXPECT_EQ(link->ReceiveChar(), '\r');
+  EXPECT_EQ(link->ReceiveChar(), -1);
+
+  wire->Type(B({255, 253, 24}));  // a terminal-type request is refused
+  EXPECT_FALSE(link->CharWaiting());
+  link->Flush();
+  EXPECT_EQ(wire->TakeSent(), B({255, 252, 24}));
+}
+
+TEST(Utf8Link, TranslatesTextAndLeavesControlSequencesAlone) {
+  struct {
+    const char* what;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"ascii", "Hi there", "Hi there"},
+      {"box and block", B({0xc9, 0xcd, 0xdb}), "\u2554\u2550\u2588"},
+      {"controls pass", B({7, 8, 13, 10, 12, 127}), B({7, 8, 13, 10, 12, 127})},
+      {"ANSI colour", "\x1b[1;33;44m" + B({0xb0}), "\x1b[1;33;44m\u2591"},
+      {"CSI cut by text", "\x1b[2" + B({0xb1}), "\x1b[2\u2592"},
+      {"two-byte escape", "\x1b" "c" + B({0xfe}), "\x1b" "c\u25a0"},
+      {"avatar attribute", B({22, 1, 0x9f, 0x9f}), B({22, 1, 0x9f}) + "\u0192"},
+      {"avatar goto", B({22, 8, 0xc8, 0xc9, 0xc8}), B({22, 8, 0xc8, 0xc9}) + "\u255a"},
+      {"avatar repeat", B({25, 0xdb, 0x90, 0xdb}), B({25, 0xdb, 0x90}) + "\u2588"},
+      {"avatar scroll", B({22, 10, 0x81, 0x82, 0x83, 0x84, 0x85, 0x81}),
+       B({22, 10, 0x81, 0x82, 0x83, 0x84, 0x85}) + "\u00fc"},
+      {"avatar clear area", B({22, 12, 0xa0, 0xa1, 0xa2, 0xa3}),
+       B({22, 12, 0xa0, 0xa1, 0xa2}) + "\u00fa"},
+      {"avatar fill area", B({22, 13, 0x9f, 0xdb, 0x90, 0x91, 0xdb}),
+       B({22, 13, 0x9f, 0xdb, 0x90, 0x91}) + "\u2588"},
+      {"avatar without parameters", B({22, 7, 0xdb}), B({22, 7}) + "\u2588"},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 0; cut <= c.input.size(); ++cut) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", cut at " << cut);
+      auto inner = std::make_unique<FakeLink>();
+      FakeLink* wire = inner.get();
+      auto link = WrapUtf8(std::move(inner));
+      link->Send(c.input.substr(0, cut));
+      link->Send(c.input.substr(cut));
+      link->Flush();
+      EXPECT_EQ(wire->sent(), c.output);
+    }
+  }
+}
+
+TEST(Utf8Link, GivesTheCodePageByteOrAQuestionMark) {
+  struct {
+    const char* what;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"ascii and keys", "ab\x1b[A\r", "ab\x1b[A\r"},
+      {"latin", "\u00e9\u00fc", B({0x82, 0x81})},
+      {"box drawing", "\u2554\u2588", B({0xc9, 0xdb})},
+      {"no such character", "\u20ac", "?"},
+      {"four bytes", "\U0001F600", "?"},
+      {"stray continuation", B({0x80, 'a'}), "?a"},
+      {"cut short", B({0xc3, 'a'}), "?a"},
+      {"overlong", B({0xc0, 0xaf}), "?"},
+      {"not UTF-8 at all", B({0xff, 'x'}), "?x"},
+  };
+  for (const auto& c : cases) {
+    for (size_t cut = 0; cut <= c.input.size(); ++cut) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", cut at " << cut);
+      auto inner = std::make_unique<FakeLink>();
+      FakeLink* wire = inner.get();
+      auto link = WrapUtf8(std::move(inner));
+      wire->Type(c.input.substr(0, cut));
+      std::string got = Drain(*link);
+      wire->Type(c.input.substr(cut));
+      got += Drain(*link);
+      EXPECT_EQ(got, c.output);
+    }
+  }
+}
+
+TEST(TraceLink, AppendsBothDirectionsWithTimeHexAndText) {
+  testing::TempDir dir;
+  FakeClock clock({2026, 12, 22, 2, 17, 20, 1, 12});
+  auto inner = std::make_unique<FakeLink>();
+  FakeLink* wire = inner.get();
+  std::string error;
+  auto link = WrapTrace(std::move(inner), dir.Path("trace.txt"), clock, &error);
+  ASSERT_NE(link, nullptr) << error;
+  wire->Type("y\r");
+  while (link->CharWaiting()) link->ReceiveChar();
+  link->Send("\x1b[2JHi");
+  link->Flush();
+  link.reset();
+  EXPECT_EQ(wire->sent(), "\x1b[2JHi");
+  EXPECT_EQ(dir.Read("trace.txt"),
+            "2026-12-22 17:20:01.12 < 79 0d " + std::string(14 * 3, ' ') + " |y.|\n"
+            "2026-12-22 17:20:01.12 > 1b 5b 32 4a 48 69 " + std::string(10 * 3, ' ') +
+                " |.[2JHi|\n");
+  EXPECT_EQ(WrapTrace(std::make_unique<FakeLink>(), dir.Path("no/such/dir/t"), clock, &error),
+            nullptr);
+}
+
+}  // namespace
+}  // namespace yoxi
