@@ -23,6 +23,12 @@ constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
 
 }  // namespace
 
+// What screen control sends reaches the caller at once, like every write.
+void ScreenControl::Send(std::string_view bytes) {
+  door_.port.SendText(bytes);
+  door_.port.Flush();
+}
+
 int ScreenControl::ScreenRows() const {
   return door_.session.ExitInfo.Get(exitinfo::StatusPage) == StatusLine::kNoStatusLine
              ? kScreenRows
@@ -41,7 +47,7 @@ void ScreenControl::UpdateColour() {
       door_.output.SetAvatarInsertMode(false);
       std::string code{kAvatarLead, '\x01', static_cast<char>(CurrentAttr & 0x7F)};
       if (CurrentAttr & 0x80) code += "\x16\x02";
-      door_.port.SendText(code);
+      Send(code);
     } else if (s.RemoteAnsi) {
       const int fg = CurrentAttr & 7, bright = (CurrentAttr >> 3) & 1;
       const int bg = (CurrentAttr >> 4) & 7, blink = (CurrentAttr >> 7) & 1;
@@ -65,7 +71,7 @@ void ScreenControl::UpdateColour() {
       if (bg_changed) code += {'4', static_cast<char>('0' + ansi_bg), ';'};
       if (code.back() == ';') code.pop_back();
       code += 'm';
-      door_.port.SendText(code);
+      Send(code);
     }
   }
   if (s.RemoteAnsi || s.RemoteAvatar) RemoteAttr = CurrentAttr;
@@ -118,7 +124,7 @@ void ScreenControl::MoveCursor(int x, int y) {
     } else {
       code += {'\x08', static_cast<char>(y), static_cast<char>(x)};
     }
-    door_.port.SendText(code);
+    Send(code);
     screen.GotoXY(x, y);
     return;
   }
@@ -135,7 +141,7 @@ void ScreenControl::MoveCursor(int x, int y) {
       if (x == 1 && y == 1) offer(csi + "H");
       if (x == cx) offer(csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B"));
       if (y == cy) offer(csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C"));
-      door_.port.SendText(best);
+      Send(best);
     }
     screen.GotoXY(x, y);
     return;
@@ -170,10 +176,10 @@ void ScreenControl::ClearScreen() {
     RemoteAttr = 3;
     door_.screen.ClearWindow(CurrentAttr);
     if (s.RemoteAnsi && !s.RemoteAvatar) {
-      door_.port.SendText("\x1b[0;36m\x1b[2J\x1b[H");
+      Send("\x1b[0;36m\x1b[2J\x1b[H");
     } else {
       door_.output.SetAvatarInsertMode(false);
-      door_.port.SendText("\x16\x01\x03\x0c");
+      Send("\x16\x01\x03\x0c");
     }
   }
   door_.messages.ShowNodeMessages();
@@ -188,10 +194,10 @@ void ScreenControl::ClearToEol() {
   if (s.RemoteAvatar) {
     door_.screen.ClearToEol(CurrentAttr);
     door_.output.SetAvatarInsertMode(false);
-    door_.port.SendText("\x16\x07");
+    Send("\x16\x07");
   } else if (s.RemoteAnsi) {
     door_.screen.ClearToEol(CurrentAttr);
-    door_.port.SendText("\x1b[K");
+    Send("\x1b[K");
   }
 }
 

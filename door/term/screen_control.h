@@ -38,6 +38,7 @@ class ScreenControl {
  private:
   // Whether LibraryStarted is set and output is not suspended.
   bool Active() const;
+  void Send(std::string_view bytes);
   Door& door_;
 };
 
