@@ -197,6 +197,9 @@ TEST_P(ConsoleOnPty, GivesTheTerminalBackAndTakesItAgain) {
   console_->Present(screen, 0, 0);
   judge_.Feed(pty_.Take());
 
+  console_->Bell();  // the page sound
+  EXPECT_NE(pty_.Take().find('\a'), std::string::npos);
+
   console_->Suspend();  // a child program runs on the terminal
   EXPECT_NE(pty_.Settings().c_lflag & ICANON, 0u);
   judge_.Feed(pty_.Take());
