@@ -278,9 +278,10 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
   const int out_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   FILE* output = out_fd < 0 ? nullptr : fdopen(out_fd, "w");
   if (output == nullptr) {
+    const std::string reason = Reason(path, std::strerror(errno));
     if (out_fd >= 0) close(out_fd);
     close(fd);
-    return fail(Reason(path, std::strerror(errno)));
+    return fail(reason);
   }
 
   ChooseUtf8Locale();
@@ -297,15 +298,23 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
 
   struct sigaction kept[std::size(kKeptSignals)];
   for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], nullptr, &kept[i]);
-  FILE* input = fdopen(dup(fd), "r");
-  SCREEN* screen = input == nullptr ? nullptr : newterm(type, output, input);
+  const int in_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  FILE* input = in_fd < 0 ? nullptr : fdopen(in_fd, "r");
+  if (input == nullptr) {
+    const std::string reason = Reason(path, std::strerror(errno));
+    if (in_fd >= 0) close(in_fd);
+    std::fclose(output);
+    close(fd);
+    return fail(reason);
+  }
+  SCREEN* screen = newterm(type, output, input);
   for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], &kept[i], nullptr);
   if (screen == nullptr) {
-    if (input != nullptr) std::fclose(input);
+    std::fclose(input);
     std::fclose(output);
     tcsetattr(fd, TCSANOW, &saved);
     close(fd);
-    return fail(Reason(path, (std::string("unknown terminal type ") + type).c_str()));
+    return fail(Reason(path, (std::string("ncurses cannot start on terminal type ") + type).c_str()));
   }
   // The escape delay: the sysop's ESCDELAY when set (as for every ncurses program),
   // otherwise short enough that the Escape key answers at once.
