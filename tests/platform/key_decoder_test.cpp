@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace yoxi {
@@ -191,6 +192,37 @@ TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
   decoder.Feed("\x1b", 0);
   decoder.Settle(100);
   EXPECT_EQ(Drain(decoder), "\x1b");
+}
+
+// Streams made of sequence fragments and stray bytes: however they are cut, the keys are
+// the same, and after the delay nothing is left unfinished.
+TEST(KeyDecoder, AnyStreamDecodesTheSameWhereverItIsCut) {
+  const char* fragments[] = {"\x1b", "[", "O", "[[", "1;", "5", "~", "A", "$", "c", "C",
+                             "\xc3", "\xa9", "\xe2\x96", "\x7f", "\r", "?", "2", "\x18"};
+  std::mt19937 random(437);
+  for (int run = 0; run < 300; ++run) {
+    std::string bytes;
+    const int parts = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < parts; ++i) {
+      if (random() % 5 == 0) {
+        bytes.push_back(static_cast<char>(random() % 256));
+      } else {
+        bytes += fragments[random() % std::size(fragments)];
+      }
+    }
+    KeyDecoder whole;
+    whole.Feed(bytes, 0);
+    whole.Settle(1000);
+    KeyDecoder pieces;
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t n = 1 + random() % 3;
+      pieces.Feed(bytes.substr(i, n), 0);
+      i += n;
+    }
+    pieces.Settle(1000);
+    EXPECT_EQ(Drain(pieces), Drain(whole)) << testing::PrintToString(bytes);
+    EXPECT_EQ(whole.SettleTime(), -1) << testing::PrintToString(bytes);
+  }
 }
 
 TEST(KeyDecoder, ShiftStateBelongsToTheKeyRead) {
