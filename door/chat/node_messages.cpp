@@ -155,10 +155,11 @@ void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::strin
   }
 }
 
-bool ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name) {
-  if (!files.Exists(node_file)) return false;  // (no lock file is made for nothing)
+NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name) {
+  if (!files.Exists(node_file)) return NodeClaim::kNothing;  // (no lock file is made for nothing)
   NodeLock lock(files, node_file);
-  return files.Exists(node_file) && files.Rename(node_file, claimed_name);
+  if (!files.Exists(node_file)) return NodeClaim::kNothing;
+  return files.Rename(node_file, claimed_name) ? NodeClaim::kClaimed : NodeClaim::kNotRenamed;
 }
 
 std::string NodeMessages::NodeFileName(uint8_t line) const {
@@ -324,11 +325,16 @@ void NodeMessages::ShowNodeMessages() {
   try {
     // A show that the end of the door cut short left its messages under our name.
     if (files.Exists(claimed)) shown = ShowFile(claimed);
-    if (ClaimNodeFile(files, node_file, claimed)) {
-      shown = ShowFile(claimed) || shown;
-    } else if (files.Exists(node_file)) {
-      // A directory where the file cannot be renamed: shown where it is, as before.
-      shown = ShowFile(node_file) || shown;
+    switch (ClaimNodeFile(files, node_file, claimed)) {
+      case NodeClaim::kNothing:
+        break;
+      case NodeClaim::kClaimed:
+        shown = ShowFile(claimed) || shown;
+        break;
+      case NodeClaim::kNotRenamed:
+        // A directory where the file cannot be renamed: shown where it is, as before.
+        shown = ShowFile(node_file) || shown;
+        break;
     }
   } catch (...) {
     // The door is ending (carrier lost, time up) while messages are shown: they go back

@@ -59,7 +59,8 @@ std::string NodeMessageBlock(std::string_view sender, uint8_t sender_line, std::
 void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::string_view block);
 
 // Takes a line's NODEn.RA away from its shared name for reading: renames it to
-// claimed_name. False when there is no file to take.
-bool ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name);
+// claimed_name. kNotRenamed: the file is there but cannot be renamed.
+enum class NodeClaim { kNothing, kClaimed, kNotRenamed };
+NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name);
 
 }  // namespace yoxi

@@ -139,6 +139,7 @@ class ChatDoor {
   testing::FakeLink& link() { return *links_.last(); }
   // What the door sent since the last call (and the caller's screen takes it in).
   std::string Sent() {
+    door->port.Flush();
     std::string bytes = link().TakeSent();
     screen.Feed(bytes);
     return bytes;

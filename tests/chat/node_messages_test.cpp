@@ -64,9 +64,9 @@ TEST(AppendNodeBlock, AFileThatCannotBeWrittenIsARunTimeFailure) {
 TEST(ClaimNodeFile, TakesTheFileAwayFromItsSharedName) {
   testing::TempDir dir;
   DosFileSystem files(dir.path());
-  EXPECT_FALSE(ClaimNodeFile(files, "NODE2.RA", "NODE2.RA.mine"));
+  EXPECT_EQ(ClaimNodeFile(files, "NODE2.RA", "NODE2.RA.mine"), NodeClaim::kNothing);
   dir.Write("node2.ra", "abc");  // names match without regard to case
-  EXPECT_TRUE(ClaimNodeFile(files, "NODE2.RA", "NODE2.RA.mine"));
+  EXPECT_EQ(ClaimNodeFile(files, "NODE2.RA", "NODE2.RA.mine"), NodeClaim::kClaimed);
   EXPECT_FALSE(dir.Exists("node2.ra"));
   EXPECT_EQ(dir.Read("NODE2.RA.mine"), "abc");
 }
@@ -106,12 +106,13 @@ TEST(SendNodeMessage, TheListShowsWhoIsOnWhichLine) {
     fixture::WriteUserOn(r.dir.path(), kOnLine);
     r.Start();
     r.door->messages.SendNodeMessage(255);
-    r.Sent();
+    const std::string sent = r.Sent();
     const std::string title = "Callers On-Line to The Demo Board";
     const std::string title_row = RowWith(r, title);
     EXPECT_EQ(title_row.find(title), 40 - title.size() / 2 - 1);
-    EXPECT_NE(RowWith(r, std::string(title.size(), '\xc4')).find(std::string(title.size(), '\xc4')),
-              std::string::npos);
+    // The title's underline: as many 196 as the title has characters.
+    const size_t rule = sent.find('\xc4');
+    EXPECT_EQ(sent.find_first_not_of('\xc4', rule) - rule, title.size());
     EXPECT_EQ(RowWith(r, "Name  "), ListRow({{1, "Name"}, {30, "Line"}, {37, "BaudRate"}, {48, "Status"}, {59, "Location"}}));
     EXPECT_EQ(RowWith(r, "JOHN SMITH"), ListRow({{1, "JOHN SMITH"}, {30, " 4"}, {37, "9600"}, {48, "Browsing"}, {59, "Rome"}}));
     EXPECT_EQ(RowWith(r, "Ann Able"),
@@ -246,7 +247,7 @@ TEST(ShowNodeMessages, BadFilesShowDefinedText) {
       {"a missing final line end", "first\r\nlast", {"first\r\nlast\r\n"}, {}},
       {"an end mark in the middle hides nothing", "one\r\n\x1atwo\r\n", {"one\r\n", "two\r\n"}, {"\x1a"}},
       {"bare line feeds and carriage returns end lines", "a\nb\rc\r\n", {"a\r\nb\r\nc\r\n"}, {}},
-      {"a clear inside a message does not come back here", "a\x0c" "b\r\n", {"a", "\x1b[2J", "b\r\n"}, {}},
+      {"a clear inside a message does not come back here", "a\x0c" "b\r\n", {"a", "b\r\n", "\x1b[2J"}, {}},
       {"Enter waits show nothing", "x\x01y\r\n", {"xy\r\n"}, {"\x01"}},
   };
   for (const auto& c : cases) {
