@@ -10,6 +10,7 @@
 #include "door/door.h"
 #include "door/session/door_startup.h"
 #include "platform/environment.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_dir.h"

@@ -64,7 +64,8 @@ TEST(CallersList, EachRowShowsWhatIsStoredAndCounts) {
       {"line 255 stays off column 80", {255, "Top", "X", 2400, 3, "10:00", "10:10", 0}, true, " 3     ", "2400 ", "255", 0, 0, 2, kNone, 10},
       {"past midnight", {1, "Owl", "X", 2400, 3, "23:50", "00:15", 0}, true, " 3     ", "2400 ", " 1 ", 0, 0, 2, 0, 25},
       {"times that are not HH:MM", {1, "Odd", "X", 2400, 3, "xx:yy", "00:30", 0}, true, " 3     ", "2400 ", " 1 ", 0, 0, 2, 0, 1470},
-      {"a negative call count", {1, "Neg", "X", 2400, -5, "10:00", "09:00", 0}, true, " -5    ", "2400 ", " 1 ", 0, 0, 2, 0, -60},
+      {"a negative call count", {1, "Neg", "X", 2400, -5, "12:00", "11:00", 0}, true, " -5    ", "2400 ", " 1 ", 0, 0, 2, 0, -60},
+      {"an early log-off counts as past midnight", {1, "Early", "X", 2400, 3, "10:00", "09:00", 0}, true, " 3     ", "2400 ", " 1 ", 0, 0, 2, 0, 1380},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,7 +235,7 @@ TEST(PagePrompt, AnswersOfTheCaller) {
     const char* what;
     const char* keys;
     int rows;       // callers in the file
-    int questions;  // times the question was written
+    int questions;  // times the question reached the caller (a refresh repaints it too)
     int clears;     // screens cleared (the header's, a new page's, a refresh's)
     bool ends_door;
   } cases[] = {
@@ -242,7 +243,7 @@ TEST(PagePrompt, AnswersOfTheCaller) {
       {"lower-case y twice, then =", "yy=", 50, 3, 3, false},
       {"Non-Stop at once", "=", 40, 1, 1, false},
       {"other keys are ignored", "xq\r=", 40, 2, 2, false},
-      {"Refresh twice asks again each time", "rR=", 40, 3, 3, false},
+      {"Refresh twice asks again each time", "rR=", 40, 5, 3, false},
       {"No ends the door", "n", 40, 1, 1, true},
   };
   for (const auto& c : cases) {
@@ -258,7 +259,6 @@ TEST(PagePrompt, AnswersOfTheCaller) {
     }
     EXPECT_EQ(ended, c.ends_door);
     const std::string sent = r.link()->sent();
-    // (A refresh repaints the question's row too, but its trailing blank goes as a move.)
     EXPECT_EQ(Count(sent, "Continue [Y]es [N]o [R]efresh [=] Non-Stop? "), static_cast<size_t>(c.questions));
     EXPECT_EQ(Count(sent, "\x1b[2J"), static_cast<size_t>(c.clears));
     EXPECT_EQ(r.state.RowCount, c.ends_door ? 16 : c.rows);

@@ -100,7 +100,7 @@ TEST(Statistics, RowsAndPercentages) {
       EXPECT_EQ(r.Cells(2 + line, 43, 42 + label.size()) == label, line <= c.highest_line) << line;
     }
     const std::string total = r.Row(15);
-    EXPECT_EQ(total.substr(5, 13), "Total Callers");
+    EXPECT_EQ(total.substr(4, 13), "Total Callers");
     EXPECT_EQ(total.substr(30, std::string(c.total).size() + 1), std::string(c.total) + " ");
     EXPECT_EQ(r.Row(16).substr(30, std::string(c.average).size() + 1), std::string(c.average) + " ");
     const bool mail = c.mail_in1 + c.mail_out2 > 0;

@@ -1,0 +1,200 @@
+// How the report scales: a day of 1,000 and of 100,000 callers, mailer history files of
+// 10,000 and of 1,000,000 records (1 in 100 of them today's), and a USERON.BBS of 255
+// lines, each listed non-stop (the caller answers "=" at the first page prompt) on a link
+// that throws the bytes away. Prints the time per 1,000 rows, the peak resident memory
+// after each run, and how many history records finding today's first call read.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/history_streams.h"
+#include "app/report_screens.h"
+#include "app/report_state.h"
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "platform/environment.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/temp_dir.h"
+#include "tools/bbs_fixture.h"
+
+namespace {
+
+using namespace yoxi;
+
+constexpr int kMonth = 3;
+constexpr int kDay = 14;
+
+// A caller's line that takes everything and keeps nothing; the caller's keys are given.
+class DiscardLink : public Link {
+ public:
+  explicit DiscardLink(std::string keys) : keys_(std::move(keys)) {}
+  void Send(std::string_view bytes) override { sent_ += bytes.size(); }
+  void Flush() override {}
+  bool CharWaiting() override { return next_ < keys_.size(); }
+  int ReceiveChar() override { return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1; }
+  bool Carrier() override { return true; }
+  bool TransmitEmpty() override { return true; }
+  void Drain() override {}
+  void Purge() override {}
+  void Break(bool) override {}
+  void SetDtr(bool) override {}
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+  uint64_t sent() const { return sent_; }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  uint64_t sent_ = 0;
+};
+
+class DiscardOpener : public LinkOpener {
+ public:
+  std::unique_ptr<Link> Open(int) override {
+    auto link = std::make_unique<DiscardLink>("=\r\r\r");
+    last = link.get();
+    return link;
+  }
+  DiscardLink* last = nullptr;
+};
+
+// Appends count records to a file, written in blocks so that the maker stays small too.
+template <typename Make>
+void WriteRecords(const std::string& path, uint64_t count, Make make) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::string block;
+  for (uint64_t i = 0; i < count; ++i) {
+    block += make(i);
+    if (block.size() > (1 << 20)) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
+  }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
+std::string Clock(uint64_t minutes) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes / 60 % 24),
+                static_cast<int>(minutes % 60));
+  return text;
+}
+
+void MakeBbs(const std::string& dir, uint64_t callers, uint64_t history, uint64_t todays) {
+  fixture::ConfigValues config;
+  config.system_path = dir;
+  config.multi_line = true;
+  fixture::WriteConfig(dir, config);
+  fixture::ExitInfoValues caller;
+  caller.status_page = 1;
+  fixture::WriteExitInfo(dir, caller);
+
+  WriteRecords(dir + "/LASTCALL.BBS", callers, [&](uint64_t i) {
+    const uint64_t off = i * 1440 / callers;
+    return fixture::ImageBytes(fixture::MakeLastCall(
+        {static_cast<uint8_t>(i % 8 + 1), "Caller Number " + std::to_string(i), "Some City",
+         static_cast<uint16_t>(i % 3 == 0 ? 0 : 14400), static_cast<int32_t>(i % 50), Clock(off > 5 ? off - 5 : 0),
+         Clock(off), static_cast<uint8_t>(i % 97 == 0 ? 1 : 0)}));
+  });
+  for (const char* name : {"INBOUND.HIS", "OUTBOUND.HIS"}) {
+    WriteRecords(dir + "/" + name, history, [&](uint64_t i) {
+      const bool today = i >= history - todays;
+      const uint64_t minute = today ? (i - (history - todays)) * 1440 / todays : 0;
+      return fixture::ImageBytes(fixture::MakeHistory(
+          {static_cast<uint16_t>(kMonth), static_cast<uint16_t>(today ? kDay : kDay - 1),
+           static_cast<uint16_t>(minute / 60), static_cast<uint16_t>(minute % 60), "Node 2:280/" + std::to_string(i),
+           "Somewhere", 90}));
+    });
+  }
+  std::vector<fixture::UserOnValues> users;
+  for (int line = 1; line <= 255; ++line) {
+    users.push_back({"User On Line " + std::to_string(line), static_cast<uint8_t>(line), 33600, "A City",
+                     static_cast<uint8_t>(line % 6), static_cast<uint8_t>(line % 5 == 0 ? 8 : 64)});
+    if (line % 4 == 0) fixture::WriteUserDoes(dir, line, "Using another door on line " + std::to_string(line));
+  }
+  fixture::WriteUserOn(dir, users);
+}
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+struct Figures {
+  uint64_t rows = 0;
+  double seconds = 0;
+  uint64_t records_read_finding_today = 0;
+  uint64_t bytes_sent = 0;
+};
+
+Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
+  testing::TempDir dir;
+  MakeBbs(dir.path(), callers, history, todays);
+
+  MapEnvironment env({{"RA", dir.path()}, {"FD", dir.path()}});
+  DosFileSystem files(dir.path());
+  FakeClock clock(LocalTime{1996, kMonth, kDay, 4, 23, 59});
+  testing::ClockWaiter waiter(clock);
+  NullConsole console;
+  DiscardOpener links;
+  Platform platform{&clock, &env, &files, &console, &links, &waiter};
+
+  Figures figures;
+  {
+    zeb::HistoryStreams streams = zeb::MakeHistoryStreams();
+    zeb::OpenHistoryFiles(platform, streams);
+    figures.records_read_finding_today = streams[0].file ? streams[0].file->records_read() : 0;
+  }
+
+  Door door(platform);
+  zeb::ReportState state;
+  state.InboundHistory = state.OutboundHistory = true;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    StartDoor(door);
+    zeb::ShowReportScreens(door, state);
+  } catch (const DoorExit&) {
+  }
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // RowCount wraps at 65536 (it is 16 bits, as the statistics screen has it): count the
+  // rows that went out from what the files hold.
+  uint64_t hidden = 0;
+  for (uint64_t i = 0; i < callers; i += 97) ++hidden;
+  figures.rows = callers - hidden + 2 * todays + (state.OnlineCount > 0 ? 255 : 0);
+  figures.bytes_sent = links.last ? links.last->sent() : 0;
+  try {
+    ShutdownDoor(door, nullptr);
+  } catch (const DoorExit&) {
+  }
+  return figures;
+}
+
+void Print(const char* what, const Figures& f, long peak_kb) {
+  std::printf("%-28s rows %7llu  %8.3f s  %7.3f ms per 1,000 rows  peak RSS %6ld kB  "
+              "today's-first read %llu records  sent %llu bytes\n",
+              what, static_cast<unsigned long long>(f.rows), f.seconds, f.seconds * 1e6 / f.rows,
+              peak_kb, static_cast<unsigned long long>(f.records_read_finding_today),
+              static_cast<unsigned long long>(f.bytes_sent));
+}
+
+}  // namespace
+
+int main() {
+  const Figures small = RunOnce(1000, 10000, 100);
+  const long small_peak = PeakResidentKb();
+  Print("1,000 callers", small, small_peak);
+  const Figures large = RunOnce(100000, 1000000, 10000);
+  const long large_peak = PeakResidentKb();
+  Print("100,000 callers", large, large_peak);
+  std::printf("peak RSS grew by %ld kB from 1,000 to 100,000 callers\n", large_peak - small_peak);
+  return 0;
+}
