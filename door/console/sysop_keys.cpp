@@ -167,7 +167,7 @@ void SysopKeys::NewSecurity() {
         key = ReadSysopKey();
       } while (key != kBackspace && key != kEnter && key != kEscape && (key < '0' || key > '9'));
       if (key == kEnter || key == kEscape) break;
-      if (first) value = 0;  // a digit typed first replaces the old level
+      if (first && key != kBackspace) value = 0;  // a digit typed first replaces the old level
       first = false;
       if (key == kBackspace) {
         value /= 10;

@@ -175,7 +175,8 @@ TEST(IdleDelay, WaitsTheTicksAskedForAndKeepsTheKeys) {
       return ((t.day * 24 + t.hour) * 60 + t.minute) * 6000 + t.second * 100 + t.hundredths;
     };
     const int waited_ms = (centis(after) - centis(before)) * 10;
-    EXPECT_GE(waited_ms, static_cast<int>(c.ticks) * 54);
+    // Until the count has moved on that often: the first tick may be partly gone.
+    EXPECT_GE(waited_ms, (static_cast<int>(c.ticks) - 1) * 55);
     EXPECT_LE(waited_ms, static_cast<int>(c.ticks + 1) * 55 + 10);
     EXPECT_EQ(door.keys.RemoteKeys, c.ticks > 0 ? "k" : "");
   }

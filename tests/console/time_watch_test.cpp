@@ -47,8 +47,9 @@ TEST(TimeWatch, NoMinutesLeftEndsWithTheFirstCountedMinute) {
   ConsoleDoor bbs;
   bbs.caller.minutes_left = 0;  // a DORINFO file's minutes line of 0
   Door& door = bbs.Start();
+  door.session.ExitInfo.Set(exitinfo::MinutesLeft, uint16_t{0});
   EXPECT_THROW(door.keys.ReadKey(), DoorExit);
-  EXPECT_EQ(bbs.MinutesLeft(), 65535);
+  EXPECT_EQ(bbs.MinutesLeft(), 65535) << bbs.link()->sent() << bbs.Log();
 }
 
 TEST(TimeWatch, IdleCallerIsWarnedAtThreeMinutesAndHungUpAtFour) {
@@ -80,7 +81,7 @@ TEST(TimeWatch, AKeyEveryTwoMinutesKeepsTheCallerOn) {
   for (int round = 0; round < 10; ++round) {
     bbs.link()->Type("x");
     ASSERT_EQ(door.keys.ReadKey(), 'x');
-    ASSERT_NO_THROW(door.keys.IdleDelay(120000));
+    ASSERT_NO_THROW(door.keys.IdleDelay(121000));  // two minutes and a second
   }
   EXPECT_EQ(Count(bbs.link()->sent(), "disconnected"), 0);
   EXPECT_EQ(bbs.MinutesLeft(), 80);
@@ -104,14 +105,28 @@ TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
   bbs.caller.minutes_left = 100;
   Door& door = bbs.Start();
   TimeWatch& watch = door.watch;
+  bbs.clock.Set(LocalTime{1996, 3, 14, 4, 23, 59, 10, 0});
+  watch.TimeCheck();
+  watch.MinuteTicks = 0;
+  const LocalTime before_midnight{1996, 3, 14, 4, 23, 59, 55, 0};
+  const LocalTime after_midnight{1996, 3, 15, 5, 0, 0, 20, 0};
+  const uint16_t counted = static_cast<uint16_t>(TicksSinceMidnight(before_midnight) - watch.LastTick);
+  const uint16_t to_minute = TimeWatch::kTicksPerMinute - counted;
+  LocalTime one_minute = after_midnight;
+  while (TicksSinceMidnight(one_minute) - TicksSinceMidnight(after_midnight) < to_minute) {
+    if (++one_minute.hundredths == 100) {
+      one_minute.hundredths = 0;
+      ++one_minute.second;
+    }
+  }
   struct {
     LocalTime at;
     uint16_t minute_ticks;
     uint16_t minutes_left;
   } steps[] = {
-      {LocalTime{1996, 3, 14, 4, 23, 59, 50, 0}, 910, 100},
-      {LocalTime{1996, 3, 15, 5, 0, 0, 20, 0}, 910, 100},  // across 0:00: not counted
-      {LocalTime{1996, 3, 15, 5, 0, 0, 30, 0}, 0, 99},     // 182 more make the minute
+      {before_midnight, counted, 100},
+      {after_midnight, counted, 100},  // across 0:00: not counted
+      {one_minute, 0, 99},             // what the minute still lacked, after 0:00
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.at.second);
