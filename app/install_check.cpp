@@ -25,12 +25,13 @@ class Report {
 
   void Line(std::string_view label, std::string_view value) {
     std::string l(label);
-    l.resize(std::max<size_t>(l.size(), 18), ' ');
+    l.resize(std::max<size_t>(l.size() + 1, 20), ' ');
     out_ << l << Shown(value) << "\n";
   }
 
-  // One file the start-up looks for, under the DOS name it uses.
-  void File(std::string_view label, const std::string& dos_name) {
+  // One file the start-up looks for, under the DOS name it uses; when_missing says what
+  // its absence means, if it is no fault.
+  void File(std::string_view label, const std::string& dos_name, std::string_view when_missing = {}) {
     if (dos_name.empty()) {
       Line(label, "(no name)");
       return;
@@ -41,7 +42,8 @@ class Report {
     } else if (r.host_path.empty()) {
       Line(label, dos_name + " -> not found: its drive or directory does not exist");
     } else {
-      Line(label, dos_name + " -> not found (looked for " + r.host_path + ")");
+      Line(label, dos_name + " -> not found (looked for " + r.host_path + ")" +
+                      (when_missing.empty() ? "" : "; " + std::string(when_missing)));
     }
   }
 
@@ -109,15 +111,17 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   const std::string drop_dir = s.Config.Get(yoxi::config::MultiLine) ? std::string() : s.SystemPath;
   if (door.env().Value("DORINFO").empty()) report.File("  EXITINFO.BBS", drop_dir + "ExitInfo.BBS");
   const std::string dorinfo = door.env().Value("DORINFO");
-  report.File("  DORINFO?.DEF", dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo));
-  report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS");
+  report.File("  DORINFO?.DEF", dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo),
+              s.ExitInfoLoaded ? "not needed with EXITINFO.BBS" : "");
+  report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS", "nobody is listed on line");
   report.FileIn("  LANGUAGE.RA", {"Language.Ra", s.SystemPath + "Language.Ra"});
   report.File("  .RAL file", s.Language.Get(yoxi::language::RalFile));
   report.FileIn("  LIMITS.RA", {"LIMITS.RA", s.SystemPath + "LIMITS.RA"});
-  report.File("  LASTCALL.BBS", s.SystemPath + "LastCall.BBS");
-  report.File("  ZEB.CTL", s.SystemPath + "ZEB.CTL");
-  report.File("  log file", door.log.LogFileName());
-  report.File("  activity file", door.log.ActivityFileName(s.LineNumber));
+  report.File("  LASTCALL.BBS", s.SystemPath + "LastCall.BBS", "no callers are listed");
+  report.File("  ZEB.CTL", s.SystemPath + "ZEB.CTL", "the command-line words decide");
+  report.File("  log file", door.log.LogFileName(), "made at the first log line");
+  if (s.Config.Get(yoxi::config::MultiLine))
+    report.File("  activity file", door.log.ActivityFileName(s.LineNumber), "written while the door runs");
 
   out << "\nSession\n";
   report.Line("  caller", s.User().Get(yoxi::user::Name));

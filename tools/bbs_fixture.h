@@ -34,12 +34,12 @@ std::string ImageBytes(const ByteImage<N>& image) {
 
 struct ConfigValues {
   uint16_t version = 0x200;
-  std::string system_path;        // offset 1056, as the BBS stores it (C:\RA or /srv/bbs)
+  std::string system_path{};        // offset 1056, as the BBS stores it (C:\RA or /srv/bbs)
   std::string bbs_name = "The Demo Board";
   std::string sysop_name = "Sam Sysop";
-  std::string log_name;           // may hold *N
+  std::string log_name{};           // may hold *N
   bool multi_line = false;
-  std::string node_dir;           // empty = the system directory
+  std::string node_dir{};           // empty = the system directory
   bool short_log = false;
   bool hide_sysop = false;
   std::array<std::string, 7> paging_start{"08:00", "08:00", "08:00", "08:00", "08:00", "08:00", "08:00"};
@@ -48,9 +48,9 @@ struct ConfigValues {
   uint8_t status_background = 7;
   uint8_t chat_foreground = 7;
   uint8_t chat_background = 0;
-  std::string text_dir;
-  std::string message_dir;
-  std::string external_chat;
+  std::string text_dir{};
+  std::string message_dir{};
+  std::string external_chat{};
   bool swap_on_shell = false;
 };
 ConfigImage MakeConfig(const ConfigValues& v);
@@ -81,7 +81,7 @@ std::string WriteLimits(const std::string& dir, const std::vector<LimitsValues>&
 struct LanguageValues {
   std::string name = "English";
   std::string ral_file = "ENGLISH.RAL";  // opened exactly as named
-  std::string text_dir;
+  std::string text_dir{};
 };
 LanguageRecord MakeLanguage(const LanguageValues& v);
 std::string WriteLanguages(const std::string& dir, const std::vector<LanguageValues>& records,
@@ -116,7 +116,7 @@ struct ExitInfoValues {
   int32_t calls = 12;
   int32_t total_calls = 1234;
   std::string last_caller = "Previous Caller";
-  std::string handle;
+  std::string handle{};
   std::string last_date = "12-25-94";
   std::string last_time = "20:15";
   std::string time_of_creation = "17:00";
@@ -150,8 +150,8 @@ std::string WriteDorInfo(const std::string& dir, const DorInfoValues& v,
 
 struct LastCallValues {
   uint8_t line = 1;
-  std::string name;
-  std::string city;
+  std::string name{};
+  std::string city{};
   uint16_t speed = 2400;
   int32_t calls = 1;
   std::string logon = "10:00";
@@ -163,10 +163,10 @@ std::string WriteLastCall(const std::string& dir, const std::vector<LastCallValu
                           const std::string& name = "LASTCALL.BBS");
 
 struct UserOnValues {
-  std::string name;
+  std::string name{};
   uint8_t line = 0;
   uint16_t speed = 2400;
-  std::string city;
+  std::string city{};
   uint8_t status = 0;
   uint8_t attribute = 0;
 };
@@ -179,8 +179,8 @@ struct HistoryValues {
   uint16_t day = 1;
   uint16_t hour = 0;    // the call ended at hour:minute
   uint16_t minute = 0;
-  std::string name;
-  std::string location;
+  std::string name{};
+  std::string location{};
   uint16_t seconds = 0;
 };
 HistoryRecord MakeHistory(const HistoryValues& v);

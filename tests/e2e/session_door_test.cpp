@@ -1,0 +1,264 @@
+// The built zeb on a temporary BBS, as a BBS starts it: in the node directory, RA naming
+// the system directory, the caller on a socket. Every stop ends with exit code 0, says
+// exactly its words, and leaves the BBS's files in order.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "door/session/exit_info.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zeb_process.h"
+#include "tools/bbs_fixture.h"
+
+namespace yoxi {
+namespace {
+
+using testing::TempDir;
+using testing::ZebProcess;
+namespace fx = fixture;
+
+constexpr int kTimeout = 10000;
+constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+
+// A multi-line RA system in sys/ with the caller's EXITINFO.BBS in node/.
+class Bbs {
+ public:
+  explicit Bbs(fx::ExitInfoValues caller = {}, fx::ConfigValues config = {}) {
+    sys = dir.MakeDir("sys");
+    node = dir.MakeDir("node");
+    config.system_path = sys;
+    config.multi_line = true;
+    config.log_name = sys + "/RA*N.LOG";
+    fx::WriteConfig(sys, config);
+    fx::WriteModem(sys);
+    fx::WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
+    fx::WriteRal(sys, {{258, std::string(kPressEnter)}});
+    exitinfo = fx::ImageBytes(fx::MakeExitInfo(caller));
+    fx::WriteBytes(node, "EXITINFO.BBS", exitinfo);
+    env = {{"RA", sys}, {"PATH", "/usr/bin:/bin"}};
+  }
+
+  ZebProcess::Options Run(std::vector<std::string> args = {},
+                          ZebProcess::LinkKind link = ZebProcess::LinkKind::kSocket) const {
+    ZebProcess::Options o;
+    o.directory = node;
+    o.env = env;
+    o.args = std::move(args);
+    o.link = link;
+    return o;
+  }
+  std::string Log() const { return dir.Read("sys/RA1.LOG"); }
+  std::string ExitInfoNow() const { return dir.Read("node/EXITINFO.BBS"); }
+  // The drop file as the door should have written it back: as read, with the time of
+  // creation of the write-back.
+  std::string ExitInfoExpected() const {
+    std::string now = ExitInfoNow();
+    std::string expected = exitinfo;
+    if (now.size() == expected.size()) {
+      const size_t at = exitinfo::TimeOfCreation.offset;
+      expected.replace(at, 6, now.substr(at, 6));
+    }
+    return expected;
+  }
+
+  TempDir dir;
+  std::string sys, node;
+  std::string exitinfo;
+  std::map<std::string, std::string> env;
+};
+
+// Answers every "Press (Enter)" until the door says it returns to the BBS.
+bool PressEnterUntilTheEnd(ZebProcess& door) {
+  size_t answered = 0;
+  for (int round = 0; round < 10; ++round) {
+    if (door.received().find(" Returning to BBS .. ") != std::string::npos) return true;
+    size_t prompts = 0;
+    for (size_t at = door.received().find(kPressEnter); at != std::string::npos;
+         at = door.received().find(kPressEnter, at + 1))
+      ++prompts;
+    if (prompts > answered) {
+      door.Send("\r");
+      answered = prompts;
+    }
+    door.WaitForText(" Returning to BBS .. ", 1000);
+  }
+  return door.received().find(" Returning to BBS .. ") != std::string::npos;
+}
+
+TEST(SessionDoor, ANormalRunLogsWritesBackAndCleansUp) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  Bbs bbs;
+  ZebProcess door(bbs.Run());
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  // While the door runs, the other lines read what it does.
+  EXPECT_EQ(bbs.dir.Read("sys/UserDoes.1"), "Using ZEB/AT Version 1.01/GAMMA.\r\n");
+  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+
+  const std::string log = bbs.Log();
+  EXPECT_NE(log.find(" RA01 ZEB/AT 1.01/GAMMA: Program launched.\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" RA01 ZEB/AT 1.01/GAMMA: Program terminated.\r\n"), std::string::npos) << log;
+  EXPECT_LT(log.find("launched"), log.find("terminated"));
+  EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1"));
+  EXPECT_EQ(bbs.ExitInfoNow(), bbs.ExitInfoExpected());
+}
+
+TEST(SessionDoor, EveryStopEndsWithExitCodeZeroAndTheRecordWrittenBack) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  struct Case {
+    const char* what;
+    std::function<void(ZebProcess&)> stop;
+  } cases[] = {
+      {"the caller hangs up", [](ZebProcess& d) { d.CloseLink(); }},
+      {"SIGHUP", [](ZebProcess& d) { d.Signal(SIGHUP); }},
+      {"SIGTERM", [](ZebProcess& d) { d.Signal(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    Bbs bbs;
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << c.what << door.error_output();
+    c.stop(door);
+    EXPECT_EQ(door.Wait(kTimeout), 0) << c.what << door.error_output();
+    EXPECT_EQ(bbs.ExitInfoNow(), bbs.ExitInfoExpected()) << c.what;
+    EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1")) << c.what;
+    EXPECT_EQ(bbs.Log().find("terminated"), std::string::npos) << c.what;
+  }
+}
+
+TEST(SessionDoor, APlainTerminalIsRefused) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  Bbs bbs(fx::ExitInfoValues{.ansi = false, .avatar = false});
+  ZebProcess door(bbs.Run());
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  EXPECT_NE(door.received().find("This door requires ANSI or AVATAR!\r\n"), std::string::npos) << door.received();
+  EXPECT_EQ(bbs.Log().find("launched"), std::string::npos);
+  EXPECT_EQ(bbs.ExitInfoNow(), bbs.ExitInfoExpected());
+  EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1"));
+}
+
+TEST(SessionDoor, StartUpStopsSayTheirWordsOnTheSysopsSide) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  struct Case {
+    const char* what;
+    std::function<void(Bbs&)> damage;
+    std::string words;  // on standard error, as UTF-8
+  } cases[] = {
+      {"no BBS at all",
+       [](Bbs& b) {
+         b.dir.Remove("sys/CONFIG.RA");
+         b.env.erase("RA");
+       },
+       "\u25A0 NO BBS SYSTEM DETECTED. Halting!\n"},
+      {"no EXITINFO.BBS", [](Bbs& b) { b.dir.Remove("node/EXITINFO.BBS"); },
+       "\u25A0 Error opening EXITINFO.BBS!\n"},
+      {"an old RA", [](Bbs& b) { fx::WriteConfig(b.sys, {.version = 0x1FF, .system_path = b.sys}); },
+       "\u25A0 Incompatible RA version, exiting!!!\n"},
+  };
+  for (const Case& c : cases) {
+    Bbs bbs;
+    c.damage(bbs);
+    ZebProcess door(bbs.Run());
+    EXPECT_EQ(door.Wait(kTimeout), 0) << c.what;
+    EXPECT_EQ(door.error_output(), c.words) << c.what;
+    EXPECT_EQ(door.received(), "") << c.what;  // the caller sees none of it
+    EXPECT_EQ(bbs.Log(), "") << c.what;
+    EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1")) << c.what;
+  }
+}
+
+TEST(SessionDoor, ALocalSessionWithoutAConsoleChangesNothing) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  Bbs bbs(fx::ExitInfoValues{.speed = 0});
+  ZebProcess door(bbs.Run());
+  EXPECT_EQ(door.Wait(kTimeout), 0);
+  EXPECT_NE(door.error_output().find("local session"), std::string::npos) << door.error_output();
+  EXPECT_EQ(bbs.ExitInfoNow(), bbs.exitinfo);  // not even the time of creation
+  EXPECT_EQ(bbs.Log(), "");
+}
+
+// A row of the check's report: the label in a column of 18 after two blanks.
+std::string Row(const std::string& label, const std::string& value) {
+  std::string row = "  " + label;
+  row.resize(20, ' ');
+  return row + value;
+}
+
+// zeb --check on the same BBS: what it reports, and that it changes no file.
+class SessionCheck : public ::testing::Test {
+ protected:
+  std::string Check(std::vector<std::string> words = {}) {
+    std::vector<std::string> args{"--check"};
+    args.insert(args.end(), words.begin(), words.end());
+    const auto before = Listing();
+    // The check prints on standard output, which the pipe pair carries.
+    ZebProcess door(bbs.Run(args, ZebProcess::LinkKind::kStdio));
+    EXPECT_EQ(door.Wait(kTimeout), 0);
+    EXPECT_EQ(Listing(), before) << "the check changed a file";
+    return door.received() + door.error_output();
+  }
+  std::map<std::string, std::string> Listing() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(bbs.dir.path()))
+      if (e.is_regular_file()) files[e.path().string()] = bbs.dir.Read(std::filesystem::relative(e.path(), bbs.dir.path()).string());
+    return files;
+  }
+  Bbs bbs;
+};
+
+TEST_F(SessionCheck, ReportsFilesSessionSwitchesAndWarnings) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ExitInfoRecord damaged = fx::MakeExitInfo({.name = "John Caller"});
+  damaged.bytes[kUserRecordOffset + user::Location.offset] = 90;  // longer than its 25 characters
+  fx::WriteExitInfo(bbs.node, damaged);
+  std::string ral = fx::MakeRal({{1, "Y Yes"}, {2, "N No"}});
+  ral[fx::RalIndexOffset(1)] = ral[fx::RalIndexOffset(1) + 1] = static_cast<char>(0xF0);
+  fx::WriteBytes(bbs.sys, "ENGLISH.RAL", ral);
+
+  const std::string out = Check();
+  for (const std::string& expected : {
+           Row("CONFIG.RA", bbs.sys + "\\Config.RA -> "),
+           Row("EXITINFO.BBS", "ExitInfo.BBS -> "),
+           Row("caller", "John Caller\n"),
+           Row("line", "1\n"),
+           Row("speed", "2400\n"),
+           Row("terminal", "ANSI\n"),
+           Row("minutes left", "60\n"),
+           Row("security", "20\n"),
+           Row("switches from", "the command-line words\n"),
+           Row("inbound history", "off\n"),
+           std::string("Location (offset 36) is 90, larger than its 25 characters"),
+           std::string("the index of prompt 1 points outside the file"),
+       })
+    EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+  EXPECT_EQ(out.find("ExitInfo.BBS -> not found"), std::string::npos) << out;
+}
+
+TEST_F(SessionCheck, TheControlFileWinsOverTheWords) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  struct Case {
+    std::vector<std::string> control;  // empty: no ZEB.CTL
+    std::vector<std::string> words;
+    std::string inbound, outbound, message;
+  } cases[] = {
+      {{}, {"i", "o"}, "on", "on", "off"},
+      {{}, {"O", "M"}, "off", "on", "off"},
+      {{}, {"all"}, "on", "on", "on"},
+      {{"message=yes", "INBOUND = YES"}, {"ALL"}, "off", "off", "on"},
+      {{""}, {"ALL"}, "off", "off", "off"},
+  };
+  for (const auto& c : cases) {
+    bbs.dir.Remove("sys/ZEB.CTL");
+    if (!c.control.empty()) fx::WriteZebCtl(bbs.sys, c.control);
+    const std::string out = Check(c.words);
+    EXPECT_NE(out.find(Row("inbound history", c.inbound + "\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(Row("outbound history", c.outbound + "\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(Row("message offer", c.message + "\n")), std::string::npos) << out;
+  }
+}
+
+}  // namespace
+}  // namespace yoxi
