@@ -105,12 +105,11 @@ int main(int argc, char** argv) {
   const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
 
   if (options.check) {
-    // The check shows its findings on standard output, never on the console.
-    yoxi::HostLayer host(options);
-    yoxi::NullConsole quiet;
-    yoxi::Platform p = host.platform();
-    p.console = &quiet;
-    yoxi::Door door(p);
+    // The check shows its findings on standard output and leaves the terminal alone.
+    yoxi::HostOptions quiet = options;
+    quiet.console = "none";
+    yoxi::HostLayer host(quiet);
+    yoxi::Door door(host.platform());
     door.session.ProgramName = program;
     return zeb::CheckInstallation(door, options.words, std::cout);
   }

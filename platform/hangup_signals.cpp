@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/failure.h"
 
 namespace yoxi {
 
@@ -57,33 +56,28 @@ class HangupGuard::GuardedOpener : public LinkOpener {
     if (base_ == nullptr) return nullptr;
     std::unique_ptr<Link> link = base_->Open(com_port);
     if (!link) return nullptr;
-    opened_ = true;
     return std::make_unique<GuardedLink>(std::move(link));
   }
-  bool opened() const { return opened_; }
 
  private:
   LinkOpener* base_;
-  bool opened_ = false;
 };
 
 class HangupGuard::GuardedWaiter : public Waiter {
  public:
-  GuardedWaiter(Waiter* base, const GuardedOpener& opener) : base_(base), opener_(opener) {}
+  explicit GuardedWaiter(Waiter* base) : base_(base) {}
+  // Once the signal came, waits end at once, so the time watch sees it without delay.
   void Wait(int max_milliseconds) override {
     if (base_ != nullptr && !HangupSignalled()) base_->Wait(max_milliseconds);
-    // With a link the time watch sees the carrier gone; without one, stop here.
-    if (HangupSignalled() && !opener_.opened()) throw DoorExit{0};
   }
 
  private:
   Waiter* base_;
-  const GuardedOpener& opener_;
 };
 
 HangupGuard::HangupGuard(const Platform& base)
     : opener_(std::make_unique<GuardedOpener>(base.links)),
-      waiter_(std::make_unique<GuardedWaiter>(base.waiter, *opener_)),
+      waiter_(std::make_unique<GuardedWaiter>(base.waiter)),
       guarded_(base) {
   guarded_.links = opener_.get();
   guarded_.waiter = waiter_.get();

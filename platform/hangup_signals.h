@@ -1,10 +1,10 @@
 // SIGHUP and SIGTERM, which a BBS or telnetd sends when the caller is gone, end the
 // door like a lost carrier: the shutdown still writes the caller's record back.
 //
-// The signal only sets a flag. A HangupGuard wraps the host's link opener and waiter:
-// a link it opened reports no carrier once the flag is set (the time watch then logs
-// the lost carrier and stops the door); in a local session, where no carrier is
-// watched, the next wait ends the door with an orderly stop.
+// The signal only sets a flag, which the time watch reads (a lost carrier, in a local
+// session too). A HangupGuard wraps the host's link opener and waiter: a link it opened
+// reports no carrier once the flag is set and does not wait to drain output to a caller
+// who is gone, and waits end at once, so the watch sees the flag without delay.
 #pragma once
 
 #include <memory>
