@@ -1,0 +1,133 @@
+// The host options as the sysop types them, and the wait in poll() on real descriptors.
+#include "platform/host_options.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/link_opener.h"
+#include "platform/poll_waiter.h"
+
+namespace yoxi {
+namespace {
+
+TEST(ParseHostOptions, ReadsEachOptionAndLeavesTheWords) {
+  const HostOptions o = ParseHostOptions({"O", "--link=socket:5", "--telnet", "--charset=utf8",
+                                          "--trace=t.log", "--console=none", "--drive=c:/srv/bbs",
+                                          "--drive=D:/other", "ALL", "--screen-dump=s.ans",
+                                          "--check", "i"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.link, "socket:5");
+  EXPECT_TRUE(o.telnet);
+  EXPECT_EQ(o.charset, "utf8");
+  EXPECT_EQ(o.trace_file, "t.log");
+  EXPECT_EQ(o.console, "none");
+  EXPECT_EQ(o.drives, (std::map<char, std::string>{{'C', "/srv/bbs"}, {'D', "/other"}}));
+  EXPECT_EQ(o.screen_dump, "s.ans");
+  EXPECT_TRUE(o.check);
+  EXPECT_EQ(o.words, (std::vector<std::string>{"O", "ALL", "i"}));
+
+  const HostOptions d = ParseHostOptions({});
+  EXPECT_EQ(d.link, "stdio");
+  EXPECT_EQ(d.charset, "cp437");
+  EXPECT_FALSE(d.telnet || d.check || d.help || d.version);
+}
+
+TEST(ParseHostOptions, TellsWhatIsWrong) {
+  struct {
+    const char* arg;
+    const char* error_has;
+  } cases[] = {
+      {"--colour", "unknown option \"--colour\""},
+      {"--", "unknown option"},
+      {"--link=modem", "stdio, socket:N or serial"},
+      {"--link=socket:x", "stdio, socket:N or serial"},
+      {"--link=socket:", "stdio, socket:N or serial"},
+      {"--link", "needs a value"},
+      {"--charset=latin1", "cp437 or utf8"},
+      {"--drive=/srv", "L:DIRECTORY"},
+      {"--drive=C:", "L:DIRECTORY"},
+      {"--trace=", "needs a file name"},
+  };
+  for (const auto& c : cases) {
+    const HostOptions o = ParseHostOptions({"O", c.arg});
+    EXPECT_NE(o.error.find(c.error_has), std::string::npos) << c.arg << ": " << o.error;
+  }
+  for (const char* good : {"--link=stdio", "--link=serial", "--link=serial:/dev/ttyUSB0",
+                           "--help", "--version", "--charset=cp437"}) {
+    EXPECT_EQ(ParseHostOptions({good}).error, "") << good;
+  }
+  EXPECT_NE(HostOptionsHelp().find("--link="), std::string::npos);
+}
+
+TEST(HostLinkOpener, OpensTheKindAskedForOrSaysWhy) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  SystemClock clock;
+  struct {
+    std::string link;
+    bool opens;
+    const char* error_has;
+  } cases[] = {
+      {"socket:" + std::to_string(pair[0]), true, ""},
+      {"socket:" + std::to_string(STDERR_FILENO + 900), false, "not open"},
+      {"serial:/no/such/device", false, "/no/such/device"},
+  };
+  for (const auto& c : cases) {
+    HostOptions options;
+    options.link = c.link;
+    options.telnet = true;
+    HostLinkOpener opener(options, clock);
+    auto link = opener.Open(1);
+    EXPECT_EQ(link != nullptr, c.opens) << c.link;
+    EXPECT_NE(opener.error().find(c.error_has), std::string::npos) << opener.error();
+    if (link) {
+      EXPECT_EQ(opener.PollDescriptor(), pair[0]);
+      link->Flush();  // the telnet greeting
+      char buffer[64];
+      EXPECT_EQ(::read(pair[1], buffer, sizeof buffer), 12);
+      link.reset();
+      EXPECT_EQ(opener.PollDescriptor(), -1);
+    }
+  }
+  EXPECT_EQ(DefaultSerialDevice(1), "/dev/ttyS0");
+  EXPECT_EQ(DefaultSerialDevice(4), "/dev/ttyS3");
+  ::close(pair[0]);
+  ::close(pair[1]);
+}
+
+TEST(PollWaiter, WakesWhenAByteArrivesAndIgnoresClosedEnds) {
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  int watched = pair[0];
+  PollWaiter waiter([&] { return std::vector<int>{-1, watched}; });
+
+  std::thread typist([&] {
+    ::poll(nullptr, 0, 50);
+    (void)!::write(pair[1], "k", 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  waiter.Wait(60000);  // returns with the byte, long before the minute is up
+  typist.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+
+  // A descriptor that has nothing but a hang-up to tell does not end every wait at
+  // once: the wait lasts its time (and no longer).
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  ::close(pipe_fds[1]);
+  watched = pipe_fds[0];
+  const auto hung = std::chrono::steady_clock::now();
+  waiter.Wait(30);
+  EXPECT_GE(std::chrono::steady_clock::now() - hung, std::chrono::milliseconds(25));
+  ::close(pipe_fds[0]);
+  ::close(pair[0]);
+  ::close(pair[1]);
+}
+
+}  // namespace
+}  // namespace yoxi
