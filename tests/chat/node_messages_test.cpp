@@ -74,13 +74,14 @@ TEST(ClaimNodeFile, TakesTheFileAwayFromItsSharedName) {
 // ---------------------------------------------------------------- sending
 
 // Who is on line: record 2 says line 3, record 3 is empty, line 4 does not wish to be
-// disturbed, line 5's status has no text.
+// disturbed, line 5's status has no text, line 6 put codes into the record.
 const std::vector<UserOnValues> kOnLine = {
     {"Sam Sysop", 1, 0, "Here", 3, 0},
     {"Mary Jones", 3, 2400, "Oslo", 2, 0},
     {"", 0, 0, "", 0, 0},
     {"JOHN SMITH", 4, 9600, "Rome", 0, 8},
     {"Ann Able", 5, 14400, "A very long city name indeed", 9, 0},
+    {"Eve\x0bX`a1:", 6, 2400, "\x0c\x01", 0, 0},
 };
 
 // The row of the caller's screen that holds text, or "" when none does.
@@ -118,6 +119,9 @@ TEST(SendNodeMessage, TheListShowsWhoIsOnWhichLine) {
     EXPECT_EQ(RowWith(r, "Ann Able"),
               ListRow({{1, "Ann Able"}, {30, " 5"}, {37, "14400"}, {48, "Unknown"}, {59, "A very long city name"}}));
     EXPECT_EQ(RowWith(r, "Mary"), "") << "a record whose line is not its place";
+    EXPECT_EQ(RowWith(r, "Eve"), ListRow({{1, "Eve?X`a1:"}, {30, " 6"}, {37, "2400"}, {48, "Browsing"}, {59, "??"}}))
+        << "codes in another caller's record are shown, not carried out";
+    EXPECT_TRUE(r.link().Carrier());
     EXPECT_EQ(RowWith(r, "Sam Sysop").empty(), hide_sysop);
     if (!hide_sysop) {
       EXPECT_EQ(RowWith(r, "Sam Sysop"), ListRow({{1, "Sam Sysop"}, {30, " 1"}, {37, " 0"}, {48, "Door"}, {59, "Here"}}));
