@@ -42,6 +42,13 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
   if (ch == '[') {
     parameters_.fill(0);
     count_ = 0;
+    overflow_ = false;
+    return;
+  }
+  if ((ch >= 0x20 && ch <= 0x2F) || (ch >= 0x3C && ch <= 0x3F)) {
+    // Intermediate bytes and private markers ("?" of ESC [?25h) belong to the sequence;
+    // the sequence has no effect here.
+    overflow_ = true;
     return;
   }
   if (ch >= '0' && ch <= '9') {
@@ -50,7 +57,9 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     uint8_t& p = parameters_[count_ - 1];
     const int digit = ch - '0';
     if (p * 10 + digit > 255) {
-      in_escape_ = false;  // a number that overflows: no effect
+      // A number that overflows: the sequence runs on to its final character, as on
+      // the caller's terminal, and then has no effect.
+      overflow_ = true;
       return;
     }
     p = static_cast<uint8_t>(p * 10 + digit);
@@ -62,6 +71,10 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     return;
   }
   in_escape_ = false;
+  if (overflow_) {
+    overflow_ = false;
+    return;
+  }
   Final(ch);
 }
 

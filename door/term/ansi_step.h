@@ -2,7 +2,8 @@
 // every character written. It draws the character on the local screen or takes it as
 // part of an escape sequence; the sequence being read lives across writes.
 //
-// Where ours differs from ECMA-48: a parameter above 255 ends the sequence without
+// Where ours differs from ECMA-48: a parameter above 255, an intermediate byte or a
+// private marker ("?") makes the whole sequence, up to its final character, have no
 // effect; only "[" starts a parameter list, so ESC and another byte is taken as a final
 // character with the parameters left from before; a move up or left that would pass
 // the first row or column does not move at all, and a move down or right off the
@@ -33,6 +34,7 @@ class AnsiInterpreter {
   bool in_escape_ = false;
   std::array<uint8_t, kMaxParameters> parameters_{};
   int count_ = 0;  // 0: no parameter given
+  bool overflow_ = false;  // a number above 255 or a private marker: no effect
   int saved_column_ = 1;
   int saved_row_ = 1;
 };

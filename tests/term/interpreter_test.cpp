@@ -1,0 +1,114 @@
+// The local AVATAR and ANSI steps: what the local screen shows and what the caller
+// receives for codes in written text, whole or cut at every byte.
+#include <gtest/gtest.h>
+
+#include "tests/term/term_door.h"
+
+namespace yoxi::testing {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (const int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+struct Case {
+  std::string what;
+  Terminal terminal;
+  std::string before;  // written first (not checked)
+  std::string text;
+  std::string sent;
+  std::string row1;  // the start of row 1 afterwards
+  int attr;          // CurrentAttr afterwards, -1: not checked
+  int x, y;          // cursor afterwards, 0: not checked
+};
+
+const Case kCases[] = {
+    {"AVATAR colour", Terminal::kAvatar, "", Bytes({22, 1, 30}), Bytes({22, 1, 30}), "", 30, 1, 1},
+    {"AVATAR blink", Terminal::kAvatar, "", Bytes({22, 2}), Bytes({22, 2}), "", 0x87, 1, 1},
+    {"form feed in ANSI mode", Terminal::kAnsi, "abc", "\x0c", Bytes({22, 1, 3, 12}), "   ", 3, 1, 1},
+    {"ANSI clear", Terminal::kAnsi, "abc", "\x1b[2J", "\x1b[2J", "   ", 7, 1, 1},
+    {"ANSI J without 2", Terminal::kAnsi, "abc", "\x1b[J\x1b[1J", "\x1b[J\x1b[1J", "abc", 7, 4, 1},
+    {"ANSI colours", Terminal::kAnsi, "", "\x1b[0;1;33m", "\x1b[0;1;33m", "", 14, 1, 1},
+    {"ANSI overflow", Terminal::kAnsi, "", "\x1b[300m", "\x1b[300m", "", 7, 1, 1},
+    {"ANSI overflow then more", Terminal::kAnsi, "", "\x1b[1;999;5Hx", "\x1b[1;999;5Hx", "x", 7, 2, 1},
+    {"ANSI private mode", Terminal::kAnsi, "", "\x1b[?25hx", "\x1b[?25hx", "x ", 7, 2, 1},
+    {"ANSI up past the top", Terminal::kAnsi, "\r\n\r\n", "\x1b[5A", "\x1b[5A", "", 7, 1, 3},
+    {"ANSI up", Terminal::kAnsi, "\r\n\r\n", "\x1b[2A", "\x1b[2A", "", 7, 1, 1},
+    {"ANSI position", Terminal::kAnsi, "", "\x1b[3;7H", "\x1b[3;7H", "", 7, 7, 3},
+    {"ANSI save and restore", Terminal::kAnsi, "ab", "\x1b[s\x1b[9;9H\x1b[u", "\x1b[s\x1b[9;9H\x1b[u", "ab", 7, 3, 1},
+    {"ANSI clear to end", Terminal::kAnsi, "abcd\x1b[1;2H", "\x1b[K", "\x1b[K", "a   ", 7, 2, 1},
+    {"ANSI reverse, blue, blink", Terminal::kAnsi, "", "\x1b[7m", "\x1b[7m", "", 0x70, 1, 1},
+    {"insert mode", Terminal::kAvatar, "XYZ\r", Bytes({22, 9}) + "AB", Bytes({22, 9}) + "AB", "ABXYZ", -1, 3, 1},
+    {"insert ends with a code", Terminal::kAvatar, "XYZ\r", Bytes({22, 9, 22, 6}) + "A", Bytes({22, 9, 22, 6}) + "A", "XAZ", -1, 3, 1},
+    {"pattern repeat", Terminal::kAvatar, "", Bytes({22, 25, 3}) + "abc" + Bytes({2}), "abcabc", "abcabc", -1, 7, 1},
+    {"invalid AVATAR command", Terminal::kAvatar, "", Bytes({22, 0}) + "x", Bytes({22, 0}) + "x", "", -1, 0, 0},
+    {"AVATAR repeat", Terminal::kAvatar, "", Bytes({25, 'q', 5}), Bytes({25, 'q', 5}), "qqqqq", -1, 6, 1},
+    {"AVATAR move", Terminal::kAvatar, "", Bytes({22, 8, 4, 9}), Bytes({22, 8, 4, 9}), "", -1, 9, 4},
+    {"AVATAR move off the screen", Terminal::kAvatar, "", Bytes({22, 8, 40, 99}), Bytes({22, 8, 40, 99}), "", -1, 1, 1},
+    {"AVATAR delete character", Terminal::kAvatar, "abcd\r", Bytes({22, 14}), Bytes({22, 14}), "bcd ", -1, 1, 1},
+    {"AVATAR fill", Terminal::kAvatar, "", Bytes({22, 13, 0x1F, '#', 2, 3}), Bytes({22, 13, 0x1F, '#', 2, 3}), "### ", 0x1F, 1, 1},
+    {"AVATAR fill of nothing", Terminal::kAvatar, "", Bytes({22, 13, 0x1F, '#', 0, 3}), Bytes({22, 13, 0x1F, '#', 0, 3}), "   ", 0x1F, 1, 1},
+    {"AVATAR scroll up", Terminal::kAvatar, "ab\r\ncd\x1b[1;1H", Bytes({22, 10, 1, 1, 1, 2, 1}), Bytes({22, 10, 1, 1, 1, 2, 1}), "cb", -1, 1, 1},
+    {"AVATAR scroll down", Terminal::kAvatar, "ab\r\ncd\x1b[1;1H", Bytes({22, 11, 1, 0, 0, 2, 80}), Bytes({22, 11, 1, 0, 0, 2, 80}), "  ", -1, 1, 1},
+    {"AVATAR huge scroll", Terminal::kAvatar, "ab", Bytes({22, 10, 255, 255, 255, 255, 255}), Bytes({22, 10, 255, 255, 255, 255, 255}), "ab", -1, 3, 1},
+    {"tick code inside an AVATAR code", Terminal::kAvatar, "", Bytes({22, 13, 7, '`', 1, 2}), Bytes({22, 13, 7, '`', 1, 2}), "``", -1, 1, 1},
+};
+
+void Check(TermDoor& t, const Case& c, const std::string& sent, const std::string& how) {
+  const std::string what = c.what + how;
+  EXPECT_EQ(sent, c.sent) << what;
+  EXPECT_EQ(t.Row(1).substr(0, c.row1.size()), c.row1) << what;
+  if (c.attr >= 0) {
+    EXPECT_EQ(t.control().CurrentAttr, c.attr) << what;
+  }
+  if (c.x > 0) {
+    EXPECT_EQ(t.control().WhereX(), c.x) << what;
+    EXPECT_EQ(t.control().WhereY(), c.y) << what;
+  }
+}
+
+TEST(Interpreters, CodesOnBothScreens) {
+  for (const Case& c : kCases) {
+    TermDoor t(c.terminal);
+    t.door->output.Write(c.before);
+    Check(t, c, t.SentBy(c.text), "");
+  }
+}
+
+// A code may come in any number of writes: every cut gives the same screens.
+TEST(Interpreters, EveryCutGivesTheSameResult) {
+  for (const Case& c : kCases) {
+    for (size_t cut = 1; cut < c.text.size(); ++cut) {
+      TermDoor t(c.terminal);
+      t.door->output.Write(c.before);
+      t.Sent();
+      t.door->output.Write(c.text.substr(0, cut));
+      t.door->output.Write(c.text.substr(cut));
+      Check(t, c, t.Sent(), " cut at " + std::to_string(cut));
+    }
+  }
+}
+
+TEST(Interpreters, ColourCodesSetBothAttributes) {
+  struct {
+    std::string sgr;
+    uint8_t from, to;
+  } cases[] = {
+      {"\x1b[m", 0x9E, 0x07},  {"\x1b[5m", 0x07, 0x87},  {"\x1b[22m", 0x0E, 0x06},
+      {"\x1b[4m", 0x1E, 0x11}, {"\x1b[8m", 0x1E, 0x00},  {"\x1b[24m", 0x9E, 0x17},
+      {"\x1b[25m", 0x9E, 0x1E}, {"\x1b[27m", 0x9E, 0x07}, {"\x1b[34;41m", 0x0F, 0x49},
+      {"\x1b[99m", 0x1E, 0x1E},
+  };
+  for (const auto& c : cases) {
+    TermDoor t(Terminal::kAnsi);
+    t.control().CurrentAttr = t.control().RemoteAttr = c.from;
+    t.door->output.Write(c.sgr);
+    EXPECT_EQ(t.control().CurrentAttr, c.to) << c.sgr.substr(1);
+    EXPECT_EQ(t.control().RemoteAttr, c.to) << c.sgr.substr(1);
+  }
+}
+
+}  // namespace
+}  // namespace yoxi::testing
