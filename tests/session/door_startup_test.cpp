@@ -89,7 +89,7 @@ TEST(ShutdownDoor, ARunTimeFailureIsLoggedAndTheBbsStillGetsItsRecord) {
   EXPECT_EQ(written.Get(exitinfo::StatusPage), 1);
   EXPECT_FALSE(f.dir.Exists("sys/UserDoes.1"));
   EXPECT_EQ(f->language.PromptCount, 0);
-  EXPECT_TRUE(f.links.last()->closed());
+  EXPECT_EQ(f->port.link(), nullptr);  // the link was released
 }
 
 TEST(ShutdownDoor, AFailedWriteBackStillCleansUpAndRunsOnce) {
