@@ -1,0 +1,53 @@
+// Node messages through the built zeb on a socket pair: a message that another line left
+// for line 1 appears at the door's first screen clear and waits for Enter, and the
+// caller's answer to the report's message question sends one to line 2, as the BBS
+// and the other lines find it in the files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "door/chat/node_messages.h"
+#include "tests/e2e/report_bbs.h"
+#include "tests/e2e/report_screen.h"
+
+namespace zeb::testing {
+namespace {
+
+using yoxi::testing::ZebProcess;
+
+constexpr int kTimeout = 10000;
+
+TEST(NodeMessagesInTheDoor, ShownAtTheFirstClearAndSentFromTheQuestion) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(false, {"MESSAGE=YES"});
+  yoxi::fixture::WriteNodeMessages(bbs.system(), 1, yoxi::NodeMessageBlock("Door Dan", 2, "Hi John"));
+  ZebProcess zeb(bbs.Options());
+
+  ASSERT_TRUE(zeb.WaitForText("Press (Enter) to continue:", kTimeout)) << zeb.error_output();
+  const CallerScreen shown = RenderAnsi(zeb.received());
+  EXPECT_EQ(shown.Row(1), std::string(80, ' '));
+  EXPECT_EQ(shown.Row(2), std::string(80, ' '));
+  EXPECT_EQ(shown.Cells(3, 1, 13), " Door Dan  2:");
+  EXPECT_EQ(shown.Cells(4, 1, 10), "\"Hi John\" ");
+  EXPECT_EQ(shown.Cells(6, 1, 27), "Press (Enter) to continue: ");
+  EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA")) << "taken away from its shared name while shown";
+
+  zeb.Send("\r");
+  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout));
+  zeb.Send("y");
+  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
+  zeb.Send("2\r");
+  ASSERT_TRUE(zeb.WaitForText("Message to Door Dan", kTimeout));
+  zeb.Send("Hello Dan\r");
+  ASSERT_TRUE(zeb.WaitForText("Message sent", kTimeout));
+  EXPECT_EQ(bbs.dir().Read("ra/NODE2.RA"), yoxi::NodeMessageBlock("John Caller", 1, "Hello Dan"));
+
+  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+  EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA"));
+  EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA.YOXI"));
+}
+
+}  // namespace
+}  // namespace zeb::testing
