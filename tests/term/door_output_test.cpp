@@ -1,0 +1,100 @@
+// The door text device: start-up text, pieces, stop keys and reading a line.
+#include <gtest/gtest.h>
+
+#include "tests/term/term_door.h"
+
+namespace yoxi::testing {
+namespace {
+
+TEST(DoorOutput, BeforeTheDeviceIsInstalledTextStaysLocalAndIsKept) {
+  TermDoor t(Terminal::kAnsi);
+  t.door->session.DeviceInstalled = false;
+  t.door->output.WriteLine("\xFE NO BBS SYSTEM DETECTED. Halting!");
+  t.door->output.Write("`a14:");
+  EXPECT_EQ(t.Sent(), "");
+  EXPECT_EQ(t.Row(1).substr(0, 34), "\xFE NO BBS SYSTEM DETECTED. Halting!");
+  EXPECT_EQ(t.Row(2).substr(0, 5), "`a14:");  // no codes before the device
+  EXPECT_EQ(t.door->session.StartupMessages, "\xFE NO BBS SYSTEM DETECTED. Halting!\r\n`a14:");
+  EXPECT_GT(t.console.presents(), 0);
+}
+
+TEST(DoorOutput, SysopOnlyTextNeverReachesTheCaller) {
+  TermDoor t(Terminal::kAnsi);
+  t.door->output.WriteLocal("sysop \x1b[2J");
+  EXPECT_EQ(t.Sent(), "");
+  EXPECT_EQ(t.Row(1).substr(0, 7), "sysop \x1b");
+  EXPECT_EQ(t.door->session.StartupMessages, "");
+}
+
+TEST(DoorOutput, EveryPieceReachesTheCallerAtOnce) {
+  TermDoor t(Terminal::kAnsi);
+  const int before = t.link->flushes();
+  t.door->output.Write(std::string(300, 'x'));
+  EXPECT_EQ(t.Sent(), std::string(300, 'x'));
+  EXPECT_EQ(t.link->flushes() - before, 3);  // 128, 128 and 44
+  EXPECT_EQ(t.console.shown().at(0, 0).ch, 'x');
+}
+
+TEST(DoorOutput, LostCarrierSilencesOnlyTheCaller) {
+  TermDoor t(Terminal::kAnsi);
+  t.door->session.LibraryStarted = false;  // no time check: the write itself is judged
+  t.link->DropCarrier();
+  t.door->output.Write("still shown");
+  EXPECT_EQ(t.Sent(), "");
+  EXPECT_EQ(t.Row(1).substr(0, 11), "still shown");
+}
+
+TEST(StopKeys, AStopKeyEndsTheOutputAndIsReadNext) {
+  struct {
+    std::string typed;
+    std::string shown;
+    bool stopped;
+    int next_key;  // -1: no key waits
+  } cases[] = {
+      {"S", "", true, 'S'},
+      {"x", "hello", false, -1},  // another key is lost
+      {"", "hello", false, -1},
+  };
+  for (const auto& c : cases) {
+    TermDoor t(Terminal::kAnsi);
+    t.door->output.StopKeys = "SP";
+    t.link->Type(c.typed);
+    t.door->output.Write("hello");
+    EXPECT_EQ(t.Sent(), c.shown) << c.typed;
+    EXPECT_EQ(t.Row(1).substr(0, 5), c.shown + std::string(5 - c.shown.size(), ' ')) << c.typed;
+    EXPECT_EQ(!t.door->output.StopKeys.empty() && t.door->output.StopKeys[0] == '\0', c.stopped);
+    if (c.next_key < 0) {
+      EXPECT_FALSE(t.door->keys.KeyWaiting()) << c.typed;
+    } else {
+      EXPECT_EQ(t.door->keys.ReadKey(), c.next_key);
+    }
+  }
+}
+
+TEST(StopKeys, StoppedOutputShowsNothingUntilTheSetIsEmptied) {
+  TermDoor t(Terminal::kAnsi);
+  t.door->output.StopKeys = std::string("\0S", 2);
+  t.door->output.Write("`a14:gone\x1b[2J");
+  EXPECT_EQ(t.Sent(), "");
+  EXPECT_EQ(t.Row(1).substr(0, 4), "    ");
+  EXPECT_EQ(t.control().CurrentAttr, 7);
+  t.door->output.StopKeys.clear();
+  EXPECT_EQ(t.SentBy("back"), "back");
+}
+
+TEST(DeviceRead, EditsAndEchoesTheLine) {
+  TermDoor t(Terminal::kAnsi);
+  t.link->Type(std::string("a\bb`\x01", 5) + std::string("\0H", 2) + "\r");
+  EXPECT_EQ(t.door->output.ReadLine(), "b`");
+  EXPECT_EQ(t.Sent(), "a\b \bb`\r\n");
+}
+
+TEST(DeviceRead, TakesAtMost126Characters) {
+  TermDoor t(Terminal::kPlain);
+  t.link->Type(std::string(130, 'k') + "\r");
+  EXPECT_EQ(t.door->output.ReadLine(), std::string(126, 'k'));
+  EXPECT_EQ(t.Sent(), std::string(126, 'k') + "\r\n");
+}
+
+}  // namespace
+}  // namespace yoxi::testing
