@@ -2,6 +2,7 @@
 // door, runs the report, and on every end runs the library's shutdown exactly once.
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,18 +115,31 @@ int main(int argc, char** argv) {
     return zeb::CheckInstallation(door, options.words, std::cout);
   }
 
-  yoxi::HostLayer host(options);
-  if (!host.console_error().empty()) {
-    std::cerr << "zeb: " << host.console_error() << "\n";
+  // A local session has no caller link, so the terminal the door was started on is the
+  // console even when it is also standard input and output.
+  auto host = std::make_unique<yoxi::HostLayer>(options);
+  if (!host->console_error().empty()) {
+    std::cerr << "zeb: " << host->console_error() << "\n";
+    return 0;
+  }
+  bool local_without_keyboard = LocalSessionWithoutKeyboard(host->platform(), program);
+  if (local_without_keyboard && options.console.empty()) {
+    yoxi::HostOptions on_tty = options;
+    on_tty.console = "tty";
+    auto tty_host = std::make_unique<yoxi::HostLayer>(on_tty);
+    if (tty_host->console_error().empty()) {
+      host.reset();
+      host = std::move(tty_host);
+      local_without_keyboard = false;
+    }
+  }
+  if (local_without_keyboard) {
+    std::cerr << "zeb: a local session (connect speed 0) needs the sysop's keyboard, and there is "
+                 "no console (--console=none, or no terminal to use); nothing was changed.\n";
     return 0;
   }
   yoxi::InstallHangupSignals();
-  const yoxi::HangupGuard guard(host.platform());
-  if (LocalSessionWithoutKeyboard(guard.platform(), program)) {
-    std::cerr << "zeb: a local session (connect speed 0) needs the sysop's keyboard, and "
-                 "--console=none gives it none; nothing was changed.\n";
-    return 0;
-  }
+  const yoxi::HangupGuard guard(host->platform());
 
   int code = 0;
   std::string messages;
@@ -136,7 +150,7 @@ int main(int argc, char** argv) {
     try {
       door.PresentConsole();
       door.console().Restore();
-      host.WriteScreenDump(door.screen.video);
+      host->WriteScreenDump(door.screen.video);
     } catch (const std::exception& e) {
       std::cerr << "zeb: " << e.what() << "\n";
     }
