@@ -172,8 +172,8 @@ TEST(TraceLink, AppendsBothDirectionsWithTimeHexAndText) {
   while (link->CharWaiting()) link->ReceiveChar();
   link->Send("\x1b[2JHi");
   link->Flush();
-  link.reset();
   EXPECT_EQ(wire->sent(), "\x1b[2JHi");
+  link.reset();
   EXPECT_EQ(dir.Read("trace.txt"),
             "2026-12-22 17:20:01.12 < 79 0d " + std::string(14 * 3, ' ') + " |y.|\n"
             "2026-12-22 17:20:01.12 > 1b 5b 32 4a 48 69 " + std::string(10 * 3, ' ') +
