@@ -212,6 +212,25 @@ void ZebProcess::CloseLink() {
   link_read_ = -1;
 }
 
+void ZebProcess::CloseLinkToDoor() {
+  if (link_write_ < 0) return;
+  if (link_read_ == link_write_) {
+    shutdown(link_write_, SHUT_WR);
+  } else {
+    CloseFd(link_write_);
+  }
+}
+
+void ZebProcess::CloseLinkFromDoor() {
+  if (link_read_ < 0) return;
+  if (link_read_ == link_write_) {
+    shutdown(link_read_, SHUT_RD);
+    link_read_ = -1;  // the descriptor stays open for sending, as link_write_
+  } else {
+    CloseFd(link_read_);
+  }
+}
+
 void ZebProcess::SendConsole(std::string_view bytes) {
   while (!bytes.empty() && pty_master_ >= 0) {
     const ssize_t n = write(pty_master_, bytes.data(), bytes.size());

@@ -53,6 +53,13 @@ class ZebProcess {
   const std::string& received() const { return received_; }
   // The caller hangs up: the link is closed on the caller's side.
   void CloseLink();
+  // The caller stops sending (the door reads end of file) with the link otherwise kept.
+  void CloseLinkToDoor();
+  // The caller stops reading (the door's writes fail) with the link otherwise kept;
+  // what the door sends from then on is not collected.
+  void CloseLinkFromDoor();
+  // The door's process id (for reading its processor time from /proc).
+  pid_t pid() const { return pid_; }
 
   // The sysop presses keys on the console pseudo-terminal.
   void SendConsole(std::string_view bytes);
