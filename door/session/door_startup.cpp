@@ -77,7 +77,7 @@ void StartupBells(Door& door) {
   door.PresentConsole();
 }
 
-// Steps 1 to 10 of the start-up: everything that only reads.
+// The start of start-up, up to the drop files: defaults, the BBS, its configuration.
 static void StartReading(Door& door) {
   DoorSession& s = door.session;
   SetDefaults(door);
@@ -99,8 +99,9 @@ void ReadDoorFiles(Door& door) {
 
 void StartDoor(Door& door) {
   DoorSession& s = door.session;
-  StartReading(door);
+  // Start-up runs once: a second call would clear the caller's record read by the first.
   if (s.LibraryStarted) return;
+  StartReading(door);
   s.LibraryStarted = true;
 
   door.control.CurrentAttr = 7;

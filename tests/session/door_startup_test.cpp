@@ -42,6 +42,16 @@ TEST(StartDoor, AnExitInfoSessionComesUpWithTheBbsStatusPage) {
   EXPECT_EQ(s.StartupMessages, "");
 }
 
+TEST(StartDoor, ASecondCallKeepsTheSession) {
+  DoorFixture f;
+  MakeSystem(f, {.speed = 9600, .name = "Ann Other"});
+  StartDoor(*f);
+  f.session().User().Set(user::Security, uint16_t{55});
+  StartDoor(*f);
+  EXPECT_EQ(f.session().User().Get(user::Name), "Ann Other");
+  EXPECT_EQ(f.session().User().Get(user::Security), 55);
+}
+
 TEST(StartDoor, ADorInfoSessionHasNoStatusLineAndALocalOneNoLink) {
   DoorFixture f;
   fx::WriteDorInfo(f.dir.path(), {.baud = "0 BAUD,N,8,1"}, "DORINFO1.DEF");
