@@ -27,7 +27,11 @@ constexpr int kUnnamedOrder = 25 * 60;
 // Speeds with a counter of their own on the statistics screen (4800 has none).
 constexpr unsigned kCountedSpeeds[] = {300, 1200, 2400, 9600, 12000, 14400, 16800};
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value);
+  if (value >= 0 && value < 10) text.insert(text.begin(), '0');
+  return text;
+}
 
 int EndMinutes(const yoxi::HistoryRecord& r) {
   return r.Get(yoxi::history::Hour) * 60 + r.Get(yoxi::history::Minute);
@@ -56,7 +60,7 @@ void WriteCallerRow(yoxi::Door& door, const ReportState& state, const yoxi::Last
   if (calls == 1) {
     WriteAt(door, 71, "`a10:", "!NEW!");
   } else {
-    WriteAt(door, 71, "`a15:", " " + std::to_string(calls));
+    WriteAt(door, 71, "`a15:", std::string(" ").append(std::to_string(calls)));
   }
   WriteAt(door, 4, "`a14:", r.Get(Name));
   // A three-digit line starts a column early so that it does not reach column 80.

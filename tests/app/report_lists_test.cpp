@@ -88,7 +88,9 @@ TEST(CallersList, EachRowShowsWhatIsStoredAndCounts) {
     EXPECT_EQ(r.Cells(kFirstRow, 52, 56), c.baud);
     EXPECT_EQ(r.Cells(kFirstRow, 58, 62), c.call.logon);
     EXPECT_EQ(r.Cells(kFirstRow, 64, 68), c.call.logoff);
-    if (c.call.line < 100) EXPECT_EQ(r.Cells(kFirstRow, 71, 77), c.times);
+    if (c.call.line < 100) {
+      EXPECT_EQ(r.Cells(kFirstRow, 71, 77), c.times);
+    }
     EXPECT_EQ(r.Cells(kFirstRow, 77, 79), c.line);
     EXPECT_EQ(r.Row(kFirstRow + 1), std::string(80, ' ')) << "the row stayed on its line";
     EXPECT_EQ(r.Attr(kFirstRow, 4), 14);
@@ -214,6 +216,17 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
   EXPECT_EQ(r.state.SpeedCalls[0] + r.state.SpeedCalls[3] + r.state.SpeedCalls[4] + r.state.SpeedCalls[5], 0);
   EXPECT_EQ(r.state.LineCalls[2], 0) << "the hidden user on line 3";
   EXPECT_EQ(r.state.LineCalls[7], 1);
+}
+
+TEST(UsersOnline, PartialRecordAtTheEndIsNotShown) {
+  ReportDoor r;
+  r.Start();
+  yoxi::fixture::WriteUserOn(r.dir.path(), {{"Whole Wanda", 1, 2400, "X", 0, 0}, {"Partial Paul", 2, 2400, "X", 0, 0}});
+  const std::string bytes = r.dir.Read("USERON.BBS");
+  r.dir.Write("USERON.BBS", bytes.substr(0, bytes.size() - 100));
+  ShowUsersOnline(*r.door, r.state, *Open(r, "USERON.BBS", yoxi::kUserOnRecordSize));
+  EXPECT_EQ(r.state.OnlineCount, 1);
+  EXPECT_EQ(r.Row(3), std::string(80, ' '));
 }
 
 // A callers list of n rows; the caller's keys are typed before it starts.

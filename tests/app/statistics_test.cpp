@@ -106,7 +106,7 @@ TEST(Statistics, RowsAndPercentages) {
     const bool mail = c.mail_in1 + c.mail_out2 > 0;
     EXPECT_EQ(r.Cells(12, 43, 61) == "Calls to Mailer   1", c.mail_in1 > 0);
     EXPECT_EQ(r.Cells(mail && c.mail_in1 ? 13 : 12, 43, 61) == "Calls from Mailer 2", c.mail_out2 > 0);
-    if (c.rows == 0) EXPECT_TRUE(r.state.NoRows);
+    EXPECT_EQ(r.state.NoRows, c.rows == 0);
   }
 }
 
