@@ -4,6 +4,7 @@
 
 #include "app/switches.h"
 #include "door/door.h"
+#include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
 #include "door/term/text.h"
 #include "platform/cp437.h"
@@ -48,20 +49,34 @@ class Report {
   }
 
   // The first of several places that holds the file, or all of them when none does.
-  void FileIn(std::string_view label, const std::vector<std::string>& names) {
+  void FileIn(std::string_view label, const std::vector<std::string>& names,
+              std::string_view when_missing = {}) {
     for (const std::string& name : names) {
       if (door_.files().Resolve(name).found) {
         File(label, name);
         return;
       }
     }
-    for (const std::string& name : names) File(label, name);
+    for (size_t i = 0; i < names.size(); ++i)
+      File(label, names[i], i + 1 == names.size() ? when_missing : std::string_view());
   }
 
  private:
   Door& door_;
   std::ostream& out_;
 };
+
+// A file of fixed-size records whose size is not a whole number of them.
+void WarnPartialRecords(Door& door, const std::string& label, const std::string& dos_name,
+                        size_t record_size, std::string_view consequence) {
+  auto file = door.files().Open(dos_name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
+  if (!file) return;
+  const uint64_t size = file->Size();
+  if (size % record_size == 0) return;
+  door.session.Warnings.push_back(label + " (" + file->HostPath() + ") is " + std::to_string(size) +
+                                  " bytes, not a whole number of " + std::to_string(record_size) +
+                                  "-byte records; " + std::string(consequence));
+}
 
 std::string TerminalMode(const yoxi::DoorSession& s) {
   std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
@@ -123,6 +138,18 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   if (s.Config.Get(yoxi::config::MultiLine))
     report.File("  activity file", door.log.ActivityFileName(s.LineNumber), "written while the door runs");
 
+  out << "\nMailer history (read with inbound or outbound history on)\n";
+  constexpr std::string_view kNoFrontEnd = "no such front-end: its calls are not listed";
+  const std::string fd = door.env().Value("FD");
+  const std::string fd2 = door.env().Value("FD2");
+  const std::string fd3 = door.env().Value("FD3");
+  report.FileIn("  inbound 1", {fd + "\\INB1.HIS", fd + "\\INBOUND.HIS"}, kNoFrontEnd);
+  report.FileIn("  inbound 2", {fd + "\\INB2.HIS", fd2 + "\\INBOUND.HIS"}, kNoFrontEnd);
+  report.FileIn("  inbound 3", {fd + "\\INB3.HIS", fd3 + "\\INBOUND.HIS"}, kNoFrontEnd);
+  report.FileIn("  outbound 1", {fd + "\\OUTB1.HIS", fd + "\\OUTBOUND.HIS"}, kNoFrontEnd);
+  report.FileIn("  outbound 2", {fd + "\\OUTB2.HIS", fd2 + "\\OUTBOUND.HIS"}, kNoFrontEnd);
+  report.FileIn("  outbound 3", {fd + "\\OUTB3.HIS", fd3 + "\\OUTBOUND.HIS"}, kNoFrontEnd);
+
   out << "\nSession\n";
   report.Line("  caller", s.User().Get(yoxi::user::Name));
   report.Line("  line", std::to_string(s.LineNumber) + (s.LineKnown ? "" : " (not settled)"));
@@ -148,6 +175,21 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   report.Line("  outbound history", OnOff(switches.OutboundHistory));
   report.Line("  message offer", OnOff(switches.MessageOffer));
 
+  WarnPartialRecords(door, "LIMITS.RA", s.SystemPath + "LIMITS.RA", yoxi::kLimitsRecordSize,
+                     "the door stops with a run-time error when the sysop changes the security level");
+  WarnPartialRecords(door, "LASTCALL.BBS", s.SystemPath + "LastCall.BBS", yoxi::kLastCallRecordSize,
+                     "the part record at the end is not listed");
+  WarnPartialRecords(door, "USERON.BBS", s.SystemPath + "UserOn.BBS", yoxi::kUserOnRecordSize,
+                     "the part record at the end is not read");
+  for (const char* variable : {"FD", "FD2", "FD3"}) {
+    for (const char* name : {"\\INB1.HIS", "\\INB2.HIS", "\\INB3.HIS", "\\INBOUND.HIS", "\\OUTB1.HIS",
+                             "\\OUTB2.HIS", "\\OUTB3.HIS", "\\OUTBOUND.HIS"}) {
+      const std::string dir = door.env().Value(variable);
+      if (!dir.empty())
+        WarnPartialRecords(door, std::string(name + 1), dir + name, yoxi::kHistoryRecordSize,
+                           "the part record at the end is not read");
+    }
+  }
   for (uint16_t k : door.language.DamagedPrompts())
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +
                          std::to_string(k) + " points outside the file, backwards or past 255 characters");
