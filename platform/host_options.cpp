@@ -2,7 +2,6 @@
 #include "platform/host_options.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -110,8 +109,9 @@ std::string HostOptionsHelp() {
          "  --charset=cp437|utf8   the caller's terminal character set (default cp437)\n"
          "  --trace=FILE           append every byte sent and received to FILE\n"
          "  --console=tty|none|DEVICE\n"
-         "                         the sysop's console (default: the controlling terminal\n"
-         "                         when it is not the caller's link, else none)\n"
+         "                         the sysop's console (default: the controlling terminal,\n"
+         "                         left to the caller when a remote call's link is that\n"
+         "                         same terminal)\n"
          "  --drive=L:DIRECTORY    DOS drive L: is DIRECTORY (repeatable; also the\n"
          "                         environment variable YOXI_DRIVE_L)\n"
          "  --screen-dump=FILE     write the local screen at the end (.txt or .ans)\n"
@@ -141,8 +141,35 @@ bool HasControllingTerminal() {
   return true;
 }
 
-// Whether fd is the process's controlling terminal.
-bool IsControllingTerminal(int fd) { return ::isatty(fd) && ::tcgetsid(fd) >= 0; }
+// The sysop's console on the controlling terminal when standard I/O is that same
+// terminal: right for a local session (the sysop is the caller), but when a remote call
+// opens its link there (telnetd's pseudo-terminal) the terminal belongs to the caller,
+// and the console gives it up and shows nothing from then on.
+class SharedTerminalConsole : public Console {
+ public:
+  explicit SharedTerminalConsole(std::unique_ptr<Console> tty) : console_(std::move(tty)) {}
+  void GiveUp() {
+    if (given_up_) return;
+    console_->Restore();
+    console_ = std::make_unique<NullConsole>();
+    given_up_ = true;
+  }
+  void Present(const VideoMemory& screen, int column, int row) override {
+    console_->Present(screen, column, row);
+  }
+  bool KeyWaiting() override { return console_->KeyWaiting(); }
+  int ReadKey() override { return console_->ReadKey(); }
+  void Bell() override { console_->Bell(); }
+  void Suspend() override { console_->Suspend(); }
+  void Resume() override { console_->Resume(); }
+  void Restore() override { console_->Restore(); }
+  int PollDescriptor() const override { return console_->PollDescriptor(); }
+  bool HasKeyboard() const override { return console_->HasKeyboard(); }
+
+ private:
+  std::unique_ptr<Console> console_;
+  bool given_up_ = false;
+};
 
 }  // namespace
 
@@ -159,16 +186,20 @@ HostLayer::HostLayer(const HostOptions& options)
   for (const auto& [letter, dir] : options.drives) drives[letter] = dir;
   p.files = std::make_unique<DosFileSystem>("", drives);
 
+  p.links = std::make_unique<HostLinkOpener>(options, p.clock);
   const std::string& want = options.console;
   if (want == "none") {
     p.console = std::make_unique<NullConsole>();
   } else if (want.empty()) {
-    const bool link_is_terminal = options.link == "stdio" &&
-                                  (IsControllingTerminal(STDIN_FILENO) ||
-                                   IsControllingTerminal(STDOUT_FILENO));
-    if (!link_is_terminal && HasControllingTerminal()) {
+    if (HasControllingTerminal()) {
       std::string ignored;
       p.console = OpenTtyConsole("", &ignored);
+    }
+    if (p.console && options.link == "stdio" && StdioIsControllingTerminal()) {
+      auto shared = std::make_unique<SharedTerminalConsole>(std::move(p.console));
+      SharedTerminalConsole* console = shared.get();
+      p.links->OnTerminalLink([console] { console->GiveUp(); });
+      p.console = std::move(shared);
     }
     if (!p.console) p.console = std::make_unique<NullConsole>();
   } else {
@@ -181,7 +212,6 @@ HostLayer::HostLayer(const HostOptions& options)
     }
   }
 
-  p.links = std::make_unique<HostLinkOpener>(options, p.clock);
   HostLinkOpener* links = p.links.get();
   Console* console = p.console.get();
   p.waiter = std::make_unique<PollWaiter>([links, console] {

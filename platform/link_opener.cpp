@@ -1,5 +1,8 @@
 #include "platform/link_opener.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <charconv>
 
 #include "platform/descriptor_link.h"
@@ -38,6 +41,11 @@ class HostLinkOpener::Watched : public Link {
   std::shared_ptr<Link*> live_;
 };
 
+bool StdioIsControllingTerminal() {
+  const auto controlling = [](int fd) { return ::isatty(fd) && ::tcgetsid(fd) >= 0; };
+  return controlling(STDIN_FILENO) || controlling(STDOUT_FILENO);
+}
+
 std::string DefaultSerialDevice(int com_port) {
   return "/dev/ttyS" + std::to_string(com_port > 0 ? com_port - 1 : 0);
 }
@@ -57,6 +65,7 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
   const std::string& kind = options_.link;
   std::unique_ptr<Link> link;
   if (kind == "stdio") {
+    if (give_up_terminal_ && StdioIsControllingTerminal()) give_up_terminal_();
     link = OpenStdioLink(&error_);
   } else if (kind.rfind("socket:", 0) == 0) {
     const std::string number = kind.substr(7);

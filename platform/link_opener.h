@@ -2,6 +2,7 @@
 // options ask for (trace next to the wire, then telnet, then UTF-8 next to the door).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ class HostLinkOpener : public LinkOpener {
 
   std::unique_ptr<Link> Open(int com_port) override;
 
+  // Called before a stdio link is opened on the process's controlling terminal (a
+  // remote call through telnetd's pseudo-terminal): whoever holds that terminal as the
+  // sysop's console gives it up.
+  void OnTerminalLink(std::function<void()> give_up) { give_up_terminal_ = std::move(give_up); }
+
   // Why the last Open failed.
   const std::string& error() const { return error_; }
   // The input descriptor of the link opened last while it is open, or -1.
@@ -29,7 +35,11 @@ class HostLinkOpener : public LinkOpener {
   Clock& clock_;
   std::string error_;
   std::shared_ptr<Link*> live_;  // the opened link while it exists
+  std::function<void()> give_up_terminal_;
 };
+
+// Whether standard input or output is the process's controlling terminal.
+bool StdioIsControllingTerminal();
 
 // The serial device a port stands for when --link=serial names none.
 std::string DefaultSerialDevice(int com_port);
