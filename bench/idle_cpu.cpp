@@ -1,0 +1,165 @@
+// A door waiting for its caller costs nothing and answers at once.
+//
+// Starts the built zeb on a demo caller (socket link, no console) and measures:
+//   - key-to-echo latency: the caller types digits and Backspace at the line-number
+//     question of the node message, which echoes every key; the time from sending a key
+//     to receiving its echo, over many keys (target: below 5 ms at the 99th percentile);
+//   - idle processor time: the door waits at "Press (Enter) to continue:" for ten
+//     seconds; its user and system time from /proc/<pid>/stat (and the scheduler's
+//     nanosecond count from /proc/<pid>/schedstat), as a share of one core (target:
+//     below 0.2 %);
+//   - the end of a lost call: the caller hangs up at that prompt; the time until the
+//     door has ended (target: within one second).
+// Usage: idle_cpu [seconds-idle] [keys]   (ZEB_BINARY overrides the zeb built with it)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/keys_bbs.h"
+
+namespace {
+
+using yoxi::testing::KeysBbs;
+using yoxi::testing::ZebProcess;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTimeout = 10000;
+
+// User plus system time of the process in clock ticks (fields 14 and 15 of stat).
+long long StatTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');  // the program name may hold blanks
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long utime = 0;
+  long long stime = 0;
+  for (int n = 3; fields >> field; ++n) {
+    if (n == 14) utime = std::atoll(field.c_str());
+    if (n == 15) {
+      stime = std::atoll(field.c_str());
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+// Nanoseconds the process has run on a processor, or -1 without schedstat.
+long long RunNanoseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long ns = -1;
+  if (!(in >> ns)) return -1;
+  return ns;
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Sends bytes and waits until the caller has received the echo after what came before.
+bool SendAndAwait(ZebProcess& door, const std::string& key, const std::string& echo) {
+  const size_t from = door.received().size();
+  door.Send(key);
+  for (int round = 0; round < 2000; ++round) {
+    if (door.received().find(echo, from) != std::string::npos) return true;
+    door.Receive(0);
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int idle_seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  const int keys = argc > 2 ? std::atoi(argv[2]) : 1000;
+
+  KeysBbs::Setup setup;
+  setup.message_offer = true;
+  KeysBbs bbs(setup);
+  ZebProcess::Options options = bbs.Run();
+  if (ZebProcess::Binary().empty()) options.program = ZEB_BUILT;
+  ZebProcess door(options);
+
+  if (!door.WaitForText("Do you want to send a message", kTimeout)) {
+    std::fprintf(stderr, "the door did not reach the message question\n");
+    return 1;
+  }
+  door.Send("y");
+  if (!door.WaitForText("Choose a user", kTimeout)) {
+    std::fprintf(stderr, "the door did not ask for a line\n");
+    return 1;
+  }
+
+  // Key-to-echo latency: "1" is echoed as itself, Backspace as "\b \b".
+  std::vector<double> latencies;
+  latencies.reserve(static_cast<size_t>(keys));
+  for (int i = 0; i < keys; ++i) {
+    const bool digit = i % 2 == 0;
+    const auto sent = Clock::now();
+    if (!SendAndAwait(door, digit ? "1" : "\b", digit ? "1" : "\b \b")) {
+      std::fprintf(stderr, "no echo for key %d\n", i);
+      return 1;
+    }
+    latencies.push_back(Milliseconds(Clock::now() - sent));
+  }
+  std::sort(latencies.begin(), latencies.end());
+  auto percentile = [&](double p) {
+    return latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * static_cast<double>(latencies.size())))];
+  };
+
+  // On to the end of the report: no message after all, then the last prompt.
+  door.Send("\r");
+  if (!door.WaitForText("Message to", kTimeout) && !door.WaitForText("Nobody", 1000)) {
+    // Whatever the door said about line 0, it goes on to the statistics.
+  }
+  door.Send("\x1b");
+  if (!door.WaitForText("- Ombrel", kTimeout)) {
+    std::fprintf(stderr, "the door did not show the statistics\n");
+    return 1;
+  }
+  for (int round = 0; round < 200; ++round) {
+    const std::string& got = door.received();
+    if (got.find(yoxi::testing::kPressEnter, got.find("- Ombrel")) != std::string::npos) break;
+    door.Receive(20);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // settled at the prompt
+
+  const long long ticks_before = StatTicks(door.pid());
+  const long long ns_before = RunNanoseconds(door.pid());
+  const auto idle_start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(idle_seconds));
+  const double idle_ms = Milliseconds(Clock::now() - idle_start);
+  const long long ticks_used = StatTicks(door.pid()) - ticks_before;
+  const long long ns_used = RunNanoseconds(door.pid()) - ns_before;
+
+  const auto hangup = Clock::now();
+  door.CloseLink();
+  const int code = door.Wait(kTimeout);
+  const double end_ms = Milliseconds(Clock::now() - hangup);
+
+  const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::printf("idle at \"Press (Enter) to continue:\" for %.1f s\n", idle_ms / 1000);
+  std::printf("  processor time (stat):      %lld ticks = %.1f ms = %.3f %% of one core (target < 0.2 %%)\n",
+              ticks_used, static_cast<double>(ticks_used) * tick_ms,
+              100.0 * static_cast<double>(ticks_used) * tick_ms / idle_ms);
+  if (ns_before >= 0) {
+    std::printf("  processor time (schedstat): %.2f ms = %.4f %% of one core\n", static_cast<double>(ns_used) / 1e6,
+                100.0 * static_cast<double>(ns_used) / 1e6 / idle_ms);
+  }
+  std::printf("key-to-echo latency over %d keys from the caller (target p99 < 5 ms)\n", keys);
+  std::printf("  p50 %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms\n", percentile(0.50), percentile(0.90),
+              percentile(0.99), latencies.back());
+  std::printf("caller hung up at the prompt: the door ended after %.1f ms with exit code %d "
+              "(target within 1000 ms)\n",
+              end_ms, code);
+  std::printf("log: %s", bbs.Log().find("Carrier lost.") != std::string::npos ? "\"Carrier lost.\" written\n"
+                                                                            : "no \"Carrier lost.\" line!\n");
+  return 0;
+}
