@@ -5,6 +5,7 @@
 // show cut short by the end of the door).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,34 @@ TEST(ShowNodeMessages, AShowCutShortGivesTheMessagesBackAndALeftOverIsShownFirst
     EXPECT_LT(sent.find("older"), sent.find("newer"));
     EXPECT_FALSE(r.dir.Exists("NODE1.RA.YOXI"));
     EXPECT_FALSE(r.dir.Exists("NODE1.RA"));
+  }
+}
+
+// Any bytes at all in a NODEn.RA: the show either ends and deletes the file, or the file
+// hangs the caller up (Ctrl-K X is a display code) and every byte goes back to NODEn.RA.
+TEST(ShowNodeMessages, AnyBytesGiveADefinedEnd) {
+  std::mt19937 random(1995);
+  constexpr char kBytes[] = "\x00\x01\x06\x07\x0a\x0b\x0c\x0d\x16\x17\x19\x1a\x1b[]`:,-+0123456789AaBbCcDdGgXxYyZz ~\x7f\xb0\xc4\xff";
+  const std::string alphabet(kBytes, sizeof kBytes - 1);
+  for (int round = 0; round < 40; ++round) {
+    std::string file(random() % 1200, '\0');
+    for (char& c : file) c = alphabet[random() % alphabet.size()];
+    ChatDoor r;
+    r.Start();
+    r.console.answer_enter = true;
+    r.dir.Write("NODE1.RA", file);
+    bool ended_door = false;
+    try {
+      r.door->messages.ShowNodeMessages();
+    } catch (const DoorExit&) {
+      ended_door = true;
+    }
+    EXPECT_FALSE(r.dir.Exists("NODE1.RA.YOXI")) << round;
+    if (ended_door) {
+      EXPECT_EQ(r.dir.Read("NODE1.RA"), file) << round;
+    } else {
+      EXPECT_FALSE(r.dir.Exists("NODE1.RA")) << round;
+    }
   }
 }
 
