@@ -1,5 +1,5 @@
-// How the report scales: a day of 1,000 and of 100,000 callers, mailer history files of
-// 10,000 and of 1,000,000 records (1 in 100 of them today's), and a USERON.BBS of 255
+// How the report scales: a day of 1,000, 10,000 and 100,000 callers, mailer history files
+// of 10,000, 100,000 and 1,000,000 records (1 in 100 of them today's), and a USERON.BBS of 255
 // lines, each listed non-stop (the caller answers "=" at the first page prompt) on a link
 // that throws the bytes away. Prints the time per 1,000 rows, the peak resident memory
 // after each run, and how many history records finding today's first call read.
@@ -134,6 +134,8 @@ struct Figures {
   double seconds = 0;
   uint64_t records_read_finding_today = 0;
   uint64_t bytes_sent = 0;
+  uint16_t row_count = 0;  // the report's own count (16 bits)
+  bool non_stop = false;
 };
 
 Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
@@ -171,6 +173,8 @@ Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
   for (uint64_t i = 0; i < callers; i += 97) ++hidden;
   figures.rows = callers - hidden + 2 * todays + (state.OnlineCount > 0 ? 255 : 0);
   figures.bytes_sent = links.last ? links.last->sent() : 0;
+  figures.row_count = state.RowCount;
+  figures.non_stop = state.NonStop;
   try {
     ShutdownDoor(door, nullptr);
   } catch (const DoorExit&) {
@@ -184,6 +188,9 @@ void Print(const char* what, const Figures& f, long peak_kb) {
               what, static_cast<unsigned long long>(f.rows), f.seconds, f.seconds * 1e6 / f.rows,
               peak_kb, static_cast<unsigned long long>(f.records_read_finding_today),
               static_cast<unsigned long long>(f.bytes_sent));
+  if (!f.non_stop || f.row_count != static_cast<uint16_t>(f.rows)) {
+    std::printf("  (the report did not list every row non-stop: counted %u)\n", f.row_count);
+  }
 }
 
 }  // namespace
@@ -192,6 +199,8 @@ int main() {
   const Figures small = RunOnce(1000, 10000, 100);
   const long small_peak = PeakResidentKb();
   Print("1,000 callers", small, small_peak);
+  const Figures middle = RunOnce(10000, 100000, 1000);
+  Print("10,000 callers", middle, PeakResidentKb());
   const Figures large = RunOnce(100000, 1000000, 10000);
   const long large_peak = PeakResidentKb();
   Print("100,000 callers", large, large_peak);
