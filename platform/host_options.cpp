@@ -143,32 +143,41 @@ bool HasControllingTerminal() {
 
 // The sysop's console on the controlling terminal when standard I/O is that same
 // terminal: right for a local session (the sysop is the caller), but when a remote call
-// opens its link there (telnetd's pseudo-terminal) the terminal belongs to the caller,
-// and the console gives it up and shows nothing from then on.
+// opens its link there (telnetd's pseudo-terminal) the terminal belongs to the caller.
+// The console is therefore opened only when first used, and given up for good when the
+// caller's link opens on the terminal: the caller never receives the console's own
+// terminal handling (ncurses announces itself to the terminal as soon as it starts).
 class SharedTerminalConsole : public Console {
  public:
-  explicit SharedTerminalConsole(std::unique_ptr<Console> tty) : console_(std::move(tty)) {}
   void GiveUp() {
-    if (given_up_) return;
-    console_->Restore();
+    if (console_) console_->Restore();
     console_ = std::make_unique<NullConsole>();
-    given_up_ = true;
   }
   void Present(const VideoMemory& screen, int column, int row) override {
-    console_->Present(screen, column, row);
+    Get().Present(screen, column, row);
   }
-  bool KeyWaiting() override { return console_->KeyWaiting(); }
-  int ReadKey() override { return console_->ReadKey(); }
-  void Bell() override { console_->Bell(); }
-  void Suspend() override { console_->Suspend(); }
-  void Resume() override { console_->Resume(); }
-  void Restore() override { console_->Restore(); }
-  int PollDescriptor() const override { return console_->PollDescriptor(); }
-  bool HasKeyboard() const override { return console_->HasKeyboard(); }
+  bool KeyWaiting() override { return Get().KeyWaiting(); }
+  int ReadKey() override { return Get().ReadKey(); }
+  void Bell() override { Get().Bell(); }
+  void Suspend() override { Get().Suspend(); }
+  void Resume() override { Get().Resume(); }
+  void Restore() override {
+    if (console_) console_->Restore();
+  }
+  int PollDescriptor() const override { return Get().PollDescriptor(); }
+  bool HasKeyboard() const override { return !console_ || console_->HasKeyboard(); }
 
  private:
-  std::unique_ptr<Console> console_;
-  bool given_up_ = false;
+  Console& Get() const {
+    if (!console_) {
+      std::string ignored;
+      console_ = OpenTtyConsole("", &ignored);
+      if (!console_) console_ = std::make_unique<NullConsole>();
+    }
+    return *console_;
+  }
+
+  mutable std::unique_ptr<Console> console_;
 };
 
 }  // namespace
@@ -191,15 +200,14 @@ HostLayer::HostLayer(const HostOptions& options)
   if (want == "none") {
     p.console = std::make_unique<NullConsole>();
   } else if (want.empty()) {
-    if (HasControllingTerminal()) {
-      std::string ignored;
-      p.console = OpenTtyConsole("", &ignored);
-    }
-    if (p.console && options.link == "stdio" && StdioIsControllingTerminal()) {
-      auto shared = std::make_unique<SharedTerminalConsole>(std::move(p.console));
+    if (options.link == "stdio" && StdioIsControllingTerminal()) {
+      auto shared = std::make_unique<SharedTerminalConsole>();
       SharedTerminalConsole* console = shared.get();
       p.links->OnTerminalLink([console] { console->GiveUp(); });
       p.console = std::move(shared);
+    } else if (HasControllingTerminal()) {
+      std::string ignored;
+      p.console = OpenTtyConsole("", &ignored);
     }
     if (!p.console) p.console = std::make_unique<NullConsole>();
   } else {
