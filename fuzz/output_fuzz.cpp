@@ -1,0 +1,128 @@
+// Fuzz target over the whole output pipeline: any bytes written through the door text
+// device in each terminal mode (AVATAR step, tick codes, display codes, the caller's
+// link, ANSI step on the local screen).
+//
+// The first byte chooses the terminal (plain, ANSI, AVATAR), the status line (a window
+// of 23 rows) and whether tick codes are on; the second the size of the writes the rest
+// is cut into. After every write the local screen's window and cursor must be in their
+// place and, on an ANSI or AVATAR terminal, the caller's colour must be the local one.
+// On an AVATAR terminal, when the text carries no display codes (bytes 6 and 11, whose
+// expansions are texts of their own), a second door fed the bytes the caller received
+// must show the same picture.
+//
+// Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
+// and the regressions through the same entry with any compiler.
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "door/door.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "tests/support/fake_host.h"
+
+namespace {
+
+using yoxi::Door;
+
+// The sysop keeps pressing Enter: a display code that waits for a key goes on at once.
+class EnterConsole : public yoxi::testing::MemoryConsole {
+ public:
+  bool KeyWaiting() override { return true; }
+  int ReadKey() override { return '\r'; }
+};
+
+struct FuzzDoor {
+  explicit FuzzDoor(uint8_t mode, bool mirror = false) : waiter(clock) {
+    platform.clock = &clock;
+    platform.env = &env;
+    platform.files = &files;
+    platform.console = &console;
+    platform.waiter = &waiter;
+    door = std::make_unique<Door>(platform);
+    yoxi::DoorSession& s = door->session;
+    const int terminal = mirror ? 2 : mode % 3;
+    s.RemoteAnsi = terminal == 1;
+    s.RemoteAvatar = terminal == 2;
+    s.LibraryStarted = true;
+    s.DeviceInstalled = true;
+    s.TickCodesEnabled = mirror ? false : (mode & 0x10) == 0;
+    const bool status_line = !mirror && (mode & 0x08) != 0;
+    s.ExitInfo.Set(yoxi::exitinfo::StatusPage, status_line ? 1 : yoxi::StatusLine::kNoStatusLine);
+    s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
+    if (status_line) door->screen.SetWindow(1, 23);
+    door->port.FossilPort = 0;
+    auto fake = std::make_unique<yoxi::testing::FakeLink>();
+    link = fake.get();
+    door->port.AttachLink(std::move(fake));
+  }
+  ~FuzzDoor() { door.reset(); }
+
+  yoxi::FakeClock clock;
+  yoxi::testing::ClockWaiter waiter;
+  yoxi::MapEnvironment env;
+  yoxi::DosFileSystem files{"no-such-bbs-directory"};  // no BBS files: display codes find none
+  EnterConsole console;
+  yoxi::Platform platform;
+  std::unique_ptr<Door> door;
+  yoxi::testing::FakeLink* link = nullptr;
+};
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "output pipeline: %s\n", what);
+  std::abort();
+}
+
+void CheckScreen(Door& door) {
+  const yoxi::LocalScreen& screen = door.screen;
+  Require(screen.WindowTop() >= 1 && screen.WindowBottom() <= yoxi::kScreenRows &&
+              screen.WindowTop() <= screen.WindowBottom(),
+          "window outside the screen");
+  Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns, "cursor column");
+  Require(screen.WhereY() >= 1 && screen.WhereY() <= screen.WindowRows(), "cursor row");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const uint8_t mode = data[0];
+  const size_t piece = data[1] % 64 + 1;
+  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const bool avatar = mode % 3 == 2;
+  const bool mirrored =
+      avatar && text.find('\x06') == std::string::npos && text.find('\x0b') == std::string::npos;
+
+  FuzzDoor fuzz(mode);
+  std::unique_ptr<FuzzDoor> mirror;
+  if (mirrored) mirror = std::make_unique<FuzzDoor>(mode, /*mirror=*/true);
+  Door& door = *fuzz.door;
+  try {
+    for (size_t at = 0; at < text.size(); at += piece) {
+      door.output.Write(std::string_view(text).substr(at, piece));
+      CheckScreen(door);
+      if (door.session.RemoteAnsi || door.session.RemoteAvatar) {
+        Require(door.control.CurrentAttr == door.control.RemoteAttr,
+                "the caller's colour differs from the local one");
+      }
+      if (mirror) {
+        mirror->door->output.Write(fuzz.link->TakeSent());
+        CheckScreen(*mirror->door);
+        Require(mirror->door->screen.video.cells == door.screen.video.cells,
+                "the caller's screen differs from the local one");
+        Require(mirror->door->screen.WhereX() == door.screen.WhereX() &&
+                    mirror->door->screen.WhereY() == door.screen.WhereY(),
+                "the caller's cursor differs from the local one");
+      }
+    }
+  } catch (const yoxi::DoorExit&) {
+    // An orderly stop (a display code that hangs up, the time used up) ends the run.
+  } catch (const yoxi::RuntimeFailure&) {
+  }
+  return 0;
+}
