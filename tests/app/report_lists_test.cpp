@@ -229,6 +229,21 @@ TEST(UsersOnline, PartialRecordAtTheEndIsNotShown) {
   EXPECT_EQ(r.Row(3), std::string(80, ' '));
 }
 
+TEST(UsersOnline, WithoutLastCallTheMailerCallsComeFirstBelowTheRuler) {
+  ReportDoor r;
+  r.Start();
+  r.state.InboundHistory = true;
+  yoxi::fixture::WriteHistory(r.dir.path(), "INBOUND.HIS", {Mail("Hub", 9, 0, 60), Mail("Node", 23, 0, 60)});
+  yoxi::fixture::WriteUserOn(r.dir.path(), {{"Una User", 1, 2400, "X", 0, 0}});
+  OpenHistoryFiles(r.door->platform, r.state.Streams);
+  DrawListHeader(*r.door, r.state);
+  ShowUsersOnline(*r.door, r.state, *Open(r, "USERON.BBS", yoxi::kUserOnRecordSize));
+  EXPECT_EQ(r.Cells(kFirstRow, 1, 6), "1  Hub");
+  EXPECT_EQ(r.Cells(kFirstRow + 1, 1, 7), "2  Node");
+  EXPECT_EQ(r.Cells(kFirstRow + 2, 1, 7), "3  Una ");
+  EXPECT_EQ(r.state.MailIn[0], 2);
+}
+
 // A callers list of n rows; the caller's keys are typed before it starts.
 void LongList(ReportDoor& r, int n, const std::string& keys) {
   std::vector<LastCallValues> calls;
