@@ -152,10 +152,8 @@ uint8_t KeyInput::ReadLocalDirect() {
 
 uint8_t KeyInput::ReadKey() {
   if (!door_.session.LibraryStarted) return ReadLocalDirect();
-  while (!KeyWaiting()) {
-    door_.PresentConsole();
-    door_.port.ReleaseTimeSlice();
-  }
+  // Each wait shows the sysop the screen as it is and hands the caller what was sent.
+  while (!KeyWaiting()) door_.port.ReleaseTimeSlice();
   // The local keyboard comes first, but the two bytes of a caller's extended key are
   // never split by a key from the sysop.
   const bool remote = (remote_extended_pending_ && !RemoteKeys.empty()) || LocalKeys.empty();
@@ -197,7 +195,6 @@ void KeyInput::IdleDelay(int milliseconds) {
   uint32_t passed = 0;
   while (passed < wanted) {
     KeyWaiting();
-    door_.PresentConsole();
     door_.port.ReleaseTimeSlice();
     const uint32_t now = door_.clock().Ticks();
     // Across midnight the count starts again from 0: the ticks up to the end of the day
