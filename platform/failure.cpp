@@ -21,7 +21,7 @@ uint16_t UnitNumber(std::string_view file) {
 
 }  // namespace
 
-RuntimeFailure::RuntimeFailure(int code, const std::string& what, std::source_location where)
+RuntimeFailure::RuntimeFailure(int code, const std::string& what, SourceLocation where)
     : std::runtime_error(what),
       code_(code),
       unit_(UnitNumber(where.file_name())),

@@ -5,9 +5,31 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
+#include <version>
+
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+namespace yoxi {
+using SourceLocation = std::source_location;
+}  // namespace yoxi
+#else
+namespace yoxi {
+// Compilers without std::source_location (clang 14, used for the fuzzers): the same two
+// facts from the compiler's builtins.
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE()) noexcept {
+    return SourceLocation{file, line};
+  }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
+  const char* file_ = "";
+  unsigned line_ = 0;
+};
+}  // namespace yoxi
+#endif
 
 namespace yoxi {
 
@@ -33,7 +55,7 @@ class RuntimeFailure : public std::runtime_error {
   static constexpr int kGeneral = 255;
 
   RuntimeFailure(int code, const std::string& what,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
 
   int code() const { return code_; }
   // The place as two 16-bit halves: a number for the source unit and the line.
