@@ -201,10 +201,13 @@ void NodeMessages::ListCallers() {
   const ConfigImage& config = door_.session.Config;
   out.WriteLine();
 
-  std::string title = door_.Text(kListTitle) + " " + config.Get(config::BbsName);
-  title = title.substr(0, 80);
+  // The prompt may carry the sysop's own codes; the system name is shown as it is.
+  const std::string prompt = door_.Text(kListTitle);
+  const std::string title = (prompt + " " + config.Get(config::BbsName)).substr(0, 80);
+  const size_t prompt_length = std::min(prompt.size(), title.size());
   const int column = 40 - static_cast<int>(title.size() / 2);
-  out.Write("`x" + IntToText(column) + ":`a15:" + Literal(title));
+  out.Write("`x" + IntToText(column) + ":`a15:" + title.substr(0, prompt_length) +
+            Literal(title.substr(prompt_length)));
   out.WriteLine();
   out.Write("`x" + IntToText(column) + ":`a12:`d196," + IntToText(static_cast<int32_t>(title.size())) + ":");
   out.WriteLine();
