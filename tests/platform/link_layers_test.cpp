@@ -2,6 +2,8 @@
 // every byte must give the same result; the layers over a link in memory.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/telnet_link.h"
 #include "platform/trace_link.h"
 #include "platform/utf8_link.h"
@@ -157,6 +159,54 @@ TEST(Utf8Link, GivesTheCodePageByteOrAQuestionMark) {
       got += Drain(*link);
       EXPECT_EQ(got, c.output);
     }
+  }
+}
+
+// Any stream of telnet bytes, handed over in chunks of any size, decodes as it does
+// whole: the decoder's state between reads is complete.
+TEST(TelnetLink, ChunkingNeverChangesTheResult) {
+  const uint8_t alphabet[] = {255, 250, 240, 251, 252, 253, 254, 13, 10, 0, 'a', 0xfe, 1, 24};
+  std::mt19937 random(1954);
+  for (int run = 0; run < 300; ++run) {
+    std::string stream;
+    for (int i = 0; i < 48; ++i) stream.push_back(static_cast<char>(alphabet[random() % 14]));
+    std::string results[2];
+    std::string replies[2];
+    for (int chunked = 0; chunked < 2; ++chunked) {
+      auto inner = std::make_unique<FakeLink>();
+      FakeLink* wire = inner.get();
+      auto link = WrapTelnet(std::move(inner));
+      for (size_t at = 0; at < stream.size();) {
+        const size_t size = chunked ? 1 + random() % 5 : stream.size();
+        wire->Type(stream.substr(at, size));
+        results[chunked] += Drain(*link);
+        at += size;
+      }
+      link->Flush();
+      replies[chunked] = wire->sent();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(replies[0], replies[1]);
+  }
+}
+
+// What the door sends reaches a UTF-8 caller and comes back as the same byte when the
+// caller's terminal sends that character: the two directions agree for every printable
+// byte of the code page.
+TEST(Utf8Link, EveryPrintableByteGoesThereAndBack) {
+  auto door_side = std::make_unique<FakeLink>();
+  FakeLink* to_caller = door_side.get();
+  auto out = WrapUtf8(std::move(door_side));
+  auto in_side = std::make_unique<FakeLink>();
+  FakeLink* from_caller = in_side.get();
+  auto in = WrapUtf8(std::move(in_side));
+  for (int b = 32; b < 256; ++b) {
+    if (b == 127) continue;
+    out->Send(std::string(1, static_cast<char>(b)));
+    out->Flush();
+    from_caller->Type(to_caller->TakeSent());
+    ASSERT_TRUE(in->CharWaiting()) << b;
+    EXPECT_EQ(in->ReceiveChar(), b);
   }
 }
 
