@@ -11,6 +11,7 @@
 
 #include "platform/link_opener.h"
 #include "platform/poll_waiter.h"
+#include "tests/support/temp_dir.h"
 
 namespace yoxi {
 namespace {
@@ -62,6 +63,31 @@ TEST(ParseHostOptions, TellsWhatIsWrong) {
     EXPECT_EQ(ParseHostOptions({good}).error, "") << good;
   }
   EXPECT_NE(HostOptionsHelp().find("--link="), std::string::npos);
+}
+
+TEST(HostLayer, DrivesFromTheEnvironmentAndTheOptions) {
+  testing::TempDir from_env;
+  testing::TempDir from_option;
+  from_env.Write("CONFIG.RA", "");
+  ::setenv("YOXI_DRIVE_X", from_env.path().c_str(), 1);
+  ::setenv("YOXI_DRIVE_Y", from_env.path().c_str(), 1);
+  HostOptions options = ParseHostOptions({"--console=none", "--drive=y:" + from_option.path()});
+  HostLayer host(options);
+  ::unsetenv("YOXI_DRIVE_X");
+  ::unsetenv("YOXI_DRIVE_Y");
+  const Platform p = host.platform();
+  ASSERT_NE(p.files, nullptr);
+  EXPECT_EQ(p.files->Resolve("x:\\config.ra").host_path, from_env.Path("CONFIG.RA"));
+  EXPECT_TRUE(p.files->Resolve("X:\\CONFIG.RA").found);
+  // The option says the last word.
+  EXPECT_EQ(p.files->Resolve("Y:\\CONFIG.RA").host_path, from_option.Path("CONFIG.RA"));
+  EXPECT_EQ(p.files->Resolve("W:\\CONFIG.RA").host_path, "");
+  EXPECT_FALSE(p.console->HasKeyboard());
+  EXPECT_EQ(host.console_error(), "");
+
+  HostLayer bad(ParseHostOptions({"--console=/no/such/terminal"}));
+  EXPECT_NE(bad.console_error().find("/no/such/terminal"), std::string::npos);
+  EXPECT_FALSE(bad.platform().console->HasKeyboard());
 }
 
 TEST(HostLinkOpener, OpensTheKindAskedForOrSaysWhy) {
