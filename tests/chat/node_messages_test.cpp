@@ -130,6 +130,15 @@ TEST(SendNodeMessage, TheListShowsWhoIsOnWhichLine) {
   }
 }
 
+TEST(SendNodeMessage, ATitleOfEightyCharactersStartsInTheFirstColumn) {
+  ChatDoor r;
+  fixture::WriteRal(r.dir.path(), {{168, std::string(90, 'T')}});
+  r.Start();
+  r.door->messages.SendNodeMessage(255);
+  r.Sent();
+  EXPECT_EQ(RowWith(r, "TTT"), std::string(80, 'T'));
+}
+
 TEST(SendNodeMessage, TheTargetTheQuestionAndTheEditorDecideWhatIsWritten) {
   constexpr const char* kNone = nullptr;
   struct {
