@@ -3,6 +3,8 @@
 // keys are answered and taken out, and the trace holds both directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/e2e/keys_bbs.h"
 
 namespace yoxi::testing {
@@ -15,7 +17,8 @@ TEST(ZebOnTelnet, NegotiatesTranslatesAndTraces) {
   KeysBbs bbs(KeysBbs::Setup{});
   ZebProcess::Options options = bbs.Run(ZebProcess::LinkKind::kSocket);
   const std::string trace = bbs.dir.Path("trace.txt");
-  options.args = {"--telnet", "--charset=utf8", "--trace=" + trace};
+  options.args = {"--telnet", "--charset=utf8", "--trace=" + trace,
+                  "--screen-dump=" + bbs.dir.Path("screen.txt")};
   ZebProcess door(options);
 
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
@@ -43,6 +46,11 @@ TEST(ZebOnTelnet, NegotiatesTranslatesAndTraces) {
   EXPECT_NE(traced.find("> ff fb 01 ff fb 03 ff fb 00 ff fd 00"), std::string::npos) << traced;
   EXPECT_NE(traced.find("< ff fd 18 0d 00"), std::string::npos) << traced;
   EXPECT_NE(traced.find("e2 94 80"), std::string::npos);  // the rule as the wire carried it
+
+  // The local screen as the door left it, 25 lines of 80 characters.
+  const std::string screen = bbs.dir.Read("screen.txt");
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+  EXPECT_NE(screen.find("Returning to BBS"), std::string::npos) << screen;
 }
 
 }  // namespace
