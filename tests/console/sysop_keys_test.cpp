@@ -77,6 +77,8 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
       {kAltJ, false, std::string("\0\x24", 2), 1},  // no shell yet: an ordinary key
       {120, false, std::string("\0\x78", 2), 1},
       {200, false, std::string("\0\xc8", 2), 1},    // beyond the table
+      {kAltS, true, "", 1},                         // no prompts while the editor runs
+      {kAltO, true, "", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.scan));
@@ -86,6 +88,8 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
     Hotkey(c.scan);
     EXPECT_EQ(door->keys.LocalKeys, c.queued);
     EXPECT_EQ(Page(), c.page);
+    if (c.page == 1) EXPECT_EQ(bbs.Row(24).substr(0, 11), "John Caller");
+    EXPECT_EQ(Security(), 20);
   }
 }
 
