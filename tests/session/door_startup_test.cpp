@@ -58,6 +58,7 @@ TEST(StartDoor, ADorInfoSessionHasNoStatusLineAndALocalOneNoLink) {
   f.env.Set("DORINFO", "DORINFO1.DEF");
   StartDoor(*f);
   EXPECT_TRUE(f.session().DorInfoOnly);
+  EXPECT_EQ(f.session().SystemPath, "");  // files are looked for in the current directory
   EXPECT_TRUE(f.session().LocalOnly);
   EXPECT_EQ(f.session().ExitInfo.Get(exitinfo::StatusPage), 10);
   EXPECT_EQ(f.links.opened_port(), -1);  // a local session never touches the link
