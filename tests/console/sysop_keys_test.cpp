@@ -88,7 +88,9 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
     Hotkey(c.scan);
     EXPECT_EQ(door->keys.LocalKeys, c.queued);
     EXPECT_EQ(Page(), c.page);
-    if (c.page == 1) EXPECT_EQ(bbs.Row(24).substr(0, 11), "John Caller");
+    if (c.page == 1) {
+      EXPECT_EQ(bbs.Row(24).substr(0, 11), "John Caller");
+    }
     EXPECT_EQ(Security(), 20);
   }
 }
