@@ -39,6 +39,12 @@ class ReportBbs {
     config.system_path = system_;
     config.multi_line = true;
     yoxi::fixture::WriteConfig(system_, config);
+    // A language with its prompt file, so the door starts without the missing-language
+    // pause.
+    yoxi::fixture::LanguageValues english;
+    english.ral_file = system_ + "/ENGLISH.RAL";
+    yoxi::fixture::WriteLanguages(system_, {english});
+    yoxi::fixture::WriteRal(system_, {{258, "Press (Enter) to continue:"}});
     yoxi::fixture::ExitInfoValues caller;
     caller.avatar = avatar;
     caller.ansi = !avatar;
