@@ -49,8 +49,14 @@ void TelnetDecoder::Feed(uint8_t byte, std::string& data, std::string& reply) {
       // Agreement to what was offered needs no answer; a refusal is never answered;
       // anything else asked for is refused.
       if (verb_ == kDo && !Offered(byte)) Answer(kWont, byte, reply);
-      if (verb_ == kWill && byte != kBinary && byte != kSuppressGoAhead) {
-        Answer(kDont, byte, reply);
+      if (verb_ == kWill) {
+        if (byte == kSuppressGoAhead) {
+          // The client's offer to stop sending go-aheads is taken, once.
+          if (!client_suppresses_go_ahead_) Answer(kDo, byte, reply);
+          client_suppresses_go_ahead_ = true;
+        } else if (byte != kBinary) {  // binary answers the door's own request
+          Answer(kDont, byte, reply);
+        }
       }
       state_ = State::kData;
       return;

@@ -3,9 +3,10 @@
 // answering a refusal.
 //
 // Where ours differs: the door offers WILL ECHO, WILL SUPPRESS-GO-AHEAD, WILL BINARY and
-// DO BINARY at once, refuses every other option asked for, and reads a CR followed by
-// NUL or LF as one CR (what a door's line input expects, whatever the client's
-// newline mode). Subnegotiations are skipped whole; no go-ahead is ever sent.
+// DO BINARY at once, takes the client's SUPPRESS-GO-AHEAD, refuses every other option
+// asked for, and reads a CR followed by NUL or LF as one CR (what a door's line input
+// expects, whatever the client's newline mode). Subnegotiations are skipped whole; no
+// go-ahead is ever sent.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ class TelnetDecoder {
   enum class State { kData, kCarriageReturn, kCommand, kOption, kSub, kSubCommand };
   State state_ = State::kData;
   uint8_t verb_ = 0;  // WILL, WONT, DO or DONT waiting for its option
+  bool client_suppresses_go_ahead_ = false;
 };
 
 // What the door offers when the link opens.
