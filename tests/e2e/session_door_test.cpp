@@ -129,6 +129,32 @@ TEST(SessionDoor, EveryStopEndsWithExitCodeZeroAndTheRecordWrittenBack) {
   }
 }
 
+TEST(SessionDoor, ADorInfoSessionLogsBesideTheProgramAndWritesNoDropFile) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  TempDir dir;
+  const std::string doors = dir.MakeDir("doors");
+  std::filesystem::copy_file(ZebProcess::Binary(), doors + "/zeb");
+  const std::string node = dir.MakeDir("node");
+  fx::WriteDorInfo(node, {}, "DORINFO1.DEF");
+  // Without CONFIG.RA the language is looked for in the current directory.
+  fx::WriteLanguages(node, {{.name = "English", .ral_file = "ENGLISH.RAL"}});
+  fx::WriteRal(node, {{258, std::string(kPressEnter)}});
+  const std::string dorinfo = dir.Read("node/DORINFO1.DEF");
+  ZebProcess::Options o;
+  o.directory = node;
+  o.env = {{"DORINFO", node + "/DORINFO1.DEF"}, {"PATH", "/usr/bin:/bin"}};
+  o.program = doors + "/zeb";
+  ZebProcess door(o);
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  const std::string log = dir.Read("doors/YOXI.LOG");
+  EXPECT_NE(log.find(" RA01 ZEB/AT 1.01/GAMMA: Program launched.\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" RA01 ZEB/AT 1.01/GAMMA: Program terminated.\r\n"), std::string::npos) << log;
+  EXPECT_EQ(dir.Read("node/DORINFO1.DEF"), dorinfo);
+  EXPECT_FALSE(dir.Exists("node/EXITINFO.BBS"));
+}
+
 TEST(SessionDoor, APlainTerminalIsRefused) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   Bbs bbs(fx::ExitInfoValues{.ansi = false, .avatar = false});
