@@ -66,10 +66,11 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 // Sends bytes and waits until the caller has received the echo after what came before.
 bool SendAndAwait(ZebProcess& door, const std::string& key, const std::string& echo) {
   const size_t from = door.received().size();
+  const auto deadline = Clock::now() + std::chrono::seconds(2);
   door.Send(key);
-  for (int round = 0; round < 2000; ++round) {
+  while (Clock::now() < deadline) {
     if (door.received().find(echo, from) != std::string::npos) return true;
-    door.Receive(0);
+    door.Receive(0);  // what has arrived, without waiting
   }
   return false;
 }
