@@ -215,6 +215,22 @@ TEST_P(ReportScreens, MessageQuestionTakesEnterForNo) {
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
 }
 
+TEST_P(ReportScreens, MessageQuestionYesOffersTheLinesOnLine) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(GetParam().avatar, {"MESSAGE=YES"});
+  ZebProcess zeb(bbs.Options());
+  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout))
+      << zeb.error_output();
+  zeb.Send("y");
+  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
+  EXPECT_NE(zeb.received().find("Callers On-Line to"), std::string::npos);
+  zeb.Send("\r");  // no line chosen: the message is given up at once
+  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
+  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ReportScreens,
                          ::testing::Values(Mode{"Ansi", false}, Mode{"Avatar", true}),
                          [](const ::testing::TestParamInfo<Mode>& info) { return info.param.name; });
