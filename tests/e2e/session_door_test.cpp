@@ -73,9 +73,10 @@ class Bbs {
 
 // Answers every "Press (Enter)" until the door says it returns to the BBS.
 bool PressEnterUntilTheEnd(ZebProcess& door) {
+  constexpr std::string_view kReturning = " Returning to BBS .. ";
   size_t answered = 0;
-  for (int round = 0; round < 10; ++round) {
-    if (door.received().find(" Returning to BBS .. ") != std::string::npos) return true;
+  for (int waited = 0; waited < kTimeout; waited += 20) {
+    if (door.received().find(kReturning) != std::string::npos) return true;
     size_t prompts = 0;
     for (size_t at = door.received().find(kPressEnter); at != std::string::npos;
          at = door.received().find(kPressEnter, at + 1))
@@ -84,9 +85,9 @@ bool PressEnterUntilTheEnd(ZebProcess& door) {
       door.Send("\r");
       answered = prompts;
     }
-    door.WaitForText(" Returning to BBS .. ", 1000);
+    door.Receive(20);
   }
-  return door.received().find(" Returning to BBS .. ") != std::string::npos;
+  return false;
 }
 
 TEST(SessionDoor, ANormalRunLogsWritesBackAndCleansUp) {
