@@ -237,6 +237,15 @@ TEST_F(DosFiles, SharingModesAgainstAnotherProgram) {
   }
 }
 
+TEST_F(DosFiles, RefusedCreateLeavesTheOtherProgramsFileWhole) {
+  const std::string path = dir.Write("EXITINFO.BBS", "the caller's record");
+  {
+    LockHolder holder(path, LOCK_SH);
+    EXPECT_EQ(files.Open("EXITINFO.BBS", OpenMode::kCreate, Share::kDenyAll), nullptr);
+  }
+  EXPECT_EQ(dir.Read("EXITINFO.BBS"), "the caller's record");
+}
+
 TEST_F(DosFiles, LockIsTakenWhenTheOtherProgramLetsGo) {
   const std::string path = dir.Write("NODE1.RA", "");
   pid_t child = ::fork();
