@@ -12,6 +12,7 @@
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -51,7 +52,7 @@ struct FuzzDoor {
     s.LibraryStarted = true;
     s.DeviceInstalled = true;
     s.TickCodesEnabled = mirror ? false : (mode & 0x10) == 0;
-    const bool status_line = !mirror && (mode & 0x08) != 0;
+    const bool status_line = (mode & 0x08) != 0;
     s.ExitInfo.Set(yoxi::exitinfo::StatusPage, status_line ? 1 : yoxi::StatusLine::kNoStatusLine);
     s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
     if (status_line) door->screen.SetWindow(1, 23);
@@ -113,7 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (mirror) {
         mirror->door->output.Write(fuzz.link->TakeSent());
         CheckScreen(*mirror->door);
-        Require(mirror->door->screen.video.cells == door.screen.video.cells,
+        // The rows of the window: the status line below it is the sysop's alone.
+        const auto& local = door.screen.video.cells;
+        const auto& caller = mirror->door->screen.video.cells;
+        const size_t cells = static_cast<size_t>(door.screen.WindowBottom()) * yoxi::kScreenColumns;
+        Require(std::equal(local.begin(), local.begin() + cells, caller.begin()),
                 "the caller's screen differs from the local one");
         Require(mirror->door->screen.WhereX() == door.screen.WhereX() &&
                     mirror->door->screen.WhereY() == door.screen.WhereY(),

@@ -75,7 +75,10 @@ void AvatarInterpreter::Execute() {
   LocalScreen& screen = door_.screen;
   const std::string code = std::move(sequence_);
   sequence_.clear();
-  InsertMode = false;
+  // The caller never sees a pattern repeat (22, 25), only the pattern: its insert mode
+  // stays as it was, and so does ours.
+  const bool pattern = At(code, 0) == kLead && At(code, 1) == kRepeat;
+  if (!pattern) InsertMode = false;
 
   if (At(code, 0) == kClear) {
     control.CurrentAttr = 3;

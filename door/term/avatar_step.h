@@ -3,8 +3,10 @@
 // sent to the caller as one piece; the code being collected lives across writes.
 //
 // Where ours differs from AVATAR/0+: a pattern repeat (22, 25) met while a pattern is
-// being written is dropped, so a screen file cannot nest repeats without bound; a code
-// that outgrows its 255-byte collector is dropped.
+// being written is dropped, so a screen file cannot nest repeats without bound; a
+// pattern repeat leaves insert mode as it was (the caller receives only the pattern, so
+// its terminal's insert mode stays); a code that outgrows its 255-byte collector is
+// dropped.
 #pragma once
 
 #include <cstdint>
