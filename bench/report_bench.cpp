@@ -3,6 +3,8 @@
 // lines, each listed non-stop (the caller answers "=" at the first page prompt) on a link
 // that throws the bytes away. Prints the time per 1,000 rows, the peak resident memory
 // after each run, and how many history records finding today's first call read.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -120,13 +122,11 @@ void MakeBbs(const std::string& dir, uint64_t callers, uint64_t history, uint64_
   fixture::WriteUserOn(dir, users);
 }
 
+// The process's peak resident memory so far, in kilobytes.
 long PeakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 struct Figures {
