@@ -2,7 +2,10 @@
 // keys, the order of keys from both sides, the queues' room, the waits and delays.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/console/console_door.h"
 
@@ -80,6 +83,60 @@ TEST_F(KeyInputTest, LoneEscIsQueuedAfterTheBoundedWait) {
   EXPECT_EQ(door->keys.RemoteKeys, "\x1b");
   // Ten checks ten milliseconds apart: about two ticks, never the caller's whole time.
   EXPECT_LE(bbs.clock.Ticks() - before, 2u);
+}
+
+// A caller whose bytes arrive at given moments of the fake clock.
+class LateLink : public FakeLink {
+ public:
+  explicit LateLink(FakeClock& clock) : clock_(clock) {}
+  void TypeAfter(int milliseconds, std::string bytes) { late_.push_back({Now() + milliseconds, std::move(bytes)}); }
+  bool CharWaiting() override {
+    Arrive();
+    return FakeLink::CharWaiting();
+  }
+  int ReceiveChar() override {
+    Arrive();
+    return FakeLink::ReceiveChar();
+  }
+
+ private:
+  int64_t Now() const {
+    const LocalTime t = clock_.Now();
+    return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+  }
+  void Arrive() {
+    while (!late_.empty() && late_.front().first <= Now()) {
+      Type(late_.front().second);
+      late_.erase(late_.begin());
+    }
+  }
+  FakeClock& clock_;
+  std::vector<std::pair<int64_t, std::string>> late_;
+};
+
+TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
+  struct {
+    std::string first;
+    int gap_ms;
+    std::string rest;
+    std::string queued;
+  } cases[] = {
+      {"\x1b", 30, "[A", Ext(72)},
+      {"\x1b", 150, "[A", "\x1b[A"},   // too late: ESC, "[" and "A" as three keys
+      {"\x1b[", 30, "D", Ext(75)},
+      {"\x1b[", 150, "D", "\x1b[D"},
+      {"\0"s, 30, ";", ";"},            // a NUL is not waited for
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap_ms);
+    auto link = std::make_unique<LateLink>(bbs.clock);
+    link->TypeAfter(0, c.first);
+    link->TypeAfter(c.gap_ms, c.rest);
+    door->port.AttachLink(std::move(link));
+    door->keys.IdleDelay(300);
+    EXPECT_EQ(door->keys.RemoteKeys, c.queued);
+    door->keys.RemoteKeys.clear();
+  }
 }
 
 TEST_F(KeyInputTest, CallerArrowReadsLikeTheSysopsArrow) {
