@@ -101,24 +101,10 @@ bool SysopKeys::DispatchExtendedKey(uint8_t code) {
 }
 
 uint8_t SysopKeys::ReadSysopKey() {
-  Console* console = door_.platform.console;
-  if (console == nullptr || !console->HasKeyboard()) return kEscape;
-  for (;;) {
-    if (console->KeyWaiting()) {
-      const int key = console->ReadKey();
-      if (key == 0) {
-        console->ReadKey();
-        return 0;
-      }
-      if (key > 0) return static_cast<uint8_t>(key);
-    }
-    door_.PresentConsole();
-    if (door_.platform.waiter != nullptr) {
-      door_.platform.waiter->Wait(55);
-    } else {
-      door_.clock().Sleep(55);
-    }
-  }
+  // Without a keyboard no prompt can be answered: it is left as with Esc.
+  const uint8_t key = door_.keys.ReadLocalKey(kEscape);
+  if (key == 0) door_.keys.ReadLocalKey(kEscape);  // an extended key's scan code
+  return key;
 }
 
 void SysopKeys::Quit() { throw DoorExit{0}; }

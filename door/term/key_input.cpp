@@ -130,15 +130,12 @@ int KeyInput::AwaitCallerByte() {
   return door_.port.CharWaiting() ? door_.port.ReceiveChar() : -1;
 }
 
-uint8_t KeyInput::ReadLocalDirect() {
-  if (door_.platform.console == nullptr || !door_.console().HasKeyboard()) {
-    // No keyboard to wait for: the answer of a keyboard that has nothing to say.
-    return 13;
-  }
-  Console& console = door_.console();
+uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {
+  Console* console = door_.platform.console;
+  if (console == nullptr || !console->HasKeyboard()) return without_keyboard;
   for (;;) {
-    if (console.KeyWaiting()) {
-      const int key = console.ReadKey();
+    if (console->KeyWaiting()) {
+      const int key = console->ReadKey();
       if (key >= 0) return static_cast<uint8_t>(key);
     }
     door_.PresentConsole();
@@ -151,7 +148,9 @@ uint8_t KeyInput::ReadLocalDirect() {
 }
 
 uint8_t KeyInput::ReadKey() {
-  if (!door_.session.LibraryStarted) return ReadLocalDirect();
+  // Before start-up only the sysop's keyboard is read; without one, Enter lets
+  // whatever asked go on.
+  if (!door_.session.LibraryStarted) return ReadLocalKey(13);
   // Each wait shows the sysop the screen as it is and hands the caller what was sent.
   while (!KeyWaiting()) door_.port.ReleaseTimeSlice();
   // The local keyboard comes first, but the two bytes of a caller's extended key are

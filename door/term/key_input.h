@@ -40,6 +40,11 @@ class KeyInput {
   void IdleDelay(int milliseconds);
   // Puts a key back at the front of the queue it came from (a stop key).
   void PutBack(uint8_t key, bool local);
+  // The sysop's keyboard alone, read directly and waited for as long as needed, the
+  // caller and the time watch not served (an extended key gives 0, then its scan
+  // code). Without a keyboard (--console=none) a wait would hold the door for ever:
+  // the key is then without_keyboard.
+  uint8_t ReadLocalKey(uint8_t without_keyboard);
 
   // Whether the scan code of a caller's extended key is still to be taken.
   bool RemoteExtendedPending() const { return remote_extended_pending_; }
@@ -49,8 +54,6 @@ class KeyInput {
   void PollCaller();
   // A caller's byte arriving within the ESC wait, or -1.
   int AwaitCallerByte();
-  // Before start-up: the sysop's keyboard read directly.
-  uint8_t ReadLocalDirect();
 
   Door& door_;
   bool remote_extended_pending_ = false;
