@@ -32,7 +32,8 @@ class Report {
 
   // One file the start-up looks for, under the DOS name it uses; when_missing says what
   // its absence means, if it is no fault.
-  void File(std::string_view label, const std::string& dos_name, std::string_view when_missing = {}) {
+  void File(std::string_view label, const std::string& dos_name,
+            std::string_view when_missing = {}) {
     if (dos_name.empty()) {
       Line(label, "(no name)");
       return;
@@ -126,7 +127,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   const std::string drop_dir = s.Config.Get(yoxi::config::MultiLine) ? std::string() : s.SystemPath;
   if (door.env().Value("DORINFO").empty()) report.File("  EXITINFO.BBS", drop_dir + "ExitInfo.BBS");
   const std::string dorinfo = door.env().Value("DORINFO");
-  report.File("  DORINFO?.DEF", dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo),
+  report.File("  DORINFO?.DEF",
+              dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo),
               s.ExitInfoLoaded ? "not needed with EXITINFO.BBS" : "");
   report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS", "nobody is listed on line");
   report.FileIn("  LANGUAGE.RA", {"Language.Ra", s.SystemPath + "Language.Ra"});
@@ -136,7 +138,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   report.File("  ZEB.CTL", s.SystemPath + "ZEB.CTL", "the command-line words decide");
   report.File("  log file", door.log.LogFileName(), "made at the first log line");
   if (s.Config.Get(yoxi::config::MultiLine))
-    report.File("  activity file", door.log.ActivityFileName(s.LineNumber), "written while the door runs");
+    report.File("  activity file", door.log.ActivityFileName(s.LineNumber),
+                "written while the door runs");
 
   out << "\nMailer history (read with inbound or outbound history on)\n";
   constexpr std::string_view kNoFrontEnd = "no such front-end: its calls are not listed";
@@ -157,7 +160,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   report.Line("  terminal", TerminalMode(s));
   report.Line("  minutes left", std::to_string(s.ExitInfo.Get(yoxi::exitinfo::MinutesLeft)));
   report.Line("  security", std::to_string(s.User().Get(yoxi::user::Security)));
-  report.Line("  system path", s.SystemPath.empty() ? "(empty: the current directory)" : s.SystemPath);
+  report.Line("  system path",
+              s.SystemPath.empty() ? "(empty: the current directory)" : s.SystemPath);
   report.Line("  BBS", s.Config.Get(yoxi::config::BbsName));
   report.Line("  sysop", s.Config.Get(yoxi::config::SysopName));
   report.Line("  language", s.Language.Get(yoxi::language::Name) + " (" +
@@ -175,15 +179,16 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   report.Line("  outbound history", OnOff(switches.OutboundHistory));
   report.Line("  message offer", OnOff(switches.MessageOffer));
 
-  WarnPartialRecords(door, "LIMITS.RA", s.SystemPath + "LIMITS.RA", yoxi::kLimitsRecordSize,
-                     "the door stops with a run-time error when the sysop changes the security level");
+  WarnPartialRecords(
+      door, "LIMITS.RA", s.SystemPath + "LIMITS.RA", yoxi::kLimitsRecordSize,
+      "the door stops with a run-time error when the sysop changes the security level");
   WarnPartialRecords(door, "LASTCALL.BBS", s.SystemPath + "LastCall.BBS", yoxi::kLastCallRecordSize,
                      "the part record at the end is not listed");
   WarnPartialRecords(door, "USERON.BBS", s.SystemPath + "UserOn.BBS", yoxi::kUserOnRecordSize,
                      "the part record at the end is not read");
   for (const char* variable : {"FD", "FD2", "FD3"}) {
-    for (const char* name : {"\\INB1.HIS", "\\INB2.HIS", "\\INB3.HIS", "\\INBOUND.HIS", "\\OUTB1.HIS",
-                             "\\OUTB2.HIS", "\\OUTB3.HIS", "\\OUTBOUND.HIS"}) {
+    for (const char* name : {"\\INB1.HIS", "\\INB2.HIS", "\\INB3.HIS", "\\INBOUND.HIS",
+                             "\\OUTB1.HIS", "\\OUTB2.HIS", "\\OUTB3.HIS", "\\OUTBOUND.HIS"}) {
       const std::string dir = door.env().Value(variable);
       if (!dir.empty())
         WarnPartialRecords(door, std::string(name + 1), dir + name, yoxi::kHistoryRecordSize,
@@ -192,7 +197,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   }
   for (uint16_t k : door.language.DamagedPrompts())
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +
-                         std::to_string(k) + " points outside the file, backwards or past 255 characters");
+                         std::to_string(k) +
+                         " points outside the file, backwards or past 255 characters");
   door.language.CloseLanguage();
 
   out << "\nWarnings\n";

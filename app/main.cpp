@@ -16,21 +16,23 @@
 
 namespace {
 
-constexpr const char* kVersion = "ZEB/AT 1.01/GAMMA (Ombrel), today's callers report door for the RA BBS, on YOXI v3.00";
+constexpr const char* kVersion =
+    "ZEB/AT 1.01/GAMMA (Ombrel), today's callers report door for the RA BBS, on YOXI v3.00";
 
 std::string Usage() {
-  return std::string("Usage: zeb [options] [O|I|M|ALL] [O|I]\n"
-                     "\n"
-                     "Shows the caller today's callers (with the mail front-end's calls when\n"
-                     "switched on), who is on line now and today's statistics, then returns to\n"
-                     "the BBS. Start it in the node directory with RA naming the BBS system\n"
-                     "directory. ZEB.CTL in the system directory (OUTBOUND=YES, INBOUND=YES,\n"
-                     "MESSAGE=YES) takes the place of the words:\n"
-                     "  O    list and count today's outbound mailer calls\n"
-                     "  I    list and count today's inbound mailer calls\n"
-                     "  M    offer to send a message to a user on another line\n"
-                     "  ALL  all three\n"
-                     "\n") +
+  return std::string(
+             "Usage: zeb [options] [O|I|M|ALL] [O|I]\n"
+             "\n"
+             "Shows the caller today's callers (with the mail front-end's calls when\n"
+             "switched on), who is on line now and today's statistics, then returns to\n"
+             "the BBS. Start it in the node directory with RA naming the BBS system\n"
+             "directory. ZEB.CTL in the system directory (OUTBOUND=YES, INBOUND=YES,\n"
+             "MESSAGE=YES) takes the place of the words:\n"
+             "  O    list and count today's outbound mailer calls\n"
+             "  I    list and count today's inbound mailer calls\n"
+             "  M    offer to send a message to a user on another line\n"
+             "  ALL  all three\n"
+             "\n") +
          yoxi::HostOptionsHelp();
 }
 

@@ -37,7 +37,8 @@ Switches SwitchesFromWords(const std::vector<std::string>& words) {
   return s;
 }
 
-Switches ReadSwitches(yoxi::Door& door, const std::vector<std::string>& words, SwitchSource* source) {
+Switches ReadSwitches(yoxi::Door& door, const std::vector<std::string>& words,
+                      SwitchSource* source) {
   const std::string name = door.session.SystemPath + "ZEB.CTL";
   if (source != nullptr) source->path = door.files().Resolve(name).host_path;
   auto file = door.files().Open(name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);

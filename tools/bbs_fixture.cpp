@@ -178,7 +178,8 @@ std::string WriteExitInfo(const std::string& dir, const ExitInfoRecord& record,
   return WriteBytes(dir, name, ImageBytes(record));
 }
 
-std::string WriteExitInfo(const std::string& dir, const ExitInfoValues& v, const std::string& name) {
+std::string WriteExitInfo(const std::string& dir, const ExitInfoValues& v,
+                          const std::string& name) {
   return WriteExitInfo(dir, MakeExitInfo(v), name);
 }
 

@@ -34,16 +34,18 @@ std::string ImageBytes(const ByteImage<N>& image) {
 
 struct ConfigValues {
   uint16_t version = 0x200;
-  std::string system_path{};        // offset 1056, as the BBS stores it (C:\RA or /srv/bbs)
+  std::string system_path{};  // offset 1056, as the BBS stores it (C:\RA or /srv/bbs)
   std::string bbs_name = "The Demo Board";
   std::string sysop_name = "Sam Sysop";
-  std::string log_name{};           // may hold *N
+  std::string log_name{};  // may hold *N
   bool multi_line = false;
-  std::string node_dir{};           // empty = the system directory
+  std::string node_dir{};  // empty = the system directory
   bool short_log = false;
   bool hide_sysop = false;
-  std::array<std::string, 7> paging_start{"08:00", "08:00", "08:00", "08:00", "08:00", "08:00", "08:00"};
-  std::array<std::string, 7> paging_end{"22:00", "22:00", "22:00", "22:00", "22:00", "22:00", "22:00"};
+  std::array<std::string, 7> paging_start{"08:00", "08:00", "08:00", "08:00",
+                                          "08:00", "08:00", "08:00"};
+  std::array<std::string, 7> paging_end{"22:00", "22:00", "22:00", "22:00",
+                                        "22:00", "22:00", "22:00"};
   uint8_t status_foreground = 0;
   uint8_t status_background = 7;
   uint8_t chat_foreground = 7;
@@ -177,7 +179,7 @@ std::string WriteUserOn(const std::string& dir, const std::vector<UserOnValues>&
 struct HistoryValues {
   uint16_t month = 1;
   uint16_t day = 1;
-  uint16_t hour = 0;    // the call ended at hour:minute
+  uint16_t hour = 0;  // the call ended at hour:minute
   uint16_t minute = 0;
   std::string name{};
   std::string location{};

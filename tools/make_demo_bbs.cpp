@@ -41,7 +41,8 @@ std::string Trim(const std::string& s) {
 std::string Unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' && isxdigit(static_cast<unsigned char>(s[i + 2])) &&
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
+        isxdigit(static_cast<unsigned char>(s[i + 2])) &&
         isxdigit(static_cast<unsigned char>(s[i + 3]))) {
       out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
       i += 3;
@@ -107,7 +108,8 @@ std::vector<Section> ReadDescription(const std::string& path) {
       sections.push_back(s);
       continue;
     }
-    if (sections.empty()) throw Failure(path + ":" + std::to_string(number) + ": text before the first [section]");
+    if (sections.empty())
+      throw Failure(path + ":" + std::to_string(number) + ": text before the first [section]");
     Section& s = sections.back();
     const size_t equals = line.find('=');
     if (line.find('|') == std::string::npos && equals != std::string::npos) {
@@ -131,7 +133,8 @@ long NumberCell(const std::vector<std::string>& row, size_t i, long fallback = 0
 
 // A name from the description: a bare file name lives in the system directory.
 std::string InSystem(const std::string& system, const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return name;
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+    return name;
   return system + "/" + name;
 }
 
@@ -150,13 +153,16 @@ std::pair<uint16_t, uint16_t> MonthDay(const std::string& text) {
     std::mktime(&t);  // brings a day before the first back into the month before
     return {static_cast<uint16_t>(t.tm_mon + 1), static_cast<uint16_t>(t.tm_mday)};
   }
-  if (text.size() != 5 || text[2] != '-') throw Failure("a date is today, today-N or MM-DD, not " + text);
-  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))), static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
+  if (text.size() != 5 || text[2] != '-')
+    throw Failure("a date is today, today-N or MM-DD, not " + text);
+  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))),
+          static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
 }
 
 std::pair<uint16_t, uint16_t> HourMinute(const std::string& text) {
   if (text.size() != 5 || text[2] != ':') throw Failure("a time is HH:MM, not " + text);
-  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))), static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
+  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))),
+          static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
 }
 
 void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
@@ -198,7 +204,9 @@ void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
     } else if (s.name == "LIMITS.RA") {
       std::vector<fx::LimitsValues> records;
       for (const auto& row : s.rows) {
-        fx::LimitsValues v{static_cast<uint16_t>(NumberCell(row, 0)), static_cast<uint16_t>(NumberCell(row, 1)), {}};
+        fx::LimitsValues v{static_cast<uint16_t>(NumberCell(row, 0)),
+                           static_cast<uint16_t>(NumberCell(row, 1)),
+                           {}};
         std::istringstream downloads(Cell(row, 2));
         for (uint16_t& d : v.download) downloads >> d;
         records.push_back(v);
@@ -207,30 +215,35 @@ void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
     } else if (s.name == "LANGUAGE.RA") {
       std::vector<fx::LanguageValues> records;
       for (const auto& row : s.rows)
-        records.push_back({Cell(row, 0), InSystem(system, Cell(row, 1)), InSystem(system, Cell(row, 2))});
+        records.push_back(
+            {Cell(row, 0), InSystem(system, Cell(row, 1)), InSystem(system, Cell(row, 2))});
       fx::WriteLanguages(system, records);
     } else if (s.name == "PROMPTS") {
       std::map<uint16_t, std::string> prompts;
-      for (const auto& row : s.rows) prompts[static_cast<uint16_t>(NumberCell(row, 0))] = Cell(row, 1);
+      for (const auto& row : s.rows)
+        prompts[static_cast<uint16_t>(NumberCell(row, 0))] = Cell(row, 1);
       fx::WriteRal(system, prompts, s.argument.empty() ? "ENGLISH.RAL" : s.argument,
                    static_cast<uint16_t>(s.Number("prompt count", 0)));
     } else if (s.name == "LASTCALL.BBS") {
       std::vector<fx::LastCallValues> records;
       for (const auto& row : s.rows)
         records.push_back({static_cast<uint8_t>(NumberCell(row, 0)), Cell(row, 1), Cell(row, 2),
-                           static_cast<uint16_t>(NumberCell(row, 3)), static_cast<int32_t>(NumberCell(row, 4, 1)),
-                           Cell(row, 5), Cell(row, 6), static_cast<uint8_t>(NumberCell(row, 7))});
+                           static_cast<uint16_t>(NumberCell(row, 3)),
+                           static_cast<int32_t>(NumberCell(row, 4, 1)), Cell(row, 5), Cell(row, 6),
+                           static_cast<uint8_t>(NumberCell(row, 7))});
       fx::WriteLastCall(system, records);
     } else if (s.name == "USERON.BBS") {
       std::vector<fx::UserOnValues> records;
       for (const auto& row : s.rows)
         records.push_back({Cell(row, 0), static_cast<uint8_t>(NumberCell(row, 1)),
                            static_cast<uint16_t>(NumberCell(row, 2)), Cell(row, 3),
-                           static_cast<uint8_t>(NumberCell(row, 4)), static_cast<uint8_t>(NumberCell(row, 5))});
+                           static_cast<uint8_t>(NumberCell(row, 4)),
+                           static_cast<uint8_t>(NumberCell(row, 5))});
       fx::WriteUserOn(system, records);
     } else if (s.name == "USERDOES") {
       const std::string dir = InSystem(system, s.Value("dir", "."));
-      for (const auto& row : s.rows) fx::WriteUserDoes(dir, static_cast<int>(NumberCell(row, 0)), Cell(row, 1));
+      for (const auto& row : s.rows)
+        fx::WriteUserDoes(dir, static_cast<int>(NumberCell(row, 0)), Cell(row, 1));
     } else if (s.name == "HISTORY") {
       std::vector<fx::HistoryValues> records;
       for (const auto& row : s.rows) {
@@ -264,7 +277,8 @@ void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
       v.total_calls = static_cast<int32_t>(s.Number("total calls", v.total_calls));
       v.last_caller = s.Value("last caller", v.last_caller);
       v.handle = s.Value("handle");
-      const std::string node = fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
+      const std::string node =
+          fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
       fs::create_directories(node);
       fx::WriteExitInfo(multi_line ? node : system, v);
     } else {

@@ -60,7 +60,8 @@ void BbsLog::WriteActivity(std::string_view text) {
   DoorSession& s = door_.session;
   if (!s.Config.Get(config::MultiLine) || s.CheckOnly) return;
   try {
-    auto file = door_.files().Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
+    auto file =
+        door_.files().Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
     if (file) file->Write(std::string(text.substr(0, kActivityWidth)) + "\r\n");
   } catch (const RuntimeFailure&) {
     // The other lines just see no activity text.

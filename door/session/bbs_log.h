@@ -14,9 +14,9 @@ class BbsLog {
  public:
   explicit BbsLog(Door& door) : door_(door) {}
 
-  void WriteLogLine(std::string_view text);      // never fails
-  void WriteActivity(std::string_view text);     // multi-line systems only
-  std::string ReadActivity(uint8_t line);        // at most 70 characters
+  void WriteLogLine(std::string_view text);   // never fails
+  void WriteActivity(std::string_view text);  // multi-line systems only
+  std::string ReadActivity(uint8_t line);     // at most 70 characters
   void DeleteActivity();
 
   // The log file's name with "*N" replaced by the line, and an activity file's name.

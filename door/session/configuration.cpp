@@ -29,7 +29,8 @@ constexpr uint16_t kLowestVersion = 0x200;
 std::unique_ptr<File> OpenHereOrInSystem(Door& door, const std::string& here,
                                          const std::string& there) {
   auto file = door.files().Open(here, OpenMode::kRead, Share::kDenyWrite);
-  if (!file) file = door.files().Open(door.session.SystemPath + there, OpenMode::kRead, Share::kDenyWrite);
+  if (!file)
+    file = door.files().Open(door.session.SystemPath + there, OpenMode::kRead, Share::kDenyWrite);
   return file;
 }
 
@@ -43,7 +44,8 @@ void SetLogAndColourDefaults(DoorSession& s, const std::string& directory) {
 
 // The LIMITS.RA column for a connect speed.
 size_t DownloadLimitOffset(uint16_t speed) {
-  static constexpr std::array<uint16_t, 10> kSpeeds{300, 1200, 2400, 4800, 7200, 9600, 12000, 14400, 16800, 19200};
+  static constexpr std::array<uint16_t, 10> kSpeeds{300,  1200,  2400,  4800,  7200,
+                                                    9600, 12000, 14400, 16800, 19200};
   if (speed == 0) return 26;
   for (size_t i = 0; i < kSpeeds.size(); ++i)
     if (kSpeeds[i] == speed) return limits::kDownloadLimits + 2 * i;

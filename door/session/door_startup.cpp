@@ -136,25 +136,31 @@ void ShutdownDoor(Door& door, const RuntimeFailure* failure) {
   std::optional<RuntimeFailure> later_failure;
 
   if (s.LibraryStarted && !s.CheckOnly) {
-    RunStep([&] {
-      const uint8_t page = s.ExitInfo.Get(exitinfo::StatusPage);
-      door.status.ShowStatusPage(kNoStatusLine);
-      s.ExitInfo.Set(exitinfo::StatusPage, page);  // the BBS gets its page back unchanged
-    }, exit, later_failure);
+    RunStep(
+        [&] {
+          const uint8_t page = s.ExitInfo.Get(exitinfo::StatusPage);
+          door.status.ShowStatusPage(kNoStatusLine);
+          s.ExitInfo.Set(exitinfo::StatusPage, page);  // the BBS gets its page back unchanged
+        },
+        exit, later_failure);
     if (failure != nullptr && failure->code() != 0) {
       door.log.WriteLogLine("Runtime error " + std::to_string(failure->code()) + " at " +
                             Hex4(failure->unit()) + ":" + Hex4(failure->line()) +
                             " within door, back to the BBS.");
     }
-    RunStep([&] {
-      if (door.port.CarrierPresent()) {
-        door.port.Flush();
-        door.port.DrainOutput();
-      }
-    }, exit, later_failure);
-    RunStep([&] {
-      if (!s.LocalOnly) door.port.ClosePort();  // the line is not hung up
-    }, exit, later_failure);
+    RunStep(
+        [&] {
+          if (door.port.CarrierPresent()) {
+            door.port.Flush();
+            door.port.DrainOutput();
+          }
+        },
+        exit, later_failure);
+    RunStep(
+        [&] {
+          if (!s.LocalOnly) door.port.ClosePort();  // the line is not hung up
+        },
+        exit, later_failure);
     RunStep([&] { WriteBackExitInfo(door); }, exit, later_failure);
     RunStep([&] { door.language.CloseLanguage(); }, exit, later_failure);
     s.DeviceInstalled = false;

@@ -85,11 +85,13 @@ void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines
   const char graphics = lines[9].empty() ? '\0' : lines[9][0];
   if (graphics == '1' || graphics == '3') {
     s.RemoteAnsi = true;
-    user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kAnsiGraphics));
+    user.Set(user::Attribute,
+             static_cast<uint8_t>(user.Get(user::Attribute) | user::kAnsiGraphics));
   }
   if (graphics == '2' || graphics == '3') {
     s.RemoteAvatar = true;
-    user.Set(user::Attribute2, static_cast<uint8_t>(user.Get(user::Attribute2) | user::kAvatarGraphics));
+    user.Set(user::Attribute2,
+             static_cast<uint8_t>(user.Get(user::Attribute2) | user::kAvatarGraphics));
   }
   user.Set(user::Security, static_cast<uint16_t>(TextToInt(lines[10])));
   e.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(TextToInt(lines[11])));
@@ -166,7 +168,8 @@ void ReadExitInfo(Door& door) {
                      {"LastTime", user::LastTime}});
   file.reset();
 
-  if (s.ExitInfo.Get(exitinfo::MinutesLeft) == 0) s.ExitInfo.Set(exitinfo::MinutesLeft, uint16_t{1});
+  if (s.ExitInfo.Get(exitinfo::MinutesLeft) == 0)
+    s.ExitInfo.Set(exitinfo::MinutesLeft, uint16_t{1});
   s.RemoteAnsi = (s.User().Get(user::Attribute) & user::kAnsiGraphics) != 0;
   s.RemoteAvatar = (s.User().Get(user::Attribute2) & user::kAvatarGraphics) != 0;
   s.ExitInfoLoaded = true;
@@ -225,7 +228,8 @@ void WriteBackExitInfo(Door& door) {
   s.ExitInfo.Set(exitinfo::TimeOfCreation, TimeText(door.clock().Now()));
   // The record is written over the file's first 2363 bytes; a longer file keeps its tail.
   file->Seek(0);
-  file->Write(std::string_view(reinterpret_cast<const char*>(s.ExitInfo.bytes.data()), kExitInfoSize));
+  file->Write(
+      std::string_view(reinterpret_cast<const char*>(s.ExitInfo.bytes.data()), kExitInfoSize));
 }
 
 }  // namespace yoxi

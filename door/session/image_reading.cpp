@@ -14,8 +14,8 @@ size_t ReadImage(File& file, MutableBytes image) {
   return total;
 }
 
-void WarnOverlongTexts(std::vector<std::string>& warnings, std::string_view file,
-                       ConstBytes image, std::initializer_list<NamedText> texts) {
+void WarnOverlongTexts(std::vector<std::string>& warnings, std::string_view file, ConstBytes image,
+                       std::initializer_list<NamedText> texts) {
   for (const NamedText& t : texts) {
     if (!TextLengthOverflows(image, t.field.offset, t.field.width)) continue;
     warnings.push_back(std::string(file) + ": the length byte of " + t.name + " (offset " +
@@ -29,8 +29,9 @@ void WarnOverlongTexts(std::vector<std::string>& warnings, std::string_view file
 void WarnShortFile(std::vector<std::string>& warnings, std::string_view file, uint64_t size,
                    size_t record_size) {
   if (size >= record_size) return;
-  warnings.push_back(std::string(file) + " holds " + std::to_string(size) + " bytes, shorter than its " +
-                     std::to_string(record_size) + "-byte record; the rest reads as zero");
+  warnings.push_back(std::string(file) + " holds " + std::to_string(size) +
+                     " bytes, shorter than its " + std::to_string(record_size) +
+                     "-byte record; the rest reads as zero");
 }
 
 }  // namespace yoxi

@@ -24,8 +24,8 @@ struct NamedText {
 };
 
 // Adds a warning for each text of image whose length byte is larger than its width.
-void WarnOverlongTexts(std::vector<std::string>& warnings, std::string_view file,
-                       ConstBytes image, std::initializer_list<NamedText> texts);
+void WarnOverlongTexts(std::vector<std::string>& warnings, std::string_view file, ConstBytes image,
+                       std::initializer_list<NamedText> texts);
 // Adds a warning when a file of size bytes is shorter than the record it holds.
 void WarnShortFile(std::vector<std::string>& warnings, std::string_view file, uint64_t size,
                    size_t record_size);

@@ -90,14 +90,13 @@ constexpr std::pair<uint16_t, std::string_view> kBuiltInTexts[] = {
 constexpr std::string_view kNoRalWarning =
     "WARNING: Unable to open any .RAL file. Some text may be suppressed!";
 
-uint32_t StartOf(uint16_t position_word) {
-  return position_word - position_word / 256u + 1u;
-}
+uint32_t StartOf(uint16_t position_word) { return position_word - position_word / 256u + 1u; }
 
 uint16_t ReadWord(File& file, uint64_t offset) {
   uint8_t bytes[2] = {0, 0};
   file.Seek(offset);
-  if (file.Read(bytes, 2) != 2) throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
+  if (file.Read(bytes, 2) != 2)
+    throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
   return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
@@ -130,7 +129,8 @@ PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
 bool TryLanguage(Door& door, uint8_t k) {
   DoorSession& s = door.session;
   auto file = door.files().Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
-  if (!file) file = door.files().Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+  if (!file)
+    file = door.files().Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
   if (!file) return false;
   if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return false;
   file->Seek(static_cast<uint64_t>(k - 1) * kLanguageRecordSize);
@@ -140,7 +140,8 @@ bool TryLanguage(Door& door, uint8_t k) {
                     {{"the language name", language::Name},
                      {"the .RAL file name", language::RalFile},
                      {"the text-file directory", language::TextFileDirectory}});
-  return door.files().Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) != nullptr;
+  return door.files().Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) !=
+         nullptr;
 }
 
 }  // namespace
@@ -182,7 +183,8 @@ void Language::SelectLanguage() {
   const std::string name = s.Language.Get(language::RalFile);
   if (name.empty()) return;
   ral_ = door_.files().Open(name, OpenMode::kRead, Share::kDenyWrite);
-  if (!ral_) throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name);
+  if (!ral_)
+    throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name);
   uint8_t count[2] = {0, 0};
   ral_->Seek(0);
   ral_->Read(count, 2);
@@ -239,10 +241,14 @@ std::string Language::FormatDate(std::string_view date, uint8_t format) {
   if (format == 0) format = door_.session.User().Get(user::DateFormat);
   if (format < 1 || format > 4) format = 4;
   switch (format) {
-    case 1: return d.substr(3, 2) + "-" + d.substr(0, 2) + "-" + d.substr(6, 2) + " ";
-    case 2: return d.substr(0, 2) + "-" + d.substr(3, 2) + "-" + d.substr(6, 2) + " ";
-    case 3: return d.substr(6, 2) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2) + " ";
-    default: return d.substr(3, 3) + LanguageText(static_cast<uint16_t>(383 + month)) + d.substr(5, 3);
+    case 1:
+      return d.substr(3, 2) + "-" + d.substr(0, 2) + "-" + d.substr(6, 2) + " ";
+    case 2:
+      return d.substr(0, 2) + "-" + d.substr(3, 2) + "-" + d.substr(6, 2) + " ";
+    case 3:
+      return d.substr(6, 2) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2) + " ";
+    default:
+      return d.substr(3, 3) + LanguageText(static_cast<uint16_t>(383 + month)) + d.substr(5, 3);
   }
 }
 

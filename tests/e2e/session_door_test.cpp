@@ -1,9 +1,8 @@
 // The built zeb on a temporary BBS, as a BBS starts it: in the node directory, RA naming
 // the system directory, the caller on a socket. Every stop ends with exit code 0, says
 // exactly its words, and leaves the BBS's files in order.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <functional>
@@ -161,7 +160,8 @@ TEST(SessionDoor, APlainTerminalIsRefused) {
   Bbs bbs(fx::ExitInfoValues{.ansi = false, .avatar = false});
   ZebProcess door(bbs.Run());
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
-  EXPECT_NE(door.received().find("This door requires ANSI or AVATAR!\r\n"), std::string::npos) << door.received();
+  EXPECT_NE(door.received().find("This door requires ANSI or AVATAR!\r\n"), std::string::npos)
+      << door.received();
   EXPECT_EQ(bbs.Log().find("launched"), std::string::npos);
   EXPECT_EQ(bbs.ExitInfoNow(), bbs.ExitInfoExpected());
   EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1"));
@@ -182,7 +182,8 @@ TEST(SessionDoor, StartUpStopsSayTheirWordsOnTheSysopsSide) {
        "\u25A0 NO BBS SYSTEM DETECTED. Halting!\n"},
       {"no EXITINFO.BBS", [](Bbs& b) { b.dir.Remove("node/EXITINFO.BBS"); },
        "\u25A0 Error opening EXITINFO.BBS!\n"},
-      {"an old RA", [](Bbs& b) { fx::WriteConfig(b.sys, {.version = 0x1FF, .system_path = b.sys}); },
+      {"an old RA",
+       [](Bbs& b) { fx::WriteConfig(b.sys, {.version = 0x1FF, .system_path = b.sys}); },
        "\u25A0 Incompatible RA version, exiting!!!\n"},
   };
   for (const Case& c : cases) {
@@ -230,7 +231,9 @@ class SessionCheck : public ::testing::Test {
   std::map<std::string, std::string> Listing() {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(bbs.dir.path()))
-      if (e.is_regular_file()) files[e.path().string()] = bbs.dir.Read(std::filesystem::relative(e.path(), bbs.dir.path()).string());
+      if (e.is_regular_file())
+        files[e.path().string()] =
+            bbs.dir.Read(std::filesystem::relative(e.path(), bbs.dir.path()).string());
     return files;
   }
   Bbs bbs;

@@ -18,7 +18,10 @@ TEST(BbsFixture, PromptFileTextsLieWhereTheIndexSays) {
   const std::string ral = MakeRal({{1, "Y Yes"}, {3, "third"}});
   const ConstBytes bytes(reinterpret_cast<const uint8_t*>(ral.data()), ral.size());
   ASSERT_EQ(GetU16(bytes, 0), 3);
-  struct { uint16_t k; std::string text; } cases[] = {{1, "Y Yes"}, {2, ""}, {3, "third"}};
+  struct {
+    uint16_t k;
+    std::string text;
+  } cases[] = {{1, "Y Yes"}, {2, ""}, {3, "third"}};
   for (const auto& c : cases) {
     const uint32_t s = StartOf(GetU16(bytes, RalIndexOffset(c.k)));
     const uint32_t e = c.k < 3 ? StartOf(GetU16(bytes, RalIndexOffset(c.k + 1))) : ral.size() + 1;

@@ -15,14 +15,16 @@ TEST(WriteLogLine, LongAndShortFormsWithTheLineInTheName) {
     const char* what;
     bool short_form;
     uint8_t line;
-    std::string log_name;   // as CONFIG.RA holds it, under the test directory
-    std::string file;       // the file the line lands in
+    std::string log_name;  // as CONFIG.RA holds it, under the test directory
+    std::string file;      // the file the line lands in
     std::string expected;
   } cases[] = {
-      {"long form, line 2", false, 2, "line*n.log", "LINE2.LOG", "> 05-Mar 14:07:33 RA02 Carrier lost.\r\n"},
+      {"long form, line 2", false, 2, "line*n.log", "LINE2.LOG",
+       "> 05-Mar 14:07:33 RA02 Carrier lost.\r\n"},
       {"short form", true, 2, "line*n.log", "LINE2.LOG", "> 14:07:33  Carrier lost.\r\n"},
       {"line 7", false, 7, "bbs.log", "BBS.LOG", "> 05-Mar 14:07:33 RA07 Carrier lost.\r\n"},
-      {"line 123", false, 123, "L*N*N.LOG", "L123*N.LOG", "> 05-Mar 14:07:33 RA123 Carrier lost.\r\n"},
+      {"line 123", false, 123, "L*N*N.LOG", "L123*N.LOG",
+       "> 05-Mar 14:07:33 RA123 Carrier lost.\r\n"},
   };
   for (const Case& c : cases) {
     DoorFixture f;
@@ -49,7 +51,7 @@ TEST(ActivityFiles, WrittenReadAndDeletedInTheNodeDirectory) {
   struct Case {
     const char* what;
     bool multi_line;
-    std::string node_dir;   // under the test directory; empty = the system directory
+    std::string node_dir;  // under the test directory; empty = the system directory
     std::string file;
   } cases[] = {
       {"node-file directory", true, "nodes", "nodes/UserDoes.12"},
@@ -60,7 +62,8 @@ TEST(ActivityFiles, WrittenReadAndDeletedInTheNodeDirectory) {
     f.dir.MakeDir("sys");
     f.dir.MakeDir("nodes");
     f.session().SystemPath = f.dir.Path("sys") + "\\";
-    if (!c.node_dir.empty()) f.session().Config.Set(config::NodeFileDirectory, f.dir.Path(c.node_dir));
+    if (!c.node_dir.empty())
+      f.session().Config.Set(config::NodeFileDirectory, f.dir.Path(c.node_dir));
     f.session().Config.Set(config::MultiLine, c.multi_line);
     f.session().LineNumber = 12;
     f->log.WriteActivity(std::string(100, 'a'));
@@ -84,7 +87,10 @@ TEST(ActivityFiles, ASingleLineSystemWritesAndReadsNoneButStillDeletes) {
 }
 
 TEST(FlagText, OneCharacterPerBitFromBitZero) {
-  struct { uint8_t flags; std::string expected; } cases[] = {
+  struct {
+    uint8_t flags;
+    std::string expected;
+  } cases[] = {
       {5, "X-X-----"}, {0, "--------"}, {255, "XXXXXXXX"}, {128, "-------X"}, {1, "X-------"}};
   for (const auto& c : cases) EXPECT_EQ(FlagText(c.flags), c.expected) << int(c.flags);
 }

@@ -28,7 +28,9 @@ TEST(ReadConfiguration, PrefersTheCurrentDirectoryAndEndsTheSystemPath) {
     DoorFixture f;
     f.env.Set("RA", f.dir.MakeDir("ra"));
     fx::WriteConfig(f.dir.Path("ra"), {.system_path = c.stored_path, .bbs_name = "Under RA"});
-    if (c.also_here) fx::WriteConfig(f.dir.path(), {.system_path = c.stored_path, .bbs_name = "Here"}, "CONFIG.RA");
+    if (c.also_here)
+      fx::WriteConfig(f.dir.path(), {.system_path = c.stored_path, .bbs_name = "Here"},
+                      "CONFIG.RA");
     fx::WriteModem(f.dir.path(), {.send_break = true});
     ReadConfiguration(*f);
     EXPECT_TRUE(f.session().ConfigRead) << c.what;
@@ -48,7 +50,8 @@ TEST(ReadConfiguration, VersionAndMissingFiles) {
     std::string messages;
   } cases[] = {
       {"version 512 passes", true, true, 0x200, false, ""},
-      {"version 511 ends the door", true, true, 0x1FF, true, "\xFE Incompatible RA version, exiting!!!\n"},
+      {"version 511 ends the door", true, true, 0x1FF, true,
+       "\xFE Incompatible RA version, exiting!!!\n"},
       {"no MODEM.RA goes on", true, false, 0x200, false, "\xFE Error opening MODEM.RA\n"},
       {"no CONFIG.RA ends after both messages", false, true, 0x200, true,
        "\xFE Error opening CONFIG.RA!\n\xFE Incompatible RA version, exiting!!!\n"},
@@ -78,10 +81,10 @@ TEST(ReadConfiguration, WithoutConfigTheLogGoesToTheSystemDirectory) {
 
 class ApplySecurityTest : public ::testing::Test {
  protected:
-  ApplySecurityTest() {
-    f.session().User().Set(user::MinutesUsed, int16_t{0});
+  ApplySecurityTest() { f.session().User().Set(user::MinutesUsed, int16_t{0}); }
+  void Limits(const std::vector<fx::LimitsValues>& records) {
+    fx::WriteLimits(f.dir.path(), records);
   }
-  void Limits(const std::vector<fx::LimitsValues>& records) { fx::WriteLimits(f.dir.path(), records); }
   uint16_t MinutesLeft() { return f.session().ExitInfo.Get(exitinfo::MinutesLeft); }
   uint16_t DownloadLimit() { return f.session().ExitInfo.Get(exitinfo::DownloadLimit); }
   DoorFixture f;
@@ -95,9 +98,13 @@ fx::LimitsValues Level(uint16_t level, uint16_t minutes, uint16_t base = 0) {
 }
 
 TEST_F(ApplySecurityTest, TakesTheHighestLevelNotAboveTheNewOne) {
-  Limits({Level(10, 10, 100), Level(50, 50, 500), Level(20, 20, 200), Level(20, 99, 900), Level(0, 77, 700)});
-  struct { uint16_t level; uint16_t minutes; uint16_t download_base; } cases[] = {
-      {30, 20, 200}, {20, 20, 200}, {50, 50, 500}, {65535, 50, 500}, {5, 1, 0}, {0, 1, 0}};
+  Limits({Level(10, 10, 100), Level(50, 50, 500), Level(20, 20, 200), Level(20, 99, 900),
+          Level(0, 77, 700)});
+  struct {
+    uint16_t level;
+    uint16_t minutes;
+    uint16_t download_base;
+  } cases[] = {{30, 20, 200}, {20, 20, 200}, {50, 50, 500}, {65535, 50, 500}, {5, 1, 0}, {0, 1, 0}};
   f.session().ExitInfo.Set(exitinfo::ConnectSpeed, uint16_t{300});
   for (const auto& c : cases) {
     ApplySecurity(*f, c.level);
@@ -109,7 +116,10 @@ TEST_F(ApplySecurityTest, TakesTheHighestLevelNotAboveTheNewOne) {
 
 TEST_F(ApplySecurityTest, MinutesLeftCountTheMinutesUsed) {
   Limits({Level(20, 60)});
-  struct { int16_t used; uint16_t left; } cases[] = {{40, 20}, {70, 1}, {60, 1}, {-5, 65}};
+  struct {
+    int16_t used;
+    uint16_t left;
+  } cases[] = {{40, 20}, {70, 1}, {60, 1}, {-5, 65}};
   for (const auto& c : cases) {
     f.session().User().Set(user::MinutesUsed, c.used);
     ApplySecurity(*f, 20);
@@ -119,9 +129,11 @@ TEST_F(ApplySecurityTest, MinutesLeftCountTheMinutesUsed) {
 
 TEST_F(ApplySecurityTest, DownloadLimitByConnectSpeed) {
   Limits({Level(20, 60)});
-  struct { uint16_t speed; uint16_t column; } cases[] = {
-      {300, 1}, {1200, 2}, {2400, 3}, {4800, 4}, {7200, 5}, {9600, 6}, {12000, 7}, {14400, 8},
-      {16800, 9}, {19200, 10}, {38400, 11}, {2401, 11}, {0, 12}};
+  struct {
+    uint16_t speed;
+    uint16_t column;
+  } cases[] = {{300, 1},   {1200, 2},  {2400, 3},   {4800, 4},   {7200, 5},  {9600, 6}, {12000, 7},
+               {14400, 8}, {16800, 9}, {19200, 10}, {38400, 11}, {2401, 11}, {0, 12}};
   for (const auto& c : cases) {
     f.session().ExitInfo.Set(exitinfo::ConnectSpeed, c.speed);
     ApplySecurity(*f, 20);

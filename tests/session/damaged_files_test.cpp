@@ -22,26 +22,39 @@ std::string Damage(std::string bytes, std::mt19937& random, int rate) {
   for (char& b : bytes)
     if (random() % rate == 0) b = static_cast<char>(byte(random));
   switch (random() % 4) {
-    case 0: bytes.resize(random() % (bytes.size() + 1)); break;
-    case 1: bytes += std::string(random() % 300, static_cast<char>(byte(random))); break;
-    default: break;
+    case 0:
+      bytes.resize(random() % (bytes.size() + 1));
+      break;
+    case 1:
+      bytes += std::string(random() % 300, static_cast<char>(byte(random)));
+      break;
+    default:
+      break;
   }
   return bytes;
 }
 
 TEST(DamagedFiles, StartUpAndShutdownNeverCrash) {
   std::mt19937 random(20260101);
-  const std::string ral = fx::MakeRal({{1, "Y Yes"}, {69, "Chat"}, {258, "Press (Enter) to continue:"}, {395, "Dec"}});
+  const std::string ral =
+      fx::MakeRal({{1, "Y Yes"}, {69, "Chat"}, {258, "Press (Enter) to continue:"}, {395, "Dec"}});
   const std::string dorinfo = fx::CrLfLines(fx::DorInfoLines({}));
   for (int round = 0; round < 100; ++round) {
     DoorFixture f;
     const std::string sys = f.dir.MakeDir("sys");
     const bool use_dorinfo = round % 3 == 0;
-    fx::WriteBytes(sys, "CONFIG.RA", Damage(fx::ImageBytes(fx::MakeConfig({.system_path = sys, .multi_line = round % 2 == 0})), random, 400));
+    fx::WriteBytes(
+        sys, "CONFIG.RA",
+        Damage(fx::ImageBytes(fx::MakeConfig({.system_path = sys, .multi_line = round % 2 == 0})),
+               random, 400));
     fx::WriteBytes(sys, "MODEM.RA", Damage(fx::ImageBytes(fx::MakeModem({})), random, 50));
-    fx::WriteBytes(sys, "LANGUAGE.RA", Damage(fx::ImageBytes(fx::MakeLanguage({.ral_file = sys + "/ENGLISH.RAL"})), random, 200));
+    fx::WriteBytes(
+        sys, "LANGUAGE.RA",
+        Damage(fx::ImageBytes(fx::MakeLanguage({.ral_file = sys + "/ENGLISH.RAL"})), random, 200));
     fx::WriteBytes(sys, "ENGLISH.RAL", Damage(ral, random, 20));
-    fx::WriteBytes(sys, "USERON.BBS", Damage(fx::ImageBytes(fx::MakeUserOn({.name = "John Caller", .line = 2})), random, 20));
+    fx::WriteBytes(
+        sys, "USERON.BBS",
+        Damage(fx::ImageBytes(fx::MakeUserOn({.name = "John Caller", .line = 2})), random, 20));
     const std::string exitinfo = Damage(fx::ImageBytes(fx::MakeExitInfo({})), random, 100);
     fx::WriteBytes(sys, "EXITINFO.BBS", exitinfo);
     fx::WriteBytes(f.dir.path(), "EXITINFO.BBS", exitinfo);

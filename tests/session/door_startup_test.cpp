@@ -67,8 +67,10 @@ TEST(StartDoor, ADorInfoSessionHasNoStatusLineAndALocalOneNoLink) {
 }
 
 TEST(StartDoor, WithoutConfigTheLogLiesBesideTheProgram) {
-  struct { std::string program; std::string log; } cases[] = {
-      {"doors/zeb", "doors/YOXI.LOG"}, {"zeb", "YOXI.LOG"}, {"", "YOXI.LOG"}};
+  struct {
+    std::string program;
+    std::string log;
+  } cases[] = {{"doors/zeb", "doors/YOXI.LOG"}, {"zeb", "YOXI.LOG"}, {"", "YOXI.LOG"}};
   for (const auto& c : cases) {
     DoorFixture f;
     fx::WriteDorInfo(f.dir.path(), {}, "DORINFO1.DEF");
@@ -88,9 +90,9 @@ TEST(ShutdownDoor, ARunTimeFailureIsLoggedAndTheBbsStillGetsItsRecord) {
   ShutdownDoor(*f, &failure);
 
   const std::string log = f.dir.Read("sys/RA1.LOG");
-  const std::string expected = "Runtime error 100 at " + ByteToHex(failure.unit() >> 8) + ByteToHex(failure.unit()) +
-                               ":" + ByteToHex(failure.line() >> 8) + ByteToHex(failure.line()) +
-                               " within door, back to the BBS.\r\n";
+  const std::string expected = "Runtime error 100 at " + ByteToHex(failure.unit() >> 8) +
+                               ByteToHex(failure.unit()) + ":" + ByteToHex(failure.line() >> 8) +
+                               ByteToHex(failure.line()) + " within door, back to the BBS.\r\n";
   EXPECT_NE(log.find("> 05-Mar 14:07:33 RA01 " + expected), std::string::npos) << log;
   ExitInfoRecord written;
   const std::string bytes = f.dir.Read("EXITINFO.BBS");
@@ -110,7 +112,8 @@ TEST(ShutdownDoor, AFailedWriteBackStillCleansUpAndRunsOnce) {
   f.dir.Remove("EXITINFO.BBS");
   f.dir.MakeDir("EXITINFO.BBS");
   EXPECT_THROW(ShutdownDoor(*f, nullptr), DoorExit);
-  EXPECT_NE(f.session().StartupMessages.find("Please check this out and run again.\n"), std::string::npos);
+  EXPECT_NE(f.session().StartupMessages.find("Please check this out and run again.\n"),
+            std::string::npos);
   EXPECT_FALSE(f.dir.Exists("sys/UserDoes.1"));
   EXPECT_NO_THROW(ShutdownDoor(*f, nullptr));  // the second call does nothing
 }

@@ -56,12 +56,9 @@ TEST(ReadDorInfo, LineNumberFromTheVariableAndDorNode) {
     std::string dornode;
     uint8_t line;
   } cases[] = {
-      {"C:\\DOORS\\DORINFO4.DEF", "", 4},
-      {"C:\\DOORS\\DORINFO4.DEF", "12", 1},
-      {"C:\\DOORS\\DORINFO4.DEF", "7", 7},
-      {"C:\\DOORS\\DORINFO0.DEF", "", 1},
-      {"C:\\DOORS\\DORINFOX.DEF", "", 1},
-      {"C:\\D.DEF", "", 1},
+      {"C:\\DOORS\\DORINFO4.DEF", "", 4},  {"C:\\DOORS\\DORINFO4.DEF", "12", 1},
+      {"C:\\DOORS\\DORINFO4.DEF", "7", 7}, {"C:\\DOORS\\DORINFO0.DEF", "", 1},
+      {"C:\\DOORS\\DORINFOX.DEF", "", 1},  {"C:\\D.DEF", "", 1},
   };
   for (const Case& c : cases) {
     DoorFixture f;
@@ -100,7 +97,15 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
       {"COM2", {.com = "COM2"}, 2400, false, true, false, 2, 20, 60},
       {"COM0", {.com = "COM0"}, 2400, false, true, false, 0, 20, 60},
       {"a line 4 too short", {.com = "CO"}, 2400, false, true, false, 0, 20, 60},
-      {"numbers that are not numbers", {.security = "lots", .minutes = "12 min"}, 2400, false, true, false, 1, 0, 0},
+      {"numbers that are not numbers",
+       {.security = "lots", .minutes = "12 min"},
+       2400,
+       false,
+       true,
+       false,
+       1,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     DoorFixture f;
@@ -143,7 +148,8 @@ TEST(ReadDorInfo, MissingFileStopsOnlyWithoutExitInfo) {
   f.env.Set("DORINFO", f.dir.Path("DORINFO1.DEF"));
   EXPECT_THROW(ReadDorInfo(*f), DoorExit);
   EXPECT_EQ(f.session().StartupMessages,
-            "\xFE Error opening DORINFO?.DEF!\n\xFE YOXI requires either EXITINFO.BBS (RA) or DORINFO?.DEF!\n");
+            "\xFE Error opening DORINFO?.DEF!\n\xFE YOXI requires either EXITINFO.BBS (RA) or "
+            "DORINFO?.DEF!\n");
   EXPECT_FALSE(f.session().LineKnown);
 
   f.Renew();
@@ -210,7 +216,8 @@ TEST(ReadExitInfo, MissingFileStops) {
 TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
   DoorFixture f;
   const std::string sys = MakeRaSystem(f, {.multi_line = true});
-  const std::string original = fx::ImageBytes(fx::MakeExitInfo({.time_of_creation = "09:00"})) + "TAIL";
+  const std::string original =
+      fx::ImageBytes(fx::MakeExitInfo({.time_of_creation = "09:00"})) + "TAIL";
   fx::WriteBytes(f.dir.path(), "ExitInfo.bbs", original);  // multi-line: the node's directory
   ReadConfiguration(*f);
   ReadExitInfo(*f);
@@ -249,8 +256,9 @@ TEST(WriteBackExitInfo, AnUnopenableFileStopsWithItsMessage) {
   f.dir.Remove("sys/EXITINFO.BBS");
   f.dir.MakeDir("sys/EXITINFO.BBS");  // a directory in its place cannot be opened
   EXPECT_THROW(WriteBackExitInfo(*f), DoorExit);
-  EXPECT_EQ(f.session().StartupMessages, "Error while opening: " + sys + "\\ExitInfo.BBS (Write)\n"
-                                         "Please check this out and run again.\n");
+  EXPECT_EQ(f.session().StartupMessages, "Error while opening: " + sys +
+                                             "\\ExitInfo.BBS (Write)\n"
+                                             "Please check this out and run again.\n");
 }
 
 }  // namespace

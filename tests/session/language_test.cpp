@@ -27,14 +27,18 @@ class LanguageTextTest : public ::testing::Test {
 };
 
 TEST_F(LanguageTextTest, PromptsComeFromTheFileElseFromTheBuiltInTexts) {
-  Open(fx::MakeRal({{1, "Ja Nein"}, {2, std::string("\0\xFF", 2)}, {3, "drei\0\0"}, {5, "last one"}}, 5));
+  Open(fx::MakeRal(
+      {{1, "Ja Nein"}, {2, std::string("\0\xFF", 2)}, {3, "drei\0\0"}, {5, "last one"}}, 5));
   EXPECT_EQ(f->language.PromptCount, 5);
-  struct { uint16_t n; std::string expected; } cases[] = {
+  struct {
+    uint16_t n;
+    std::string expected;
+  } cases[] = {
       {1, "Ja Nein"},
-      {2, "N No"},          // only bytes 0 and 255: the built-in text
-      {3, "drei"},          // trailing zeros dropped
-      {4, ""},              // empty, and no built-in text
-      {5, "last one"},      // the last prompt runs to the end of the file
+      {2, "N No"},      // only bytes 0 and 255: the built-in text
+      {3, "drei"},      // trailing zeros dropped
+      {4, ""},          // empty, and no built-in text
+      {5, "last one"},  // the last prompt runs to the end of the file
       {0, ""},
       {6, ""},
       {258, "Press (Enter) to continue:"},  // above the prompt count: built in
@@ -50,11 +54,13 @@ TEST_F(LanguageTextTest, ADamagedIndexGivesTheBuiltInTextAndReadsNothingOutside)
     ral[fx::RalIndexOffset(k)] = static_cast<char>(v & 0xFF);
     ral[fx::RalIndexOffset(k) + 1] = static_cast<char>(v >> 8);
   };
-  put(1, 60000);                                  // far outside the file
+  put(1, 60000);                                          // far outside the file
   put(3, static_cast<uint16_t>(fx::RalPositionWord(2)));  // prompt 2 now runs backwards
-  Open(ral + std::string(300, 'x'));              // and prompt 5 spans more than 255 characters
-  struct { uint16_t n; std::string expected; } cases[] = {
-      {1, "Y Yes"}, {2, "N No"}, {4, "four"}, {5, ""}};
+  Open(ral + std::string(300, 'x'));  // and prompt 5 spans more than 255 characters
+  struct {
+    uint16_t n;
+    std::string expected;
+  } cases[] = {{1, "Y Yes"}, {2, "N No"}, {4, "four"}, {5, ""}};
   for (const auto& c : cases) EXPECT_EQ(Text(c.n), c.expected) << c.n;
   EXPECT_EQ(f->language.DamagedPrompts(), (std::vector<uint16_t>{1, 2, 5}));
 }
@@ -81,10 +87,12 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
       {"language 3 on a system of two", 3, false, 3,
        "Unable to use requested .RAL file. Trying language 1.\n", "Un"},
       {"no language at all, ENGLISH.RAL here", 0, true, 0,
-       "Unable to use requested .RAL file. Trying language 1.\nUnable to use language 1. Trying ENGLISH.RAL\n",
+       "Unable to use requested .RAL file. Trying language 1.\nUnable to use language 1. Trying "
+       "ENGLISH.RAL\n",
        "Yes please"},
       {"nothing at all", 0, false, 0,
-       "Unable to use requested .RAL file. Trying language 1.\nUnable to use language 1. Trying ENGLISH.RAL\n"
+       "Unable to use requested .RAL file. Trying language 1.\nUnable to use language 1. Trying "
+       "ENGLISH.RAL\n"
        "WARNING: Unable to open any .RAL file. Some text may be suppressed!\n",
        "Y Yes"},
   };
@@ -104,9 +112,11 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
     f.session().User().Set(user::LanguageNumber, c.wanted);
     f->language.SelectLanguage();
     EXPECT_EQ(f.session().StartupMessages, c.messages) << c.what;
-    EXPECT_EQ(f.session().User().Get(user::LanguageNumber), c.wanted ? c.wanted : c.number_after) << c.what;
+    EXPECT_EQ(f.session().User().Get(user::LanguageNumber), c.wanted ? c.wanted : c.number_after)
+        << c.what;
     EXPECT_EQ(f->Text(1), c.prompt1) << c.what;
-    const bool logged = f.dir.Read("YOXI.LOG").find("WARNING: Unable to open any .RAL file.") != std::string::npos;
+    const bool logged =
+        f.dir.Read("YOXI.LOG").find("WARNING: Unable to open any .RAL file.") != std::string::npos;
     EXPECT_EQ(logged, !languages && !c.english_ral) << c.what;
     f->language.CloseLanguage();
     EXPECT_EQ(f->language.PromptCount, 0) << c.what;
@@ -116,7 +126,12 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
 
 TEST(FormatDate, FourFormatsAndInvalidDates) {
   DoorFixture f;
-  struct { std::string date; uint8_t format; uint8_t user_format; std::string expected; } cases[] = {
+  struct {
+    std::string date;
+    uint8_t format;
+    uint8_t user_format;
+    std::string expected;
+  } cases[] = {
       {"12-25-94", 1, 0, "25-12-94 "},
       {"12-25-94", 2, 0, "12-25-94 "},
       {"12-25-94", 3, 0, "94-12-25 "},
@@ -128,14 +143,15 @@ TEST(FormatDate, FourFormatsAndInvalidDates) {
       {"01-31-99", 0, 7, "31-Jan-99"},
       {"01-31-99", 9, 1, "31-Jan-99"},
       {"01-31-99", 0, 2, "01-31-99 "},
-      {" 1-31-99", 1, 0, "31- 1-99 "},   // digits copied as stored
+      {" 1-31-99", 1, 0, "31- 1-99 "},  // digits copied as stored
       {"01-31-99 and more", 3, 0, "99-01-31 "},
       {"1-3", 1, 0, "Invalid  "},
       {"", 4, 0, "Invalid  "},
   };
   for (const auto& c : cases) {
     f.session().User().Set(user::DateFormat, c.user_format);
-    EXPECT_EQ(f->language.FormatDate(c.date, c.format), c.expected) << c.date << " " << int(c.format);
+    EXPECT_EQ(f->language.FormatDate(c.date, c.format), c.expected)
+        << c.date << " " << int(c.format);
   }
 }
 

@@ -18,7 +18,10 @@ constexpr Switches kInOut{true, true, false};
 constexpr Switches kAll{true, true, true};
 
 TEST(Switches, ControlFileLines) {
-  struct { std::vector<std::string> lines; Switches expected; } cases[] = {
+  struct {
+    std::vector<std::string> lines;
+    Switches expected;
+  } cases[] = {
       {{}, kNone},
       {{"inbound=yes"}, kIn},
       {{"OutBound=Yes"}, kOut},
@@ -28,11 +31,15 @@ TEST(Switches, ControlFileLines) {
       {{"INBOUND=YES", "OUTBOUND=YES", "MESSAGE=YES", "INBOUND=NO"}, kAll},
       {{"; a comment", "OUTBOUND=YES"}, kOut},
   };
-  for (const auto& c : cases) EXPECT_EQ(SwitchesFromControlLines(c.lines), c.expected) << ::testing::PrintToString(c.lines);
+  for (const auto& c : cases)
+    EXPECT_EQ(SwitchesFromControlLines(c.lines), c.expected) << ::testing::PrintToString(c.lines);
 }
 
 TEST(Switches, CommandLineWords) {
-  struct { std::vector<std::string> words; Switches expected; } cases[] = {
+  struct {
+    std::vector<std::string> words;
+    Switches expected;
+  } cases[] = {
       {{}, kNone},
       {{"i", "o"}, kInOut},
       {{"O", "M"}, kOut},
@@ -44,11 +51,16 @@ TEST(Switches, CommandLineWords) {
       {{"O", "ALL"}, kOut},
       {{"I", "O", "M"}, kInOut},
   };
-  for (const auto& c : cases) EXPECT_EQ(SwitchesFromWords(c.words), c.expected) << ::testing::PrintToString(c.words);
+  for (const auto& c : cases)
+    EXPECT_EQ(SwitchesFromWords(c.words), c.expected) << ::testing::PrintToString(c.words);
 }
 
 TEST(Switches, TheControlFileInTheSystemDirectoryWinsOverTheWords) {
-  struct { bool control_file; std::string content; Switches expected; } cases[] = {
+  struct {
+    bool control_file;
+    std::string content;
+    Switches expected;
+  } cases[] = {
       {true, "", kNone},  // an empty control file: the words are not looked at
       {true, "message=yes\r\n", kMessage},
       {false, "", kAll},
