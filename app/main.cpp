@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
     return zeb::CheckInstallation(door, options.words, std::cout);
   }
 
+  // From here on a hang-up is noticed by the time watch, even one that comes while the
+  // door is still starting.
+  yoxi::InstallHangupSignals();
+
   // A local session has no caller link, so the terminal the door was started on is the
   // console even when it is also standard input and output.
   auto host = std::make_unique<yoxi::HostLayer>(options);
@@ -140,7 +144,6 @@ int main(int argc, char** argv) {
                  "no console (--console=none, or no terminal to use); nothing was changed.\n";
     return 0;
   }
-  yoxi::InstallHangupSignals();
   const yoxi::HangupGuard guard(host->platform());
 
   int code = 0;
