@@ -8,7 +8,6 @@
 namespace yoxi {
 
 class Door;
-struct LocalTime;
 
 class StatusLine {
  public:
