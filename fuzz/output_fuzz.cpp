@@ -6,9 +6,8 @@
 // of 23 rows) and whether tick codes are on; the second the size of the writes the rest
 // is cut into. After every write the local screen's window and cursor must be in their
 // place and, on an ANSI or AVATAR terminal, the caller's colour must be the local one.
-// On an AVATAR terminal, when the text carries no display codes (bytes 6 and 11, whose
-// expansions are texts of their own), a second door fed the bytes the caller received
-// must show the same picture.
+// On an AVATAR terminal a second door that draws the bytes the caller received as an
+// AVATAR terminal would must show the same picture.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
@@ -96,12 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t piece = data[1] % 64 + 1;
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   const bool avatar = mode % 3 == 2;
-  const bool mirrored =
-      avatar && text.find('\x06') == std::string::npos && text.find('\x0b') == std::string::npos;
 
   FuzzDoor fuzz(mode);
   std::unique_ptr<FuzzDoor> mirror;
-  if (mirrored) mirror = std::make_unique<FuzzDoor>(mode, /*mirror=*/true);
+  if (avatar) mirror = std::make_unique<FuzzDoor>(mode, /*mirror=*/true);
   Door& door = *fuzz.door;
   try {
     for (size_t at = 0; at < text.size(); at += piece) {
@@ -112,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the caller's colour differs from the local one");
       }
       if (mirror) {
-        mirror->door->output.Write(fuzz.link->TakeSent());
+        mirror->door->output.Interpret(fuzz.link->TakeSent());
         CheckScreen(*mirror->door);
         // The rows of the window: the status line below it is the sysop's alone.
         const auto& local = door.screen.video.cells;

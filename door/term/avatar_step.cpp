@@ -48,10 +48,10 @@ size_t AvatarInterpreter::CompleteLength() const {
   }
 }
 
-void AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
+bool AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
   if (sequence_.empty() && ch != kClear && ch != kLead && ch != kRepeat) {
     out += static_cast<char>(ch);
-    return;
+    return false;
   }
   sequence_ += static_cast<char>(ch);
   if (At(sequence_, 0) == kLead && sequence_.size() == 2) {
@@ -59,15 +59,16 @@ void AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
     if (!((command >= 1 && command <= 14) || command == kRepeat)) {
       out += sequence_;
       sequence_.clear();
-      return;
+      return true;
     }
   }
   const size_t length = CompleteLength();
   if (length != 0 && sequence_.size() == length) {
     Execute();
-    return;
+    return false;
   }
   if (sequence_.size() >= kCapacity) sequence_.clear();
+  return false;
 }
 
 void AvatarInterpreter::Execute() {

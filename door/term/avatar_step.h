@@ -22,9 +22,12 @@ class AvatarInterpreter {
 
   static constexpr size_t kCapacity = 255;
 
-  // Appends to out what goes on to the expander: the character itself when no code is
-  // open and it starts none; the two bytes of an invalid 22 code; otherwise nothing.
-  void AvatarStep(uint8_t ch, std::string& out);
+  // Appends to out what goes on: the character itself when no code is open and it
+  // starts none; the two bytes of an invalid 22 code; otherwise nothing. True when out
+  // holds the two bytes of an invalid code: they were a pending code, so they are
+  // ordinary text that no tick code or display code may take, and the caller gets them
+  // together.
+  bool AvatarStep(uint8_t ch, std::string& out);
   bool Pending() const { return !sequence_.empty(); }
 
   // While on, printable characters are inserted on the local screen (22, 9).

@@ -136,12 +136,26 @@ void DoorOutput::DeviceWrite(std::string_view text) {
     }
 
     after_avatar.clear();
-    st.avatar.AvatarStep(ch, after_avatar);
+    const bool literal = st.avatar.AvatarStep(ch, after_avatar);
     joined.clear();
-    for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+    if (literal) {
+      joined = after_avatar;
+    } else {
+      for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+    }
     if (joined.empty()) continue;
     door_.port.SendText(joined);
     for (const char c : joined) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+  }
+}
+
+void DoorOutput::Interpret(std::string_view bytes) {
+  State& st = *state_;
+  std::string out;
+  for (const char ch : bytes) {
+    out.clear();
+    st.avatar.AvatarStep(static_cast<uint8_t>(ch), out);
+    for (const char c : out) st.ansi.AnsiStep(static_cast<uint8_t>(c));
   }
 }
 

@@ -40,6 +40,10 @@ class DoorOutput {
   void RepaintRemote();
   // The AVATAR and ANSI steps' insert mode (screen control turns it off).
   void SetAvatarInsertMode(bool on);
+  // Draws received bytes on the local screen as an AVATAR and ANSI terminal draws them:
+  // the AVATAR step and the ANSI step, without tick codes or display codes. The tests
+  // judge the caller's side of an AVATAR call with it, on a second door.
+  void Interpret(std::string_view bytes);
   bool AvatarInsertMode() const;
 
  private:

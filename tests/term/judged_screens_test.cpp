@@ -3,7 +3,8 @@
 //
 // In ANSI mode the judge is libvterm (tests/support/vterm_judge.h). In AVATAR mode
 // libvterm knows no AVATAR, so the judge of the caller's side is the door's own
-// interpreter on a second door, fed the received bytes with tick codes off: it checks
+// interpreter on a second door, drawing the received bytes as a terminal (the AVATAR
+// and ANSI steps, no tick codes or display codes): it checks
 // that every code screen control and the tick codes send draws what the local
 // operations drew.
 //
@@ -34,7 +35,7 @@ class CallerSide {
     if (terminal_ == Terminal::kAnsi) {
       vterm_.Feed(bytes);
     } else {
-      mirror_.door->output.Write(bytes);
+      mirror_.door->output.Interpret(bytes);
     }
   }
   std::string Differences(TermDoor& door) {
