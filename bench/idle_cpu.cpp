@@ -61,7 +61,9 @@ long long RunNanoseconds(pid_t pid) {
   return ns;
 }
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Sends bytes and waits until the caller has received the echo after what came before.
 bool SendAndAwait(ZebProcess& door, const std::string& key, const std::string& echo) {
@@ -112,7 +114,8 @@ int main(int argc, char** argv) {
   }
   std::sort(latencies.begin(), latencies.end());
   auto percentile = [&](double p) {
-    return latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * static_cast<double>(latencies.size())))];
+    return latencies[std::min(latencies.size() - 1,
+                              static_cast<size_t>(p * static_cast<double>(latencies.size())))];
   };
 
   // On to the end of the report: no message after all, then the last prompt.
@@ -147,20 +150,25 @@ int main(int argc, char** argv) {
 
   const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::printf("idle at \"Press (Enter) to continue:\" for %.1f s\n", idle_ms / 1000);
-  std::printf("  processor time (stat):      %lld ticks = %.1f ms = %.3f %% of one core (target < 0.2 %%)\n",
-              ticks_used, static_cast<double>(ticks_used) * tick_ms,
-              100.0 * static_cast<double>(ticks_used) * tick_ms / idle_ms);
+  std::printf(
+      "  processor time (stat):      %lld ticks = %.1f ms = %.3f %% of one core (target < 0.2 "
+      "%%)\n",
+      ticks_used, static_cast<double>(ticks_used) * tick_ms,
+      100.0 * static_cast<double>(ticks_used) * tick_ms / idle_ms);
   if (ns_before >= 0) {
-    std::printf("  processor time (schedstat): %.2f ms = %.4f %% of one core\n", static_cast<double>(ns_used) / 1e6,
+    std::printf("  processor time (schedstat): %.2f ms = %.4f %% of one core\n",
+                static_cast<double>(ns_used) / 1e6,
                 100.0 * static_cast<double>(ns_used) / 1e6 / idle_ms);
   }
   std::printf("key-to-echo latency over %d keys from the caller (target p99 < 5 ms)\n", keys);
-  std::printf("  p50 %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms\n", percentile(0.50), percentile(0.90),
-              percentile(0.99), latencies.back());
-  std::printf("caller hung up at the prompt: the door ended after %.1f ms with exit code %d "
-              "(target within 1000 ms)\n",
-              end_ms, code);
-  std::printf("log: %s", bbs.Log().find("Carrier lost.") != std::string::npos ? "\"Carrier lost.\" written\n"
-                                                                            : "no \"Carrier lost.\" line!\n");
+  std::printf("  p50 %.3f ms   p90 %.3f ms   p99 %.3f ms   max %.3f ms\n", percentile(0.50),
+              percentile(0.90), percentile(0.99), latencies.back());
+  std::printf(
+      "caller hung up at the prompt: the door ended after %.1f ms with exit code %d "
+      "(target within 1000 ms)\n",
+      end_ms, code);
+  std::printf("log: %s", bbs.Log().find("Carrier lost.") != std::string::npos
+                             ? "\"Carrier lost.\" written\n"
+                             : "no \"Carrier lost.\" line!\n");
   return 0;
 }

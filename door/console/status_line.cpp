@@ -4,8 +4,8 @@
 
 #include "door/console/status_pages.h"
 #include "door/door.h"
-#include "platform/failure.h"
 #include "door/term/text.h"
+#include "platform/failure.h"
 
 namespace yoxi {
 
@@ -14,13 +14,13 @@ namespace {
 constexpr int kLine1Row = 23;  // 0-based screen rows of the status line
 constexpr int kLine2Row = 24;
 constexpr int kDoorRowsWithStatus = 23;
-constexpr uint8_t kPlainColour = 7;       // light grey on black: the line removed
+constexpr uint8_t kPlainColour = 7;  // light grey on black: the line removed
 constexpr uint8_t kBlink = 128;
-constexpr int kMinutesColumn = 22;        // 0-based: column 23
-constexpr int kWantsChatColumn = 56;      // column 57
-constexpr int kClockColumn = 67;          // column 68
-constexpr size_t kPagingTimeWidth = 5;    // HH:MM
-constexpr size_t kPagingTimeStride = 6;   // one length byte and five characters
+constexpr int kMinutesColumn = 22;       // 0-based: column 23
+constexpr int kWantsChatColumn = 56;     // column 57
+constexpr int kClockColumn = 67;         // column 68
+constexpr size_t kPagingTimeWidth = 5;   // HH:MM
+constexpr size_t kPagingTimeStride = 6;  // one length byte and five characters
 
 constexpr const char* kPageStatFile = "PageStat.RA";
 
@@ -28,7 +28,8 @@ constexpr const char* kPageStatFile = "PageStat.RA";
 
 uint8_t StatusLine::StatusColour() const {
   const ConfigImage& c = door_.session.Config;
-  return static_cast<uint8_t>(c.Get(config::StatusBackground) * 16 + c.Get(config::StatusForeground));
+  return static_cast<uint8_t>(c.Get(config::StatusBackground) * 16 +
+                              c.Get(config::StatusForeground));
 }
 
 uint8_t StatusLine::WantsChatColour() const {
@@ -90,7 +91,8 @@ void StatusLine::RefreshStatusLine() {
     const int minutes = s.ExitInfo.Get(exitinfo::MinutesLeft);
     const int wants_chat = s.ExitInfo.Get(exitinfo::WantsChat) ? 1 : 0;
     if (minutes != drawn_minutes_ || wants_chat != drawn_wants_chat_) {
-      Draw(kMinutesColumn, kLine2Row, PadRight(std::to_string(minutes) + " mins ", 10), StatusColour());
+      Draw(kMinutesColumn, kLine2Row, PadRight(std::to_string(minutes) + " mins ", 10),
+           StatusColour());
       if (wants_chat) Draw(kWantsChatColumn, kLine2Row, "[WANTS CHAT]", WantsChatColour());
       drawn_minutes_ = minutes;
       drawn_wants_chat_ = wants_chat;
@@ -116,7 +118,8 @@ int StatusLine::ReadPagingMode() {
   const std::optional<std::string> line = file->ReadLine(255);
   if (!line) return 1;
   const std::string text = Trim(*line);
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (text.empty() ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return 1;
   }
   return TextToInt(text);

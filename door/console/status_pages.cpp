@@ -56,30 +56,29 @@ StatusPageText CallSummary(Door& door, bool paging_allowed) {
 StatusPageText Phones(Door& door) {
   const RecordView u = door.session.User();
   Language& l = door.language;
-  const std::string line1 = Cut(PadTo("Voice#: " + u.Get(user::VoicePhone), 22), 29) +
-                            "Last Call    : " + u.Get(user::LastTime) + " on " +
-                            l.FormatDate(u.Get(user::LastDate), kDateFormatDdMmmYy) +
-                            "  First Call : " +
-                            l.FormatDate(u.Get(user::FirstDate), kDateFormatDdMmmYy);
+  const std::string line1 =
+      Cut(PadTo("Voice#: " + u.Get(user::VoicePhone), 22), 29) +
+      "Last Call    : " + u.Get(user::LastTime) + " on " +
+      l.FormatDate(u.Get(user::LastDate), kDateFormatDdMmmYy) +
+      "  First Call : " + l.FormatDate(u.Get(user::FirstDate), kDateFormatDdMmmYy);
   std::string line2 = Cut(PadTo("Data #: " + u.Get(user::DataPhone), 22), 29) +
                       "Times Called : " + Number(u.Get(user::NumberOfCalls));
   const uint8_t age = AgeFromBirthDate(u.Get(user::BirthDate), door.clock().Now());
   line2 = PadTo(line2, 47) + "Age : " + Number(age);
-  line2 = PadTo(line2, 58) + "Birthdate : " +
-          l.FormatDate(u.Get(user::BirthDate), kDateFormatDdMmmYy);
+  line2 =
+      PadTo(line2, 58) + "Birthdate : " + l.FormatDate(u.Get(user::BirthDate), kDateFormatDdMmmYy);
   return {Cut(line1), Cut(line2)};
 }
 
 StatusPageText Transfers(Door& door) {
   const RecordView u = door.session.User();
-  std::string line1 = "UpLoads: " + Number(u.Get(user::UploadK)) + "k, " +
-                      Number(u.Get(user::Uploads)) + " files";
+  std::string line1 =
+      "UpLoads: " + Number(u.Get(user::UploadK)) + "k, " + Number(u.Get(user::Uploads)) + " files";
   line1 = PadTo(line1, 32) + "Downloads: " + Number(u.Get(user::DownloadK)) + "k, " +
           Number(u.Get(user::Downloads)) + " files";
-  const std::string line2 = "Flags: (A):" + FlagText(u.Get(user::FlagsA)) +
-                            "  (B):" + FlagText(u.Get(user::FlagsB)) +
-                            "  (C):" + FlagText(u.Get(user::FlagsC)) +
-                            "  (D):" + FlagText(u.Get(user::FlagsD));
+  const std::string line2 =
+      "Flags: (A):" + FlagText(u.Get(user::FlagsA)) + "  (B):" + FlagText(u.Get(user::FlagsB)) +
+      "  (C):" + FlagText(u.Get(user::FlagsC)) + "  (D):" + FlagText(u.Get(user::FlagsD));
   return {Cut(line1), Cut(line2)};
 }
 
@@ -90,8 +89,8 @@ StatusPageText SystemAndEvent(Door& door) {
   line1 = PadTo(Cut(line1), 67) + "[Time:" + TimeText(door.clock().Now()) + "]";
   std::string line2 = "Next Event: none, errlvl: 0";
   if (s.ExitInfo.Get(exitinfo::EventStatus) == 1) {
-    line2 = "Next Event: " + s.ExitInfo.Get(exitinfo::EventStartTime) + ", errlvl: " +
-            Number(s.ExitInfo.Get(exitinfo::EventErrorLevel));
+    line2 = "Next Event: " + s.ExitInfo.Get(exitinfo::EventStartTime) +
+            ", errlvl: " + Number(s.ExitInfo.Get(exitinfo::EventErrorLevel));
   }
   const std::string comment = Trim(s.User().Get(user::Comment));
   if (!comment.empty()) line2 += ", Com: " + comment;
@@ -135,22 +134,43 @@ StatusPageText Help() {
 
 }  // namespace
 
-std::string StatusAboutLine1() { return "ZEB/AT 1.01/GAMMA (Ombrel): today's callers, who is on line, today's activity"; }
+std::string StatusAboutLine1() {
+  return "ZEB/AT 1.01/GAMMA (Ombrel): today's callers, who is on line, today's activity";
+}
 std::string StatusAboutLine2() { return "A door made with the YOXI v3.00 door kit for RA"; }
 
 StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
   StatusPageText text;
   switch (page) {
-    case 1: text = CallSummary(door, paging_allowed); break;
-    case 2: text = Phones(door); break;
-    case 3: text = Transfers(door); break;
-    case 4: text = SystemAndEvent(door); break;
-    case 5: text = MessagesAndLanguage(door); break;
-    case 6: text = {Centred(StatusAboutLine1()), Centred(StatusAboutLine2())}; break;
-    case 7: text = IemsiTerminal(door); break;
-    case 8: text = {"   ", "   "}; break;
-    case 9: text = Help(); break;
-    default: break;
+    case 1:
+      text = CallSummary(door, paging_allowed);
+      break;
+    case 2:
+      text = Phones(door);
+      break;
+    case 3:
+      text = Transfers(door);
+      break;
+    case 4:
+      text = SystemAndEvent(door);
+      break;
+    case 5:
+      text = MessagesAndLanguage(door);
+      break;
+    case 6:
+      text = {Centred(StatusAboutLine1()), Centred(StatusAboutLine2())};
+      break;
+    case 7:
+      text = IemsiTerminal(door);
+      break;
+    case 8:
+      text = {"   ", "   "};
+      break;
+    case 9:
+      text = Help();
+      break;
+    default:
+      break;
   }
   text.line1 = PadRight(Cut(text.line1), kWidth);
   text.line2 = PadRight(Cut(text.line2), kWidth);

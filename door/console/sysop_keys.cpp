@@ -4,9 +4,9 @@
 #include <string>
 
 #include "door/door.h"
-#include "platform/failure.h"
 #include "door/session/configuration.h"
 #include "door/term/text.h"
+#include "platform/failure.h"
 
 namespace yoxi {
 
@@ -27,7 +27,16 @@ bool IsFunctionKey(uint8_t code) { return code >= scan::kF1 && code <= scan::kF1
 // or tick codes: line noise never contains them.
 bool InterpretedByOutput(uint8_t ch) {
   switch (ch) {
-    case 1: case 6: case 11: case 12: case 17: case 19: case 22: case 23: case 25: case 26:
+    case 1:
+    case 6:
+    case 11:
+    case 12:
+    case 17:
+    case 19:
+    case 22:
+    case 23:
+    case 25:
+    case 26:
     case 96:
       return true;
     default:

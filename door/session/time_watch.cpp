@@ -3,8 +3,8 @@
 #include <string>
 
 #include "door/door.h"
-#include "platform/failure.h"
 #include "door/term/text.h"
+#include "platform/failure.h"
 #include "platform/hangup_signals.h"
 
 namespace yoxi {
@@ -13,9 +13,9 @@ namespace {
 
 constexpr uint16_t kWrappedMinutes = 60000;  // above this MinutesLeft went below 0
 
-constexpr uint16_t kTimeWarningText = 65;      // "WARNING -- Time remaining:"
-constexpr uint16_t kMinutesText = 40;          // "minutes"
-constexpr uint16_t kTimeExceededText = 64;     // "Sorry, daily time limit exceeded ..."
+constexpr uint16_t kTimeWarningText = 65;   // "WARNING -- Time remaining:"
+constexpr uint16_t kMinutesText = 40;       // "minutes"
+constexpr uint16_t kTimeExceededText = 64;  // "Sorry, daily time limit exceeded ..."
 constexpr uint16_t kInactivityWarningText = 67;
 constexpr uint16_t kInactivityTimeoutText = 66;
 

@@ -15,13 +15,13 @@ struct ControlKey {
   uint8_t scan;
 };
 constexpr ControlKey kControlKeys[] = {
-    {1, 115},    // Ctrl-A: Ctrl-Left
-    {3, 81},     // Ctrl-C: PgDn
-    {6, 116},    // Ctrl-F: Ctrl-Right
-    {7, 83},     // Ctrl-G: Del
-    {18, 73},    // Ctrl-R: PgUp
-    {22, 82},    // Ctrl-V: Ins
-    {127, 83},   // DEL: Del
+    {1, 115},   // Ctrl-A: Ctrl-Left
+    {3, 81},    // Ctrl-C: PgDn
+    {6, 116},   // Ctrl-F: Ctrl-Right
+    {7, 83},    // Ctrl-G: Del
+    {18, 73},   // Ctrl-R: PgUp
+    {22, 82},   // Ctrl-V: Ins
+    {127, 83},  // DEL: Del
 };
 
 // The final byte of a caller's ESC "[" sequence and the key it is.

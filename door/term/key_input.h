@@ -25,7 +25,7 @@ class KeyInput {
   // How often the door polls for the scan code after a NUL from the caller.
   static constexpr int kNulPolls = 255;
 
-  std::string LocalKeys;   // at most 255 bytes; keys are added while it holds < 250
+  std::string LocalKeys;  // at most 255 bytes; keys are added while it holds < 250
   std::string RemoteKeys;
   bool LastKeyLocal = false;
 

@@ -63,10 +63,13 @@ class ConsoleDoor {
   // Row (1-based) of the sysop's screen as text.
   std::string Row(int row) const {
     std::string text;
-    for (int c = 0; c < kScreenColumns; ++c) text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
+    for (int c = 0; c < kScreenColumns; ++c)
+      text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
     return text;
   }
-  uint8_t Attr(int row, int column) const { return door->screen.video.at(column - 1, row - 1).attr; }
+  uint8_t Attr(int row, int column) const {
+    return door->screen.video.at(column - 1, row - 1).attr;
+  }
 
   TempDir dir;
   MapEnvironment env;

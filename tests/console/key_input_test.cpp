@@ -44,26 +44,14 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
     std::string typed;
     std::string queued;
   } cases[] = {
-      {"a", "a"},
-      {"\x1b[A", Ext(72)},
-      {"\x1b[B", Ext(80)},
-      {"\x1b[C", Ext(77)},
-      {"\x1b[D", Ext(75)},
-      {"\x1b[H", Ext(71)},
-      {"\x1b[K", Ext(79)},
-      {"\x1b", "\x1b"},
-      {"\x1bx", "\x1bx"},
-      {"\x1b[Z", "\x1b[Z"},
-      {"\x1b[", "\x1b["},                  // the caller dropped off after ESC [
-      {"\x01", Ext(115)},
-      {"\x03", Ext(81)},
-      {"\x06", Ext(116)},
-      {"\x07", Ext(83)},
-      {"\x12", Ext(73)},
-      {"\x16", Ext(82)},
-      {"\x7f", Ext(83)},
-      {"\0;"s, Ext(59)},                   // an extended key sent as NUL and scan code
-      {"\0"s, ""},                         // a NUL with nothing behind it is dropped
+      {"a", "a"},           {"\x1b[A", Ext(72)}, {"\x1b[B", Ext(80)},
+      {"\x1b[C", Ext(77)},  {"\x1b[D", Ext(75)}, {"\x1b[H", Ext(71)},
+      {"\x1b[K", Ext(79)},  {"\x1b", "\x1b"},    {"\x1bx", "\x1bx"},
+      {"\x1b[Z", "\x1b[Z"}, {"\x1b[", "\x1b["},  // the caller dropped off after ESC [
+      {"\x01", Ext(115)},   {"\x03", Ext(81)},   {"\x06", Ext(116)},
+      {"\x07", Ext(83)},    {"\x12", Ext(73)},   {"\x16", Ext(82)},
+      {"\x7f", Ext(83)},    {"\0;"s, Ext(59)},  // an extended key sent as NUL and scan code
+      {"\0"s, ""},                              // a NUL with nothing behind it is dropped
       {"\r", "\r"},
   };
   for (const auto& c : cases) {
@@ -89,7 +77,9 @@ TEST_F(KeyInputTest, LoneEscIsQueuedAfterTheBoundedWait) {
 class LateLink : public FakeLink {
  public:
   explicit LateLink(FakeClock& clock) : clock_(clock) {}
-  void TypeAfter(int milliseconds, std::string bytes) { late_.push_back({Now() + milliseconds, std::move(bytes)}); }
+  void TypeAfter(int milliseconds, std::string bytes) {
+    late_.push_back({Now() + milliseconds, std::move(bytes)});
+  }
   bool CharWaiting() override {
     Arrive();
     return FakeLink::CharWaiting();
@@ -122,10 +112,10 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
     std::string queued;
   } cases[] = {
       {"\x1b", 30, "[A", Ext(72)},
-      {"\x1b", 150, "[A", "\x1b[A"},   // too late: ESC, "[" and "A" as three keys
+      {"\x1b", 150, "[A", "\x1b[A"},  // too late: ESC, "[" and "A" as three keys
       {"\x1b[", 30, "D", Ext(75)},
       {"\x1b[", 150, "D", "\x1b[D"},
-      {"\0"s, 30, ";", ";"},            // a NUL is not waited for
+      {"\0"s, 30, ";", ";"},  // a NUL is not waited for
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gap_ms);
@@ -167,7 +157,9 @@ TEST_F(KeyInputTest, ExtendedKeysAreNeverSplitByTheOtherSide) {
   EXPECT_EQ(Drain(), Ext(75) + "b");
 
   // Keys from both sides around extended keys, in the order the rules give.
-  bbs.link()->Type("1\x1b[B" "2");
+  bbs.link()->Type(
+      "1\x1b[B"
+      "2");
   bbs.console.Press("L");
   bbs.console.PressExtended(77);
   Poll();

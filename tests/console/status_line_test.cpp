@@ -19,7 +19,8 @@ struct Piece {
 };
 std::string Row(const std::vector<Piece>& pieces) {
   std::string row(80, ' ');
-  for (const Piece& p : pieces) row.replace(static_cast<size_t>(p.column - 1), p.text.size(), p.text);
+  for (const Piece& p : pieces)
+    row.replace(static_cast<size_t>(p.column - 1), p.text.size(), p.text);
   return row;
 }
 
@@ -77,13 +78,20 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          s.RemoteAvatar = true;
          s.LineNumber = 12;
        },
-       Row({{1, std::string(35, 'N') + " from " + std::string(9, 'L')}, {52, "[EMSI]"},
-            {59, "[PAGE ON]"}, {70, "[Line:12]"}}),
-       Row({{1, "Security: 20    Time: 60 mins"}, {39, "[SN]"}, {44, "[ANSI]"}, {51, "[AVT]"},
+       Row({{1, std::string(35, 'N') + " from " + std::string(9, 'L')},
+            {52, "[EMSI]"},
+            {59, "[PAGE ON]"},
+            {70, "[Line:12]"}}),
+       Row({{1, "Security: 20    Time: 60 mins"},
+            {39, "[SN]"},
+            {44, "[ANSI]"},
+            {51, "[AVT]"},
             {70, "[F9]=Help"}})},
       {"error-free modem", 1,
        [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::ErrorFreeConnect, true); },
-       Row({{1, "JOHN SMITH from LONDON at 2400/V42BIS bps"}, {59, "[PAGE ON]"}, {70, "[Line: 3]"}}),
+       Row({{1, "JOHN SMITH from LONDON at 2400/V42BIS bps"},
+            {59, "[PAGE ON]"},
+            {70, "[Line: 3]"}}),
        Row({{1, "Security: 20    Time: 60 mins"}, {44, "[ANSI]"}, {70, "[F9]=Help"}})},
       {"phones and dates", 2,
        [](DoorSession&, RecordView u) {
@@ -92,8 +100,11 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          u.Set(user::FirstDate, "01-02-90");
          u.Set(user::BirthDate, "07-04-60");
        },
-       Row({{1, "Voice#: 01-555-1234"}, {23, "Last Call    : 20:15 on 25-Dec-94  First Call : 02-Jan-90"}}),
-       Row({{1, "Data #: 01-555-9876"}, {23, "Times Called : 12"}, {48, "Age : 35"},
+       Row({{1, "Voice#: 01-555-1234"},
+            {23, "Last Call    : 20:15 on 25-Dec-94  First Call : 02-Jan-90"}}),
+       Row({{1, "Data #: 01-555-9876"},
+            {23, "Times Called : 12"},
+            {48, "Age : 35"},
             {59, "Birthdate : 04-Jul-60"}})},
       {"born this year", 2,
        [](DoorSession&, RecordView u) {
@@ -101,7 +112,10 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          u.Set(user::BirthDate, "01-01-96");
        },
        Row({{1, "Voice#:"}, {23, "Last Call    : 20:15 on 25-Dec-94  First Call : 02-Jan-90"}}),
-       Row({{1, "Data #:"}, {23, "Times Called : 12"}, {48, "Age : 0"}, {59, "Birthdate : 01-Jan-96"}})},
+       Row({{1, "Data #:"},
+            {23, "Times Called : 12"},
+            {48, "Age : 0"},
+            {59, "Birthdate : 01-Jan-96"}})},
       {"transfers and flags", 3,
        [](DoorSession&, RecordView u) {
          u.Set(user::UploadK, int32_t{120});
@@ -122,10 +136,13 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          s.ExitInfo.Set(exitinfo::EventErrorLevel, uint8_t{99});
          u.Set(user::Comment, "  pays by cheque  ");
        },
-       Row({{1, "Last Caller: Previous Caller    Total System Calls : 1234"}, {68, "[Time:12:00]"}}),
+       Row({{1, "Last Caller: Previous Caller    Total System Calls : 1234"},
+            {68, "[Time:12:00]"}}),
        Row({{1, "Next Event: 03:30, errlvl: 99, Com: pays by cheque"}})},
-      {"no event", 4, [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::EventStatus, uint8_t{0}); },
-       Row({{1, "Last Caller: Previous Caller    Total System Calls : 1234"}, {68, "[Time:12:00]"}}),
+      {"no event", 4,
+       [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::EventStatus, uint8_t{0}); },
+       Row({{1, "Last Caller: Previous Caller    Total System Calls : 1234"},
+            {68, "[Time:12:00]"}}),
        Row({{1, "Next Event: none, errlvl: 0"}})},
       {"messages and language", 5,
        [](DoorSession& s, RecordView u) {
@@ -136,12 +153,16 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          u.Set(user::Handle, "Jack");
          s.Language.Set(language::Name, "English");
        },
-       Row({{1, "Msgs posted    : 42"}, {30, "Highread : 1001"}, {59, "English"}, {68, "Group : 7"}}),
+       Row({{1, "Msgs posted    : 42"},
+            {30, "Highread : 1001"},
+            {59, "English"},
+            {68, "Group : 7"}}),
        Row({{1, "Netmail credit : 250"}, {30, "Handle   : Jack"}})},
       {"who made the door", 6, [](DoorSession&, RecordView) {},
        Row({{41 - static_cast<int>(StatusAboutLine1().size() / 2), StatusAboutLine1()}}),
        Row({{41 - static_cast<int>(StatusAboutLine2().size() / 2), StatusAboutLine2()}})},
-      {"no IEMSI", 7, [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::IemsiSession, false); },
+      {"no IEMSI", 7,
+       [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::IemsiSession, false); },
        Row({{1, "No IEMSI session established."}}), Row({})},
       {"IEMSI terminal of three words", 7,
        [](DoorSession& s, RecordView) {
@@ -161,7 +182,8 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
       {"empty", 8, [](DoorSession&, RecordView) {}, Row({}), Row({})},
       {"help", 9, [](DoorSession&, RecordView) {},
        Row({{1, "ALT: [C]hat [E]dit [J]Dos shell [H]angup [L]ockOut [N]extOn [Q]uit to BBS"}}),
-       Row({{6, "[S]ecurity [O]verride Paging  \x18-Inc Time \x19-Dec Time  [F1]-[F7]=Extra Stats"}})},
+       Row({{6,
+             "[S]ecurity [O]verride Paging  \x18-Inc Time \x19-Dec Time  [F1]-[F7]=Extra Stats"}})},
       {"off", 10, [](DoorSession&, RecordView) {}, Row({}), Row({})},
   };
   for (const auto& c : cases) {
@@ -265,7 +287,8 @@ TEST(PagingHours, TimesAreComparedStrictly) {
       {"10:00", "10:00", "10:00", false}, {"10:00", "10:00", "11:00", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WithinPagingHours(c.start, c.end, c.now), c.allowed) << c.start << "-" << c.end << " " << c.now;
+    EXPECT_EQ(WithinPagingHours(c.start, c.end, c.now), c.allowed)
+        << c.start << "-" << c.end << " " << c.now;
   }
 }
 
@@ -276,8 +299,8 @@ TEST(PagingAllowed, PageStatOverridesTheHours) {
     const char* end;
     bool allowed;
   } cases[] = {
-      {"2", "08:00", "22:00", false}, {"3", "22:00", "06:00", true},
-      {"1", "08:00", "22:00", true},  {"1", "22:00", "06:00", false},
+      {"2", "08:00", "22:00", false},    {"3", "22:00", "06:00", true},
+      {"1", "08:00", "22:00", true},     {"1", "22:00", "06:00", false},
       {nullptr, "08:00", "22:00", true}, {"paging", "22:00", "06:00", false},
   };
   for (const auto& c : cases) {

@@ -72,12 +72,12 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
     int page;
   } cases[] = {
       {kF2, false, "", 2},
-      {kF2, true, "", 1},                         // ignored completely
-      {kF8, false, "", 8},                        // a page, never a key
+      {kF2, true, "", 1},                           // ignored completely
+      {kF8, false, "", 8},                          // a page, never a key
       {kAltJ, false, std::string("\0\x24", 2), 1},  // no shell yet: an ordinary key
       {120, false, std::string("\0\x78", 2), 1},
-      {200, false, std::string("\0\xc8", 2), 1},    // beyond the table
-      {kAltS, true, "", 1},                         // no prompts while the editor runs
+      {200, false, std::string("\0\xc8", 2), 1},  // beyond the table
+      {kAltS, true, "", 1},                       // no prompts while the editor runs
       {kAltO, true, "", 1},
   };
   for (const auto& c : cases) {
@@ -122,7 +122,8 @@ TEST_F(SysopKeysTest, PagingOptionsWritePageStat) {
     char key;
     const char* pagestat;
     const char* shown;
-  } cases[] = {{'n', "3\r\n", "[PAGE ON] "}, {'O', "2\r\n", "[PAGE OFF]"}, {'h', "1\r\n", "[PAGE ON] "}};
+  } cases[] = {
+      {'n', "3\r\n", "[PAGE ON] "}, {'O', "2\r\n", "[PAGE OFF]"}, {'h', "1\r\n", "[PAGE ON] "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     Hotkey(kAltO, std::string("x") + c.key);
@@ -185,7 +186,8 @@ TEST_F(SysopKeysTest, LockOutShowsTheNoticeAndTakesEverything) {
   EXPECT_EQ(Security(), 0);
   EXPECT_EQ(bbs.MinutesLeft(), 0);
   EXPECT_EQ(bbs.MinutesUsed(), 30);
-  EXPECT_NE(bbs.link()->sent().find("Sorry, but your access to this system has been suspended by the sysop."),
+  EXPECT_NE(bbs.link()->sent().find(
+                "Sorry, but your access to this system has been suspended by the sysop."),
             std::string::npos);
   EXPECT_NE(bbs.Log().find("User disconnected after lockout message."), std::string::npos);
   EXPECT_FALSE(bbs.link()->Carrier());

@@ -12,7 +12,9 @@ namespace {
 // How often text occurs in what the caller received.
 int Count(const std::string& haystack, const std::string& needle) {
   int n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -110,7 +112,8 @@ TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
   watch.MinuteTicks = 0;
   const LocalTime before_midnight{1996, 3, 14, 4, 23, 59, 55, 0};
   const LocalTime after_midnight{1996, 3, 15, 5, 0, 0, 20, 0};
-  const uint16_t counted = static_cast<uint16_t>(TicksSinceMidnight(before_midnight) - watch.LastTick);
+  const uint16_t counted =
+      static_cast<uint16_t>(TicksSinceMidnight(before_midnight) - watch.LastTick);
   const uint16_t to_minute = TimeWatch::kTicksPerMinute - counted;
   LocalTime one_minute = after_midnight;
   while (TicksSinceMidnight(one_minute) - TicksSinceMidnight(after_midnight) < to_minute) {

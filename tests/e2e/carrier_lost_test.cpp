@@ -1,9 +1,8 @@
 // A lost caller never hangs the node: every way a caller can vanish, while the door
 // waits for a key, sits at the page prompt or writes a long list, ends the built zeb
 // through its shutdown with "Carrier lost." in the log and EXITINFO.BBS written back.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <functional>
@@ -84,7 +83,8 @@ TEST(CarrierLost, EveryWayACallerVanishesEndsTheDoor) {
 
     EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
     EXPECT_NE(bbs.Log().find("Program launched."), std::string::npos);
-    EXPECT_EQ(bbs.Log().find("Program terminated."), std::string::npos);  // not the report's own end
+    EXPECT_EQ(bbs.Log().find("Program terminated."),
+              std::string::npos);  // not the report's own end
     if (c.where == Where::kWritingList) {
       // The caller vanished in the middle of the list: who is on line never came.
       EXPECT_EQ(door.received().find("Door Dan"), std::string::npos);

@@ -29,7 +29,7 @@ inline constexpr std::string_view kUntouched = "99:99";
 class KeysBbs {
  public:
   struct Setup {
-    int callers = 3;          // today's callers in LASTCALL.BBS
+    int callers = 3;  // today's callers in LASTCALL.BBS
     bool message_offer = false;
     uint16_t minutes_left = 60;
     int16_t minutes_used = 5;
@@ -68,8 +68,8 @@ class KeysBbs {
       const int minute = i % 600;
       const std::string logon = (minute / 60 < 10 ? "0" : "") + std::to_string(minute / 60) + ":" +
                                 (minute % 60 < 10 ? "0" : "") + std::to_string(minute % 60);
-      calls.push_back({1, "Caller Number " + std::to_string(i + 1), "Town " + std::to_string(i % 97),
-                       2400, i + 1, logon, logon, 0});
+      calls.push_back({1, "Caller Number " + std::to_string(i + 1),
+                       "Town " + std::to_string(i % 97), 2400, i + 1, logon, logon, 0});
     }
     fixture::WriteLastCall(sys, calls);
     fixture::WriteUserOn(sys, {{"John Caller", 1, 2400, "Springfield", 0, 0},
@@ -92,7 +92,8 @@ class KeysBbs {
   ExitInfoRecord ExitInfo() const {
     ExitInfoRecord record;
     const std::string bytes = dir.Read("node/EXITINFO.BBS");
-    for (size_t i = 0; i < bytes.size() && i < record.bytes.size(); ++i) record.bytes[i] = static_cast<uint8_t>(bytes[i]);
+    for (size_t i = 0; i < bytes.size() && i < record.bytes.size(); ++i)
+      record.bytes[i] = static_cast<uint8_t>(bytes[i]);
     return record;
   }
 
@@ -103,7 +104,8 @@ class KeysBbs {
 
 // The sysop's console as a terminal shows it: what the door drew on the pseudo-terminal,
 // played through libvterm; each row as text (characters outside ASCII as "?").
-inline std::vector<std::string> ConsoleRows(std::string_view drawn, int rows = 25, int columns = 80) {
+inline std::vector<std::string> ConsoleRows(std::string_view drawn, int rows = 25,
+                                            int columns = 80) {
   VTerm* vt = vterm_new(rows, columns);
   vterm_set_utf8(vt, 1);
   VTermScreen* screen = vterm_obtain_screen(vt);

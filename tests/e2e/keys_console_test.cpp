@@ -51,7 +51,8 @@ bool ConsoleShows(ZebProcess& door, int row, int column, const std::string& text
   for (int round = 0; round < 60; ++round) {
     door.Receive(50);
     *rows = ConsoleRows(door.console_output());
-    if ((*rows)[static_cast<size_t>(row - 1)].compare(static_cast<size_t>(column - 1), text.size(), text) == 0) {
+    if ((*rows)[static_cast<size_t>(row - 1)].compare(static_cast<size_t>(column - 1), text.size(),
+                                                      text) == 0) {
       return true;
     }
   }
@@ -69,20 +70,20 @@ TEST(KeysEndToEnd, SysopsKeysSwitchPagesAndChangeTheCall) {
     int column;
     std::string text;
   } steps[] = {
-      {"\x1b[11~", 24, 1, "John Caller from Springfield at 2400 bps"},   // F1
+      {"\x1b[11~", 24, 1, "John Caller from Springfield at 2400 bps"},  // F1
       {"", 24, 59, "[PAGE ON]"},
       {"", 24, 70, "[Line: 1]"},
       {"", 25, 1, "Security: 20    Time: 60 mins"},
       {"", 25, 44, "[ANSI]"},
       {"", 25, 70, "[F9]=Help"},
-      {"\x1bOQ", 24, 1, "Voice#: "},                                      // F2
+      {"\x1bOQ", 24, 1, "Voice#: "},  // F2
       {"", 25, 23, "Times Called : 12"},
-      {"\x1b[20~", 24, 1, "ALT: [C]hat [E]dit [J]Dos shell"},            // F9
-      {"\x1b[21~", 24, 1, std::string(80, ' ')},                          // F10
+      {"\x1b[20~", 24, 1, "ALT: [C]hat [E]dit [J]Dos shell"},  // F9
+      {"\x1b[21~", 24, 1, std::string(80, ' ')},               // F10
       {"", 25, 1, std::string(80, ' ')},
-      {"\x1bOP", 24, 1, "John Caller from Springfield"},                  // F1 again
-      {"\x1bn", 25, 39, "[SN]"},                                          // Alt-N
-      {"\x1b[A", 25, 23, "61 mins"},                                      // Up: a minute more
+      {"\x1bOP", 24, 1, "John Caller from Springfield"},  // F1 again
+      {"\x1bn", 25, 39, "[SN]"},                          // Alt-N
+      {"\x1b[A", 25, 23, "61 mins"},                      // Up: a minute more
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.text);
