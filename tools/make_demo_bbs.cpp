@@ -30,6 +30,19 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A whole decimal number, or a failure that names the text.
+long ParseNumber(const std::string& text) {
+  size_t used = 0;
+  long value = 0;
+  try {
+    value = std::stol(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size()) throw Failure("\"" + text + "\" is not a number");
+  return value;
+}
+
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return {};
@@ -79,7 +92,7 @@ struct Section {
   }
   long Number(const std::string& key, long fallback) const {
     const std::string v = Value(key);
-    return v.empty() ? fallback : std::stol(v);
+    return v.empty() ? fallback : ParseNumber(v);
   }
   bool Flag(const std::string& key, bool fallback = false) const {
     const std::string v = Value(key);
@@ -128,7 +141,7 @@ const std::string& Cell(const std::vector<std::string>& row, size_t i) {
 
 long NumberCell(const std::vector<std::string>& row, size_t i, long fallback = 0) {
   const std::string& c = Cell(row, i);
-  return c.empty() ? fallback : std::stol(c);
+  return c.empty() ? fallback : ParseNumber(c);
 }
 
 // A name from the description: a bare file name lives in the system directory.
@@ -149,21 +162,24 @@ std::tm Today() {
 std::pair<uint16_t, uint16_t> MonthDay(const std::string& text) {
   if (text.rfind("today", 0) == 0) {
     std::tm t = Today();
-    if (text.size() > 5) t.tm_mday -= std::stoi(text.substr(6));
+    if (text.size() > 5) t.tm_mday -= static_cast<int>(ParseNumber(text.substr(6)));
     std::mktime(&t);  // brings a day before the first back into the month before
     return {static_cast<uint16_t>(t.tm_mon + 1), static_cast<uint16_t>(t.tm_mday)};
   }
   if (text.size() != 5 || text[2] != '-')
     throw Failure("a date is today, today-N or MM-DD, not " + text);
-  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))),
-          static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
+  return {static_cast<uint16_t>(ParseNumber(text.substr(0, 2))),
+          static_cast<uint16_t>(ParseNumber(text.substr(3, 2)))};
 }
 
 std::pair<uint16_t, uint16_t> HourMinute(const std::string& text) {
   if (text.size() != 5 || text[2] != ':') throw Failure("a time is HH:MM, not " + text);
-  return {static_cast<uint16_t>(std::stoi(text.substr(0, 2))),
-          static_cast<uint16_t>(std::stoi(text.substr(3, 2)))};
+  return {static_cast<uint16_t>(ParseNumber(text.substr(0, 2))),
+          static_cast<uint16_t>(ParseNumber(text.substr(3, 2)))};
 }
+
+void MakeFile(const Section& s, const std::string& system, const std::string& output,
+              bool multi_line);
 
 void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
   const std::string system = fs::absolute(fs::path(output) / "system").lexically_normal().string();
@@ -174,6 +190,18 @@ void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
     if (s.name == "CONFIG.RA") multi_line = s.Flag("multi line");
 
   for (const Section& s : sections) {
+    try {
+      MakeFile(s, system, output, multi_line);
+    } catch (const Failure& e) {
+      throw Failure("in [" + s.name + "] at line " + std::to_string(s.line) + ": " + e.what());
+    }
+  }
+}
+
+// Writes the file one section describes.
+void MakeFile(const Section& s, const std::string& system, const std::string& output,
+              bool multi_line) {
+  {
     if (s.name == "CONFIG.RA") {
       fx::ConfigValues v;
       v.version = static_cast<uint16_t>(s.Number("version", 0x200));
