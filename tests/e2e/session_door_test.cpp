@@ -126,6 +126,7 @@ TEST(SessionDoor, EveryStopEndsWithExitCodeZeroAndTheRecordWrittenBack) {
     EXPECT_EQ(bbs.ExitInfoNow(), bbs.ExitInfoExpected()) << c.what;
     EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1")) << c.what;
     EXPECT_EQ(bbs.Log().find("terminated"), std::string::npos) << c.what;
+    EXPECT_NE(bbs.Log().find(" RA01 Carrier lost.\r\n"), std::string::npos) << c.what << bbs.Log();
   }
 }
 
