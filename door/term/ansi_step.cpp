@@ -39,6 +39,11 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     screen.Put(ch, door_.control.CurrentAttr);
     return;
   }
+  if (ch == 7) {
+    // A bell inside a sequence rings on the caller's terminal and the sequence goes on
+    // (the door's own bells are the display codes' business).
+    return;
+  }
   if (ch == '[') {
     parameters_.fill(0);
     count_ = 0;

@@ -4,11 +4,11 @@
 //
 // Where ours differs from ECMA-48: a parameter above 255, an intermediate byte or a
 // private marker ("?") makes the whole sequence, up to its final character, have no
-// effect; only "[" starts a parameter list, so ESC and another byte is taken as a final
-// character with the parameters left from before; a move up or left that would pass
-// the first row or column does not move at all, and a move down or right off the
-// window is ignored; SGR 4 is blue, 7 black on white and 8 black on black, as on the
-// PC's screen.
+// effect; a bell inside a sequence does not end it; only "[" starts a parameter list,
+// so ESC and another byte is taken as a final character with the parameters left from
+// before; a move up or left that would pass the first row or column does not move at
+// all, and a move down or right off the window is ignored; SGR 4 is blue, 7 black on
+// white and 8 black on black, as on the PC's screen.
 #pragma once
 
 #include <array>
