@@ -231,6 +231,39 @@ TEST_P(ReportScreens, MessageQuestionYesOffersTheLinesOnLine) {
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
 }
 
+TEST_P(ReportScreens, OddRecordsAreShownAsStoredAndRowsStayInPlace) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(GetParam().avatar, {});
+  yoxi::fixture::WriteLastCall(bbs.system(), {
+      {255, "Tick `a12:Tom\x0bX", "`Town", 65535, -5, "ab:cd", "9x:99", 0},
+      {0, "Zero \x01Zed\x1b[2J", "Nil", 2400, 2, "10:00", "10:05", 0},
+  });
+  // A BBS writing the file while the door reads it: half a record at the end.
+  std::string users = yoxi::fixture::ImageBytes(yoxi::fixture::MakeUserOn({"Line Top", 255, 65535, "Far", 0, 0}));
+  yoxi::fixture::WriteBytes(bbs.system(), "USERON.BBS", users + users.substr(0, 100));
+  ZebProcess zeb(bbs.Options());
+  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1)) << zeb.error_output();
+  const CallerScreen list = Render(zeb.received());
+
+  EXPECT_EQ(list.Cells(7, 1, 24), "1  Tick `a12:Tom?X      ");
+  EXPECT_EQ(list.Cells(7, 26, 30), "`Town");
+  EXPECT_EQ(list.Cells(7, 52, 80), "65535 ab:cd 9x:99   -5   255 ");
+  EXPECT_EQ(list.Foreground(7, 9), 14) << "the stored colour code is text";
+  EXPECT_EQ(list.Cells(8, 1, 25), "2  Zero ?Zed?[2J         ");
+  EXPECT_EQ(list.Cells(8, 77, 80), " 0  ");
+  EXPECT_EQ(list.Cells(9, 1, 12), "3  Line Top ");
+  EXPECT_EQ(list.Cells(9, 52, 80), "65535 User is now online 255 ");
+  EXPECT_EQ(list.Cells(10, 1, 22), " - Browsing (in menu).");
+  EXPECT_EQ(list.Row(11), std::string(80, ' ')) << "the half record is not shown";
+  zeb.Send("\r");
+  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 2));
+  const CallerScreen stats = Render(zeb.received());
+  EXPECT_EQ(stats.Cells(15, 5, 31), "Total Callers          =  3");
+  EXPECT_EQ(stats.Cells(12, 5, 31), "Now Online             =  1");
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ReportScreens,
                          ::testing::Values(Mode{"Ansi", false}, Mode{"Avatar", true}),
                          [](const ::testing::TestParamInfo<Mode>& info) { return info.param.name; });
