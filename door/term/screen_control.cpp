@@ -106,6 +106,9 @@ void ScreenControl::MoveCursor(int x, int y) {
   }
   x = std::min(x, kScreenColumns);
   y = std::min(y, ScreenRows());
+  // A column or row of 0 (or less) is no place on either screen: the local screen
+  // would ignore it while the caller's terminal would take it as 1.
+  if (x < 1 || y < 1) return;
   const int cx = screen.WhereX(), cy = screen.WhereY();
   if (x == cx && y == cy) return;
   const DoorSession& s = door_.session;
@@ -147,18 +150,15 @@ void ScreenControl::MoveCursor(int x, int y) {
     return;
   }
 
-  // A plain terminal: line ends, then blanks or backspaces. Its cursor cannot go up,
-  // and a column or row below 1 is no place to go.
+  // A plain terminal: line ends, then blanks or backspaces. Its cursor cannot go up.
   std::string moves;
   int column = cx;
   for (int row = cy; row < y; ++row) {
     moves += "\r\n";
     column = 1;
   }
-  if (x >= 1) {
-    moves.append(static_cast<size_t>(std::max(0, x - column)), ' ');
-    moves.append(static_cast<size_t>(std::max(0, column - x)), '\b');
-  }
+  moves.append(static_cast<size_t>(std::max(0, x - column)), ' ');
+  moves.append(static_cast<size_t>(std::max(0, column - x)), '\b');
   if (!moves.empty()) door_.output.Write(moves);
 }
 

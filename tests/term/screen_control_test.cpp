@@ -72,6 +72,8 @@ TEST(MoveCursor, ShortestForm) {
       {Terminal::kAnsi, 10, 5, 13, 5, "\x1b[3C", 13, 5},
       {Terminal::kAnsi, 10, 5, 10, 5, "", 10, 5},
       {Terminal::kAnsi, 10, 5, 99, 99, "\x1b[25;80H", 80, 25},
+      {Terminal::kAnsi, 10, 5, 0, 5, "", 10, 5},  // no column 0 on either screen
+      {Terminal::kAvatar, 10, 5, 10, 0, "", 10, 5},
       {Terminal::kAvatar, 10, 5, 11, 5, "\x16\x06", 11, 5},
       {Terminal::kAvatar, 10, 5, 9, 5, "\x16\x05", 9, 5},
       {Terminal::kAvatar, 10, 5, 10, 6, "\x16\x04", 10, 6},
