@@ -93,7 +93,8 @@ int MinutesOnLine(std::string_view logon, std::string_view logoff) {
   std::string off(logoff);
   const bool off_after_midnight = !off.empty() && off[0] == '0';
   const bool on_after_midnight = !logon.empty() && logon[0] == '0';
-  if (off_after_midnight && !on_after_midnight && off.size() > 1 && off[1] >= '0' && off[1] <= '9') {
+  if (off_after_midnight && !on_after_midnight && off.size() > 1 && off[1] >= '0' &&
+      off[1] <= '9') {
     off.replace(0, 2, std::to_string(24 + (off[1] - '0')));
   }
   return (TimeHour(off) * 60 + TimeMinute(off)) - (TimeHour(logon) * 60 + TimeMinute(logon));
@@ -115,7 +116,8 @@ void DrawListHeader(yoxi::Door& door, ReportState& state) {
   door.output.WriteLine(opening + LiteralText(state.BbsName) + " Using ZEB/AT 1.01/GAMMA ");
   door.control.MoveCursor(1, 5);
   door.output.Write(
-      "`a2:#  `a14:Name                  `a12:City                      `a10:Baud  `a13:LogOn LogOff");
+      "`a2:#  `a14:Name                  `a12:City                      `a10:Baud  `a13:LogOn "
+      "LogOff");
   door.output.WriteLine(" `a15:Times `a11:Line");
   door.control.MoveCursor(1, kRulerRow);
   door.output.WriteLine("`a9:" + yoxi::CharRun('\xC4', 80));

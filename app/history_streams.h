@@ -10,7 +10,6 @@
 
 #include "app/record_stream.h"
 #include "door/session/bbs_records.h"
-
 #include "platform/platform.h"
 
 namespace zeb {
@@ -19,10 +18,10 @@ enum class Direction { kInbound, kOutbound };
 
 struct HistoryStream {
   Direction direction = Direction::kInbound;
-  int number = 1;                       // the front-end, 1-3
-  std::unique_ptr<RecordStream> file;   // open for reading, or none
-  bool Pending = false;                 // current holds a call of today not yet listed
-  yoxi::HistoryRecord current;          // meaningful only while Pending
+  int number = 1;                      // the front-end, 1-3
+  std::unique_ptr<RecordStream> file;  // open for reading, or none
+  bool Pending = false;                // current holds a call of today not yet listed
+  yoxi::HistoryRecord current;         // meaningful only while Pending
 
   // I or O, as the list's Line column shows it.
   char Letter() const { return direction == Direction::kInbound ? 'I' : 'O'; }

@@ -13,13 +13,13 @@ namespace zeb {
 namespace {
 
 // Code page 437 line characters.
-const std::string kBar = "\xB3";          // │
-const std::string kTopLeft = "\xDA";      // ┌
-const std::string kTopMiddle = "\xC2";    // ┬
-const std::string kTopRight = "\xBF";     // ┐
-const std::string kBottomLeft = "\xC0";   // └
-const std::string kBottomMiddle = "\xC1"; // ┴
-const std::string kBottomRight = "\xD9";  // ┘
+const std::string kBar = "\xB3";           // │
+const std::string kTopLeft = "\xDA";       // ┌
+const std::string kTopMiddle = "\xC2";     // ┬
+const std::string kTopRight = "\xBF";      // ┐
+const std::string kBottomLeft = "\xC0";    // └
+const std::string kBottomMiddle = "\xC1";  // ┴
+const std::string kBottomRight = "\xD9";   // ┘
 std::string Rule(int count) { return yoxi::CharRun('\xC4', count); }
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
@@ -32,8 +32,8 @@ void GoColumn(yoxi::Door& door, int column) {
 }
 
 // The percentage and the bar that close a row of either column.
-void PercentageAndBar(yoxi::Door& door, int percent_column, int bar_column,
-                      const std::string& open, int32_t percent) {
+void PercentageAndBar(yoxi::Door& door, int percent_column, int bar_column, const std::string& open,
+                      int32_t percent) {
   GoColumn(door, percent_column);
   door.output.Write(open + Number(percent) + "%`a4:)");
   GoColumn(door, bar_column);
@@ -133,12 +133,12 @@ void ShowStatistics(yoxi::Door& door, ReportState& state) {
   door.output.WriteLine("`a15:" + Rule(36) + kBar);
 
   // Left column: the summary.
-  door.output.WriteLine("  `a15:" + kBar + " `a12:Now Online             `a6:=  `a3:" +
-                        Number(state.OnlineCount));
+  door.output.WriteLine("  `a15:" + kBar +
+                        " `a12:Now Online             `a6:=  `a3:" + Number(state.OnlineCount));
   door.output.WriteLine("`a15:  " + kBar + Rule(37));
   door.control.MoveCursor(1, 14);
-  door.output.WriteLine("`a15:  " + kBar + " `a14:New Users              `a6:=  `a3:" +
-                        Number(state.NewUsers));
+  door.output.WriteLine("`a15:  " + kBar +
+                        " `a14:New Users              `a6:=  `a3:" + Number(state.NewUsers));
   door.output.WriteLine("`a15:  " + kBar + " `a14:Total Callers          `a6:=  `a3:" +
                         (state.NoRows ? std::string("0") : Number(state.RowCount)));
   const int32_t divisor = remote - state.OnlineCount;

@@ -35,15 +35,21 @@ void WriteUserRow(yoxi::Door& door, const ReportState& state, const yoxi::UserOn
 
 std::string ActivityRow(uint8_t status, const std::string& activity) {
   switch (status) {
-    case 0: return " - Browsing (in menu).";
-    case 1: return " - Uploading/Downloading.";
-    case 2: return " - Reading/Writing mail.";
+    case 0:
+      return " - Browsing (in menu).";
+    case 1:
+      return " - Uploading/Downloading.";
+    case 2:
+      return " - Reading/Writing mail.";
     case 3:
       return activity.empty() ? " - External Door wich doesn't support USERDOES info."
                               : " - " + activity;
-    case 4: return " - Chatting with sysop.";
-    case 5: return " - In questionnaire.";
-    default: return "  - Browsin (in menu).";
+    case 4:
+      return " - Chatting with sysop.";
+    case 5:
+      return " - In questionnaire.";
+    default:
+      return "  - Browsin (in menu).";
   }
 }
 

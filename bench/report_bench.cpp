@@ -38,7 +38,9 @@ class DiscardLink : public Link {
   void Send(std::string_view bytes) override { sent_ += bytes.size(); }
   void Flush() override {}
   bool CharWaiting() override { return next_ < keys_.size(); }
-  int ReceiveChar() override { return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1; }
+  int ReceiveChar() override {
+    return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1;
+  }
   bool Carrier() override { return true; }
   bool TransmitEmpty() override { return true; }
   void Drain() override {}
@@ -100,8 +102,8 @@ void MakeBbs(const std::string& dir, uint64_t callers, uint64_t history, uint64_
     const uint64_t off = i * 1440 / callers;
     return fixture::ImageBytes(fixture::MakeLastCall(
         {static_cast<uint8_t>(i % 8 + 1), "Caller Number " + std::to_string(i), "Some City",
-         static_cast<uint16_t>(i % 3 == 0 ? 0 : 14400), static_cast<int32_t>(i % 50), Clock(off > 5 ? off - 5 : 0),
-         Clock(off), static_cast<uint8_t>(i % 97 == 0 ? 1 : 0)}));
+         static_cast<uint16_t>(i % 3 == 0 ? 0 : 14400), static_cast<int32_t>(i % 50),
+         Clock(off > 5 ? off - 5 : 0), Clock(off), static_cast<uint8_t>(i % 97 == 0 ? 1 : 0)}));
   });
   for (const char* name : {"INBOUND.HIS", "OUTBOUND.HIS"}) {
     WriteRecords(dir + "/" + name, history, [&](uint64_t i) {
@@ -109,15 +111,17 @@ void MakeBbs(const std::string& dir, uint64_t callers, uint64_t history, uint64_
       const uint64_t minute = today ? (i - (history - todays)) * 1440 / todays : 0;
       return fixture::ImageBytes(fixture::MakeHistory(
           {static_cast<uint16_t>(kMonth), static_cast<uint16_t>(today ? kDay : kDay - 1),
-           static_cast<uint16_t>(minute / 60), static_cast<uint16_t>(minute % 60), "Node 2:280/" + std::to_string(i),
-           "Somewhere", 90}));
+           static_cast<uint16_t>(minute / 60), static_cast<uint16_t>(minute % 60),
+           "Node 2:280/" + std::to_string(i), "Somewhere", 90}));
     });
   }
   std::vector<fixture::UserOnValues> users;
   for (int line = 1; line <= 255; ++line) {
-    users.push_back({"User On Line " + std::to_string(line), static_cast<uint8_t>(line), 33600, "A City",
-                     static_cast<uint8_t>(line % 6), static_cast<uint8_t>(line % 5 == 0 ? 8 : 64)});
-    if (line % 4 == 0) fixture::WriteUserDoes(dir, line, "Using another door on line " + std::to_string(line));
+    users.push_back({"User On Line " + std::to_string(line), static_cast<uint8_t>(line), 33600,
+                     "A City", static_cast<uint8_t>(line % 6),
+                     static_cast<uint8_t>(line % 5 == 0 ? 8 : 64)});
+    if (line % 4 == 0)
+      fixture::WriteUserDoes(dir, line, "Using another door on line " + std::to_string(line));
   }
   fixture::WriteUserOn(dir, users);
 }
@@ -183,11 +187,12 @@ Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
 }
 
 void Print(const char* what, const Figures& f, long peak_kb) {
-  std::printf("%-28s rows %7llu  %8.3f s  %7.3f ms per 1,000 rows  peak RSS %6ld kB  "
-              "today's-first read %llu records  sent %llu bytes\n",
-              what, static_cast<unsigned long long>(f.rows), f.seconds, f.seconds * 1e6 / f.rows,
-              peak_kb, static_cast<unsigned long long>(f.records_read_finding_today),
-              static_cast<unsigned long long>(f.bytes_sent));
+  std::printf(
+      "%-28s rows %7llu  %8.3f s  %7.3f ms per 1,000 rows  peak RSS %6ld kB  "
+      "today's-first read %llu records  sent %llu bytes\n",
+      what, static_cast<unsigned long long>(f.rows), f.seconds, f.seconds * 1e6 / f.rows, peak_kb,
+      static_cast<unsigned long long>(f.records_read_finding_today),
+      static_cast<unsigned long long>(f.bytes_sent));
   if (!f.non_stop || f.row_count != static_cast<uint16_t>(f.rows)) {
     std::printf("  (the report did not list every row non-stop: counted %u)\n", f.row_count);
   }

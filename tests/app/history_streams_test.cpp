@@ -58,6 +58,7 @@ TEST_F(HistoryStreamsTest, StartsAtTheRunOfTodaysCallsAtTheEnd) {
     std::vector<HistoryValues> records;
     std::vector<std::string> listed;
   } cases[] = {
+      // clang-format off
       {"every record of today", 0, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
       {"yesterday's calls before today's", 0,
        {Yesterday("Y1"), Yesterday("Y2"), Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
@@ -73,7 +74,8 @@ TEST_F(HistoryStreamsTest, StartsAtTheRunOfTodaysCallsAtTheEnd) {
       {"outbound 2 does not look at names", 4,
        {Call("A", 1, 0), Call("", 2, 0), Call("B", 3, 0)}, {"A", "", "B"}},
   };
-  static const char* kFiles[] = {"INB1.HIS", "INB2.HIS", "INB3.HIS",
+  // clang-format on
+  static const char* kFiles[] = {"INB1.HIS",  "INB2.HIS",  "INB3.HIS",
                                  "OUTB1.HIS", "OUTB2.HIS", "OUTB3.HIS"};
   env_.Set("FD", dir_.path());
   for (const auto& c : cases) {
@@ -143,8 +145,8 @@ TEST_F(HistoryStreamsTest, FirstAndSecondNamesUnderFdFd2Fd3) {
   for (size_t i = kFirstOutbound; i < streams.size(); ++i) {
     if (streams[i].is_open()) FindTodaysFirst(host_, streams[i]);
   }
-  const char* expected[] = {"fd inbound", "fd inb2", "fd3 inbound", "fd outbound", nullptr,
-                            "fd3 outbound"};
+  const char* expected[] = {"fd inbound",  "fd inb2", "fd3 inbound",
+                            "fd outbound", nullptr,   "fd3 outbound"};
   for (size_t i = 0; i < streams.size(); ++i) {
     SCOPED_TRACE(i);
     if (expected[i] == nullptr) {

@@ -23,7 +23,10 @@ class ReportDoor {
   static constexpr int kMonth = 3;
   static constexpr int kDay = 14;
 
-  ReportDoor() : files_(dir.path()), clock_(yoxi::LocalTime{1996, kMonth, kDay, 4, 14, 30}), waiter_(clock_) {
+  ReportDoor()
+      : files_(dir.path()),
+        clock_(yoxi::LocalTime{1996, kMonth, kDay, 4, 14, 30}),
+        waiter_(clock_) {
     platform_.clock = &clock_;
     platform_.env = &env;
     platform_.files = &files_;
@@ -62,11 +65,16 @@ class ReportDoor {
   // Row (1-based) of the sysop's screen as text, and the text of columns [from, to].
   std::string Row(int row) const {
     std::string text;
-    for (int c = 0; c < yoxi::kScreenColumns; ++c) text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
+    for (int c = 0; c < yoxi::kScreenColumns; ++c)
+      text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
     return text;
   }
-  std::string Cells(int row, int from, int to) const { return Row(row).substr(from - 1, to - from + 1); }
-  uint8_t Attr(int row, int column) const { return door->screen.video.at(column - 1, row - 1).attr; }
+  std::string Cells(int row, int from, int to) const {
+    return Row(row).substr(from - 1, to - from + 1);
+  }
+  uint8_t Attr(int row, int column) const {
+    return door->screen.video.at(column - 1, row - 1).attr;
+  }
 
   yoxi::testing::TempDir dir;
   yoxi::MapEnvironment env;

@@ -17,10 +17,10 @@
 namespace zeb {
 namespace {
 
+using testing::ReportDoor;
 using yoxi::fixture::HistoryValues;
 using yoxi::fixture::LastCallValues;
 using yoxi::fixture::UserOnValues;
-using testing::ReportDoor;
 
 constexpr int kFirstRow = 7;  // under the ruler
 
@@ -36,7 +36,8 @@ void ListCallers(ReportDoor& r, const std::vector<LastCallValues>& calls) {
 }
 
 HistoryValues Mail(const std::string& name, uint16_t hour, uint16_t minute, uint16_t seconds) {
-  return HistoryValues{ReportDoor::kMonth, ReportDoor::kDay, hour, minute, name, "Node 2:280/1", seconds};
+  return HistoryValues{ReportDoor::kMonth, ReportDoor::kDay, hour, minute, name,
+                       "Node 2:280/1",     seconds};
 }
 
 TEST(CallersList, EachRowShowsWhatIsStoredAndCounts) {
@@ -51,6 +52,7 @@ TEST(CallersList, EachRowShowsWhatIsStoredAndCounts) {
     int new_users, local, speed_index, line_index;
     double minutes;
   } cases[] = {
+      // clang-format off
       {"a caller", {1, "Ann Able", "Oslo", 2400, 5, "10:00", "10:15", 0}, true, " 5     ", "2400 ", " 1 ", 0, 0, 2, 0, 15},
       {"a new user", {2, "Ned New", "Rome", 9600, 1, "10:00", "10:01", 0}, true, "!NEW!  ", "9600 ", " 2 ", 1, 0, 3, 1, 1},
       {"hidden", {1, "Hid Den", "X", 2400, 5, "10:00", "10:15", 1}, false, "", "", "", 0, 0, kNone, kNone, 0},
@@ -67,6 +69,7 @@ TEST(CallersList, EachRowShowsWhatIsStoredAndCounts) {
       {"a negative call count", {1, "Neg", "X", 2400, -5, "12:00", "11:00", 0}, true, " -5    ", "2400 ", " 1 ", 0, 0, 2, 0, -60},
       {"an early log-off counts as past midnight", {1, "Early", "X", 2400, 3, "10:00", "09:00", 0}, true, " 3     ", "2400 ", " 1 ", 0, 0, 2, 0, 1380},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReportDoor r;
@@ -129,8 +132,9 @@ TEST(CallersList, MailerCallsMergeByTheTimeTheyEnded) {
   ReportDoor r;
   r.Start();
   r.state.InboundHistory = r.state.OutboundHistory = true;
-  yoxi::fixture::WriteHistory(r.dir.path(), "INB1.HIS",
-                              {Mail("Ten", 10, 0, 60), Mail("Eleven", 11, 0, 60), Mail("", 11, 30, 60)});
+  yoxi::fixture::WriteHistory(
+      r.dir.path(), "INB1.HIS",
+      {Mail("Ten", 10, 0, 60), Mail("Eleven", 11, 0, 60), Mail("", 11, 30, 60)});
   yoxi::fixture::WriteHistory(r.dir.path(), "INB2.HIS", {Mail("Early", 0, 5, 600)});
   yoxi::fixture::WriteHistory(r.dir.path(), "OUTB1.HIS", {Mail("Out Ten", 10, 0, 59)});
   OpenHistoryFiles(r.door->platform, r.state.Streams);
@@ -143,11 +147,13 @@ TEST(CallersList, MailerCallsMergeByTheTimeTheyEnded) {
     const char* start_end;  // columns 58-68
     const char* line;       // columns 78-79
   } rows[] = {
+      // clang-format off
       {"Early", "23:55 00:05", "I2"},  {"Ten", "09:59 10:00", "I1"},
       {"Out Ten", "10:00 10:00", "O1"}, {"Caller A", "09:30 10:00", "2 "},
       {"Eleven", "10:59 11:00", "I1"}, {"Caller B", "11:40 12:00", "3 "},
       {"", "11:29 11:30", "I1"},
   };
+  // clang-format on
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(rows[i].name);
     const int row = kFirstRow + static_cast<int>(i);
@@ -170,6 +176,7 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
   r.Start();
   yoxi::fixture::WriteUserDoes(r.dir.path(), 4, "Playing `a12:Tetris");
   yoxi::fixture::WriteUserDoes(r.dir.path(), 6, std::string(60, 'x'));
+  // clang-format off
   yoxi::fixture::WriteUserOn(r.dir.path(), {
       {"John Caller", 1, 2400, "Springfield", 0, 64},  // the caller himself, ready bit set
       {"", 2, 2400, "", 0, 0},                         // an empty slot
@@ -181,6 +188,7 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
       {"Odd Otto", 8, 1200, "Ulm", 7, 2},              // an unknown status
       {"Nobody", 0, 2400, "X", 0, 0},                  // slot not in use
   });
+  // clang-format on
   ShowUsersOnline(*r.door, r.state, *Open(r, "USERON.BBS", yoxi::kUserOnRecordSize));
 
   struct {
@@ -189,6 +197,7 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
     std::string activity;
     bool quiet;
   } users[] = {
+      // clang-format off
       {"John Caller", "2400 ", " - Browsing (in menu).", false},
       {"Door Dan", "19200", " - Playing `a12:Tetris", false},
       {"Quiet Quinn", "16800", " - Chatting with sysop.", true},
@@ -196,6 +205,7 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
       {"Door Dora", "4800 ", " - External Door wich doesn't support USERDOES info.", false},
       {"Odd Otto", "1200 ", "  - Browsin (in menu).", false},
   };
+  // clang-format on
   int row = 1;
   for (const auto& u : users) {
     SCOPED_TRACE(u.name);
@@ -213,7 +223,9 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
   EXPECT_EQ(r.state.SpeedCalls[1], 1);  // 1200
   EXPECT_EQ(r.state.SpeedCalls[2], 1);  // 2400
   EXPECT_EQ(r.state.SpeedCalls[6], 1);  // 16800; 19200 and 4800 count in none
-  EXPECT_EQ(r.state.SpeedCalls[0] + r.state.SpeedCalls[3] + r.state.SpeedCalls[4] + r.state.SpeedCalls[5], 0);
+  EXPECT_EQ(
+      r.state.SpeedCalls[0] + r.state.SpeedCalls[3] + r.state.SpeedCalls[4] + r.state.SpeedCalls[5],
+      0);
   EXPECT_EQ(r.state.LineCalls[2], 0) << "the hidden user on line 3";
   EXPECT_EQ(r.state.LineCalls[7], 1);
 }
@@ -221,7 +233,8 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
 TEST(UsersOnline, PartialRecordAtTheEndIsNotShown) {
   ReportDoor r;
   r.Start();
-  yoxi::fixture::WriteUserOn(r.dir.path(), {{"Whole Wanda", 1, 2400, "X", 0, 0}, {"Partial Paul", 2, 2400, "X", 0, 0}});
+  yoxi::fixture::WriteUserOn(
+      r.dir.path(), {{"Whole Wanda", 1, 2400, "X", 0, 0}, {"Partial Paul", 2, 2400, "X", 0, 0}});
   const std::string bytes = r.dir.Read("USERON.BBS");
   r.dir.Write("USERON.BBS", bytes.substr(0, bytes.size() - 100));
   ShowUsersOnline(*r.door, r.state, *Open(r, "USERON.BBS", yoxi::kUserOnRecordSize));
@@ -233,7 +246,8 @@ TEST(UsersOnline, WithoutLastCallTheMailerCallsComeFirstBelowTheRuler) {
   ReportDoor r;
   r.Start();
   r.state.InboundHistory = true;
-  yoxi::fixture::WriteHistory(r.dir.path(), "INBOUND.HIS", {Mail("Hub", 9, 0, 60), Mail("Node", 23, 0, 60)});
+  yoxi::fixture::WriteHistory(r.dir.path(), "INBOUND.HIS",
+                              {Mail("Hub", 9, 0, 60), Mail("Node", 23, 0, 60)});
   yoxi::fixture::WriteUserOn(r.dir.path(), {{"Una User", 1, 2400, "X", 0, 0}});
   OpenHistoryFiles(r.door->platform, r.state.Streams);
   DrawListHeader(*r.door, r.state);
@@ -247,7 +261,8 @@ TEST(UsersOnline, WithoutLastCallTheMailerCallsComeFirstBelowTheRuler) {
 // A callers list of n rows; the caller's keys are typed before it starts.
 void LongList(ReportDoor& r, int n, const std::string& keys) {
   std::vector<LastCallValues> calls;
-  for (int i = 0; i < n; ++i) calls.push_back({1, "Caller " + std::to_string(i + 1), "X", 2400, 3, "10:00", "10:10", 0});
+  for (int i = 0; i < n; ++i)
+    calls.push_back({1, "Caller " + std::to_string(i + 1), "X", 2400, 3, "10:00", "10:10", 0});
   r.link()->Type(keys);
   ListCallers(r, calls);
 }
@@ -267,6 +282,7 @@ TEST(PagePrompt, AnswersOfTheCaller) {
     int clears;     // screens cleared (the header's, a new page's, a refresh's)
     bool ends_door;
   } cases[] = {
+      // clang-format off
       {"Enter, then Non-Stop", "\r=", 40, 2, 2, false},
       {"lower-case y twice, then =", "yy=", 50, 3, 3, false},
       {"Non-Stop at once", "=", 40, 1, 1, false},
@@ -274,6 +290,7 @@ TEST(PagePrompt, AnswersOfTheCaller) {
       {"Refresh twice asks again each time", "rR=", 40, 5, 3, false},
       {"No ends the door", "n", 40, 1, 1, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReportDoor r;
@@ -287,7 +304,8 @@ TEST(PagePrompt, AnswersOfTheCaller) {
     }
     EXPECT_EQ(ended, c.ends_door);
     const std::string sent = r.link()->sent();
-    EXPECT_EQ(Count(sent, "Continue [Y]es [N]o [R]efresh [=] Non-Stop? "), static_cast<size_t>(c.questions));
+    EXPECT_EQ(Count(sent, "Continue [Y]es [N]o [R]efresh [=] Non-Stop? "),
+              static_cast<size_t>(c.questions));
     EXPECT_EQ(Count(sent, "\x1b[2J"), static_cast<size_t>(c.clears));
     EXPECT_EQ(r.state.RowCount, c.ends_door ? 16 : c.rows);
   }

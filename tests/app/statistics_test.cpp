@@ -55,13 +55,14 @@ TEST(Statistics, RowsAndPercentages) {
     const char* what;
     uint16_t rows, local, at2400, line1, line3, mail_in1, mail_out2, online, new_users;
     double minutes;
-    int first_speed_row;        // the row of "Callers at   300"
-    const char* pct_2400;       // left column
-    const char* pct_line1;      // right column, row 3
-    int highest_line;           // lines shown in the right column
-    const char* total;          // Total Callers
-    const char* average;        // Average Min. per User
+    int first_speed_row;    // the row of "Callers at   300"
+    const char* pct_2400;   // left column
+    const char* pct_line1;  // right column, row 3
+    int highest_line;       // lines shown in the right column
+    const char* total;      // Total Callers
+    const char* average;    // Average Min. per User
   } cases[] = {
+      // clang-format off
       {"nothing listed", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, "0", "0", 1, "0", "0.00"},
       {"2 of 3 show 66", 3, 0, 2, 3, 0, 0, 0, 0, 1, 30, 3, "66", "100", 1, "3", "10.00"},
       {"every caller local", 2, 2, 0, 2, 0, 0, 0, 0, 0, 20, 4, "0", "100", 1, "2", "20.00"},
@@ -70,6 +71,7 @@ TEST(Statistics, RowsAndPercentages) {
       {"mailer calls are not remote calls", 4, 0, 2, 2, 0, 1, 1, 0, 0, 10, 3, "100", "50", 1, "4", "5.00"},
       {"only the caller on line", 1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 3, "100", "100", 1, "1", "0"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ReportDoor r;
@@ -102,10 +104,12 @@ TEST(Statistics, RowsAndPercentages) {
     const std::string total = r.Row(15);
     EXPECT_EQ(total.substr(4, 13), "Total Callers");
     EXPECT_EQ(total.substr(30, std::string(c.total).size() + 1), std::string(c.total) + " ");
-    EXPECT_EQ(r.Row(16).substr(30, std::string(c.average).size() + 1), std::string(c.average) + " ");
+    EXPECT_EQ(r.Row(16).substr(30, std::string(c.average).size() + 1),
+              std::string(c.average) + " ");
     const bool mail = c.mail_in1 + c.mail_out2 > 0;
     EXPECT_EQ(r.Cells(12, 43, 61) == "Calls to Mailer   1", c.mail_in1 > 0);
-    EXPECT_EQ(r.Cells(mail && c.mail_in1 ? 13 : 12, 43, 61) == "Calls from Mailer 2", c.mail_out2 > 0);
+    EXPECT_EQ(r.Cells(mail && c.mail_in1 ? 13 : 12, 43, 61) == "Calls from Mailer 2",
+              c.mail_out2 > 0);
     EXPECT_EQ(r.state.NoRows, c.rows == 0);
   }
 }

@@ -30,7 +30,8 @@ inline Today HostToday() {
 
 class ReportBbs {
  public:
-  explicit ReportBbs(bool avatar, std::vector<std::string> control = {"INBOUND=YES", "OUTBOUND=YES"})
+  explicit ReportBbs(bool avatar,
+                     std::vector<std::string> control = {"INBOUND=YES", "OUTBOUND=YES"})
       : avatar_(avatar) {
     system_ = dir_.MakeDir("ra");
     fd_ = dir_.MakeDir("fd");
@@ -52,6 +53,7 @@ class ReportBbs {
     yoxi::fixture::WriteExitInfo(node_, caller);
     if (!control.empty()) yoxi::fixture::WriteZebCtl(system_, control);
 
+    // clang-format off
     yoxi::fixture::WriteLastCall(system_, {
         {1, "Ann Able", "Oslo", 2400, 12, "08:00", "08:20", 0},
         {2, "Ned Newman", "Rome", 14400, 1, "09:10", "09:25", 0},
@@ -59,21 +61,28 @@ class ReportBbs {
         {3, "Sam Sysop", "Local", 0, 300, "10:00", "10:45", 0},
         {2, "Owl Night", "Bergen", 9600, 7, "23:50", "00:15", 0},
     });
+    // clang-format on
     const Today t = HostToday();
     const uint16_t yesterday_day = t.day == 1 ? 2 : t.day - 1;
+    // clang-format off
     yoxi::fixture::WriteHistory(fd_, "INBOUND.HIS", {
         {t.month, yesterday_day, 22, 0, "Old Call", "Yesterday", 60},
         {t.month, t.day, 9, 0, "Fido Hub", "2:280/1", 600},
         {t.month, t.day, 10, 30, "Echo Node", "2:280/2", 90},
     });
+    // clang-format on
+    // clang-format off
     yoxi::fixture::WriteHistory(fd_, "OUTBOUND.HIS", {
         {t.month, t.day, 10, 30, "Boss Node", "2:280/3", 120},
     });
+    // clang-format on
+    // clang-format off
     yoxi::fixture::WriteUserOn(system_, {
         {"John Caller", 1, 2400, "Springfield", 0, 64},
         {"Door Dan", 2, 19200, "Paris", 3, 64},
         {"Quiet Quinn", 3, 0, "Local", 4, 72},
     });
+    // clang-format on
     yoxi::fixture::WriteUserDoes(system_, 2, "Playing Tetris");
   }
 

@@ -63,8 +63,9 @@ TEST(ReportGolden, DemoBbsScreens) {
   if (!fs::exists(maker)) GTEST_SKIP() << "the demo BBS maker is not built";
 
   yoxi::testing::TempDir dir;
-  const std::string command = "'" + maker.string() + "' '" + (SourceRoot() / "demo" / "demo-bbs.txt").string() +
-                              "' '" + dir.path() + "'";
+  const std::string command = "'" + maker.string() + "' '" +
+                              (SourceRoot() / "demo" / "demo-bbs.txt").string() + "' '" +
+                              dir.path() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   // The demo is a local session; here the caller calls in at 2400 bit/s.
   std::string exitinfo = dir.Read("node1/EXITINFO.BBS");
@@ -75,7 +76,8 @@ TEST(ReportGolden, DemoBbsScreens) {
 
   ZebProcess::Options options;
   options.directory = dir.Path("node1");
-  options.env = {{"RA", dir.Path("system")}, {"FD", dir.Path("system/FD")}, {"PATH", "/usr/bin:/bin"}};
+  options.env = {
+      {"RA", dir.Path("system")}, {"FD", dir.Path("system/FD")}, {"PATH", "/usr/bin:/bin"}};
   options.args = {"--charset=utf8"};
   ZebProcess zeb(options);
 

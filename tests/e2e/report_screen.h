@@ -23,10 +23,13 @@ struct CallerScreen {
   // Row (1-based) as code page 437 text; columns [from, to] of it.
   std::string Row(int row) const {
     std::string text;
-    for (int c = 0; c < yoxi::kScreenColumns; ++c) text += static_cast<char>(cells.at(c, row - 1).ch);
+    for (int c = 0; c < yoxi::kScreenColumns; ++c)
+      text += static_cast<char>(cells.at(c, row - 1).ch);
     return text;
   }
-  std::string Cells(int row, int from, int to) const { return Row(row).substr(from - 1, to - from + 1); }
+  std::string Cells(int row, int from, int to) const {
+    return Row(row).substr(from - 1, to - from + 1);
+  }
   uint8_t Attr(int row, int column) const { return cells.at(column - 1, row - 1).attr; }
   int Foreground(int row, int column) const { return Attr(row, column) & 15; }
   int Background(int row, int column) const { return (Attr(row, column) >> 4) & 7; }
@@ -65,7 +68,8 @@ inline CallerScreen RenderAnsi(std::string_view bytes) {
         bg = kAnsiToPc[cell.bg.indexed.idx & 7];
       }
       if (cell.attrs.bold) fg |= 8;
-      out.cells.at(col, row).attr = static_cast<uint8_t>(fg | bg << 4 | (cell.attrs.blink ? 128 : 0));
+      out.cells.at(col, row).attr =
+          static_cast<uint8_t>(fg | bg << 4 | (cell.attrs.blink ? 128 : 0));
     }
   }
   vterm_free(vt);
@@ -77,7 +81,8 @@ inline CallerScreen RenderAnsi(std::string_view bytes) {
 inline std::string GoldenText(const yoxi::VideoMemory& cells) {
   std::string text = "text\n";
   for (int row = 0; row < yoxi::kScreenRows; ++row) {
-    for (int col = 0; col < yoxi::kScreenColumns; ++col) text += yoxi::Cp437ToUtf8(cells.at(col, row).ch);
+    for (int col = 0; col < yoxi::kScreenColumns; ++col)
+      text += yoxi::Cp437ToUtf8(cells.at(col, row).ch);
     text += "\n";
   }
   text += "foreground\n";

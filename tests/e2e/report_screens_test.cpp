@@ -73,6 +73,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
     const char* count;   // columns 71-77
     const char* line;    // columns 78-79
   } rows[] = {
+      // clang-format off
       {7, "1  ", "Ann Able", "Oslo", "2400 ", "08:00 08:20", " 12    ", "1 "},
       {8, "2  ", "Fido Hub", "2:280/1", "N.A  ", "08:50 09:00", " N.A.  ", "I1"},
       {9, "3  ", "Ned Newman", "Rome", "14400", "09:10 09:25", "!NEW!  ", "2 "},
@@ -84,6 +85,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
       {16, "9  ", "Door Dan", "Paris", "19200", "User is now", "nline  ", "2 "},
       {18, "10 ", "Quiet Quinn", "Local", "Local", "User is now", "nline  ", "3 "},
   };
+  // clang-format on
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(list.Cells(r.row, 1, 3), r.number);
@@ -138,6 +140,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
     int column;
     const char* text;
   } cells[] = {
+      // clang-format off
       {3, 5, "Local Console Logins   =  2"},       {3, 33, " (40%)"},
       {4, 5, "Callers at   300 baud  =  0"},       {4, 33, " (0%)"},
       {6, 5, "Callers at  2400 baud  =  2"},       {6, 33, " (40%)"},
@@ -154,6 +157,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
       {12, 43, "Calls to Mailer   1    =  2"},      {12, 72, "(20%)"},
       {13, 43, "Calls from Mailer 1    =  1"},      {13, 72, "(10%)"},
   };
+  // clang-format on
   for (const auto& c : cells) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(stats.Cells(c.row, c.column, c.column + std::string(c.text).size() - 1), c.text);
@@ -174,7 +178,8 @@ TEST_P(ReportScreens, PagePromptNoEndsTheDoorAtOnce) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(GetParam().avatar, {});
   std::vector<yoxi::fixture::LastCallValues> calls;
-  for (int i = 0; i < 30; ++i) calls.push_back({1, "Caller " + std::to_string(i + 1), "Town", 2400, 3, "10:00", "10:05", 0});
+  for (int i = 0; i < 30; ++i)
+    calls.push_back({1, "Caller " + std::to_string(i + 1), "Town", 2400, 3, "10:00", "10:05", 0});
   yoxi::fixture::WriteLastCall(bbs.system(), calls);
   ZebProcess zeb(bbs.Options());
   const std::string question = "Continue [Y]es [N]o [R]efresh [=] Non-Stop? ";
@@ -209,7 +214,9 @@ TEST_P(ReportScreens, MessageQuestionTakesEnterForNo) {
   zeb.Send("x\r");
   // No mailer calls without the histories: the statistics follow at once, with no pause.
   ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  EXPECT_EQ(Count(zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")), kPressEnter), 0u);
+  EXPECT_EQ(Count(zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")),
+                  kPressEnter),
+            0u);
   ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1));
   zeb.Send("\r");
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
@@ -234,12 +241,15 @@ TEST_P(ReportScreens, MessageQuestionYesOffersTheLinesOnLine) {
 TEST_P(ReportScreens, OddRecordsAreShownAsStoredAndRowsStayInPlace) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(GetParam().avatar, {});
+  // clang-format off
   yoxi::fixture::WriteLastCall(bbs.system(), {
       {255, "Tick `a12:Tom\x0bX", "`Town", 65535, -5, "ab:cd", "9x:99", 0},
       {0, "Zero \x01Zed\x1b[2J", "Nil", 2400, 2, "10:00", "10:05", 0},
   });
+  // clang-format on
   // A BBS writing the file while the door reads it: half a record at the end.
-  std::string users = yoxi::fixture::ImageBytes(yoxi::fixture::MakeUserOn({"Line Top", 255, 65535, "Far", 0, 0}));
+  std::string users =
+      yoxi::fixture::ImageBytes(yoxi::fixture::MakeUserOn({"Line Top", 255, 65535, "Far", 0, 0}));
   yoxi::fixture::WriteBytes(bbs.system(), "USERON.BBS", users + users.substr(0, 100));
   ZebProcess zeb(bbs.Options());
   ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1)) << zeb.error_output();
@@ -266,7 +276,9 @@ TEST_P(ReportScreens, OddRecordsAreShownAsStoredAndRowsStayInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReportScreens,
                          ::testing::Values(Mode{"Ansi", false}, Mode{"Avatar", true}),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace zeb::testing
