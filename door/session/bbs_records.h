@@ -19,7 +19,7 @@ inline constexpr U16Field Speed{99};        //  99 /  2 / connect speed, 0 = loc
 inline constexpr I32Field Calls{101};       // 101 /  4 / the caller's call count
 inline constexpr TextField LogOn{105, 5};   // 105 /  6 / log-on time HH:MM
 inline constexpr TextField LogOff{111, 5};  // 111 /  6 / log-off time HH:MM
-inline constexpr U8Field Hidden{117};       // 117 /  1 / exactly 1 = not listed
+inline constexpr U8Field Hidden{117};       // 117 /  1 / attribute bits: bit 0 hidden
 }  // namespace lastcall
 using LastCallRecord = ByteImage<kLastCallRecordSize>;
 
@@ -33,7 +33,7 @@ inline constexpr U8Field Line{72};          //  72 /  1 / line number, 0 = slot 
 inline constexpr U16Field Speed{73};        //  73 /  2 / connect speed, 0 = local
 inline constexpr TextField City{75, 25};    //  75 / 26 / user's city
 inline constexpr U8Field Status{101};       // 101 /  1 / what the user is doing
-inline constexpr U8Field Attribute{102};    // 102 /  1 / 1 hidden, 3 quiet, bit 3 do not disturb
+inline constexpr U8Field Attribute{102};    // 102 /  1 / bits: 0 hidden, 1 wants chat, 3 do not disturb, 6 ready
 //                                              103 / 111 / not read
 }  // namespace useron
 using UserOnRecord = ByteImage<kUserOnRecordSize>;
