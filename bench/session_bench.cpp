@@ -5,10 +5,7 @@
 
 #include "door/door.h"
 #include "door/session/door_startup.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "tests/support/fake_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fake_door.h"
 #include "tools/bbs_fixture.h"
 
 namespace {
@@ -17,8 +14,8 @@ using namespace yoxi;
 namespace fx = yoxi::fixture;
 
 // A multi-line RA system with a caller on line 1, and a door over it.
-struct BenchBbs {
-  BenchBbs() : files(dir.path()), waiter(clock) {
+struct BenchBbs : testing::FakeHost {
+  BenchBbs() {
     const std::string sys = dir.MakeDir("sys");
     fx::WriteConfig(sys, {.system_path = sys, .log_name = sys + "/RA*N.LOG", .multi_line = true});
     fx::WriteModem(sys);
@@ -29,23 +26,6 @@ struct BenchBbs {
     fx::WriteExitInfo(dir.path(), fx::ExitInfoValues{});
     env.Set("RA", sys);
   }
-  Platform platform() {
-    Platform p;
-    p.clock = &clock;
-    p.env = &env;
-    p.files = &files;
-    p.console = &console;
-    p.links = &links;
-    p.waiter = &waiter;
-    return p;
-  }
-  testing::TempDir dir;
-  MapEnvironment env;
-  FakeClock clock;
-  DosFileSystem files;
-  testing::MemoryConsole console;
-  testing::ClockWaiter waiter;
-  testing::FakeLinkOpener links;
 };
 
 void LanguagePrompt(benchmark::State& state) {

@@ -12,10 +12,7 @@
 
 #include "door/door.h"
 #include "door/session/door_startup.h"
-#include "platform/environment.h"
-#include "platform/files.h"
-#include "tests/support/fake_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fake_door.h"
 #include "tools/bbs_fixture.h"
 
 namespace yoxi::chat_testing {
@@ -90,17 +87,9 @@ struct ChatDoorOptions {
   LocalTime now{1996, 3, 14, 4, 14, 30};
 };
 
-class ChatDoor {
+class ChatDoor : public testing::FakeHostWith<ChatConsole> {
  public:
-  explicit ChatDoor(const ChatDoorOptions& options = {})
-      : files_(dir.path()), clock_(options.now), waiter_(clock_) {
-    platform_.clock = &clock_;
-    platform_.env = &env;
-    platform_.files = &files_;
-    platform_.console = &console;
-    platform_.links = &links_;
-    platform_.waiter = &waiter_;
-
+  explicit ChatDoor(const ChatDoorOptions& options = {}) : FakeHostWith(options.now) {
     fixture::ConfigValues config;
     config.system_path = dir.path();
     config.multi_line = options.multi_line;
@@ -118,25 +107,18 @@ class ChatDoor {
     env.Set("RA", dir.path());
     line_ = options.line;
   }
-  ~ChatDoor() {
-    if (door) {
-      try {
-        ShutdownDoor(*door, nullptr);
-      } catch (...) {
-      }
-    }
-  }
+  ~ChatDoor() { testing::ShutdownQuietly(door.get()); }
 
   // Writes the drop file (after the test has changed exit_info as it likes) and starts.
   void Start() {
     fixture::WriteExitInfo(dir.path(), exit_info);
-    door = std::make_unique<Door>(platform_);
+    door = std::make_unique<Door>(platform());
     StartDoor(*door);
     door->session.LineNumber = line_;
     Sent();
   }
 
-  testing::FakeLink& link() { return *links_.last(); }
+  testing::FakeLink& link() { return *links.last(); }
   // What the door sent since the last call (and the caller's screen takes it in).
   std::string Sent() {
     door->port.Flush();
@@ -151,20 +133,11 @@ class ChatDoor {
     return Sent();
   }
 
-  testing::TempDir dir;
-  MapEnvironment env;
-  ChatConsole console;
   ExitInfoRecord exit_info;
   std::unique_ptr<Door> door;
   CallerScreen screen;
-  FakeClock& clock() { return clock_; }
 
  private:
-  DosFileSystem files_;
-  FakeClock clock_;
-  testing::ClockWaiter waiter_;
-  testing::FakeLinkOpener links_;
-  Platform platform_;
   uint8_t line_ = 1;
 };
 

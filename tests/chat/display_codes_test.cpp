@@ -185,9 +185,9 @@ TEST(DisplayCodes, SingleControlBytes) {
   {  // Ctrl-W pauses a second.
     ChatDoor r;
     r.Start();
-    const uint32_t before = r.clock().Ticks();
+    const uint32_t before = r.clock.Ticks();
     r.SentBy("\x17");
-    EXPECT_GE(r.clock().Ticks() - before, 18u);
+    EXPECT_GE(r.clock.Ticks() - before, 18u);
   }
   {  // Ctrl-K X hangs up; the same pair for centring has no effect.
     ChatDoor r;

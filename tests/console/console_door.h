@@ -9,38 +9,22 @@
 
 #include "door/door.h"
 #include "door/session/door_startup.h"
-#include "platform/environment.h"
 #include "platform/failure.h"
-#include "platform/files.h"
-#include "tests/support/fake_host.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fake_door.h"
 #include "tools/bbs_fixture.h"
 
 namespace yoxi::testing {
 
-class ConsoleDoor {
+class ConsoleDoor : public FakeHost {
  public:
   // Thursday 14 March 1996, noon.
   static LocalTime Noon() { return LocalTime{1996, 3, 14, 4, 12, 0, 0, 0}; }
 
-  explicit ConsoleDoor(LocalTime start = Noon()) : clock(start), files(dir.path()), waiter(clock) {
-    platform.clock = &clock;
-    platform.env = &env;
-    platform.files = &files;
-    platform.console = &console;
-    platform.links = &links;
-    platform.waiter = &waiter;
+  explicit ConsoleDoor(LocalTime start = Noon()) : FakeHost(start) {
     config.system_path = dir.path();
     config.log_name = dir.Path("RA.LOG");
   }
-  ~ConsoleDoor() {
-    if (door) {
-      try {
-        ShutdownDoor(*door, nullptr);
-      } catch (...) {
-      }
-    }
-  }
+  ~ConsoleDoor() { ShutdownQuietly(door.get()); }
 
   // Writes the BBS's files from the values and starts the library.
   Door& Start() {
@@ -48,7 +32,7 @@ class ConsoleDoor {
     fixture::WriteModem(dir.path(), modem);
     fixture::WriteExitInfo(dir.path(), caller);
     env.Set("RA", dir.path());
-    door = std::make_unique<Door>(platform);
+    door = std::make_unique<Door>(platform());
     StartDoor(*door);
     if (link() != nullptr) link()->TakeSent();
     return *door;
@@ -61,24 +45,11 @@ class ConsoleDoor {
   std::string Log() const { return dir.Read("RA.LOG"); }
 
   // Row (1-based) of the sysop's screen as text.
-  std::string Row(int row) const {
-    std::string text;
-    for (int c = 0; c < kScreenColumns; ++c)
-      text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
-    return text;
-  }
+  std::string Row(int row) const { return ScreenRow(door->screen.video, row); }
   uint8_t Attr(int row, int column) const {
     return door->screen.video.at(column - 1, row - 1).attr;
   }
 
-  TempDir dir;
-  MapEnvironment env;
-  FakeClock clock;
-  DosFileSystem files;
-  MemoryConsole console;
-  ClockWaiter waiter;
-  FakeLinkOpener links;
-  Platform platform;
   fixture::ConfigValues config;
   fixture::ModemValues modem;
   fixture::ExitInfoValues caller;

@@ -1,0 +1,65 @@
+// The host an in-process door runs on, and doors made on it. The host: a temporary BBS
+// directory with the real file system rooted in it, an environment of the test's own, a
+// clock that stands still until a wait moves it on, the sysop on a console in memory and
+// a link opener that hands out fake links. A door made on a host must go before it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "door/door.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/fake_link.h"
+#include "tests/support/temp_dir.h"
+
+namespace yoxi::testing {
+
+// SysopConsole is MemoryConsole or a test's own kind of it (one that always answers a
+// key, say).
+template <class SysopConsole>
+class FakeHostWith {
+ public:
+  explicit FakeHostWith(LocalTime start = {}) : clock(start), files(dir.path()), waiter(clock) {}
+  FakeHostWith(const FakeHostWith&) = delete;
+  FakeHostWith& operator=(const FakeHostWith&) = delete;
+
+  Platform platform() { return Platform{&clock, &env, &files, &console, &links, &waiter}; }
+
+  TempDir dir;
+  MapEnvironment env;
+  FakeClock clock;
+  DosFileSystem files;  // DOS names resolve in dir
+  SysopConsole console;
+  ClockWaiter waiter;
+  FakeLinkOpener links;
+};
+
+using FakeHost = FakeHostWith<MemoryConsole>;
+
+// Shuts down a door the test started, as when the caller's time ends normally, whatever
+// state the test left it in; nothing for no door. A failure to stop is not the test's
+// concern here (it runs from destructors) and is dropped.
+void ShutdownQuietly(Door* door);
+
+// The caller's terminal on a door made without the BBS's files.
+enum class CallerTerminal { kPlain, kAnsi, kAvatar };
+
+struct OutputDoor {
+  std::unique_ptr<Door> door;
+  FakeLink* link = nullptr;  // owned by the door's port
+};
+
+// A door started only as far as its output needs, no BBS files read: the library started
+// and the text device installed, the caller's terminal as asked, an hour left, the status
+// line off (the door has all 25 rows) or on (the door's window is rows 1 to 23), and a
+// FakeLink as the caller's line.
+OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal, bool status_line = false);
+
+// Row (1-based) of the local screen as its bytes, one per column.
+std::string ScreenRow(const VideoMemory& video, int row);
+
+}  // namespace yoxi::testing
