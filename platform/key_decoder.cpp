@@ -86,6 +86,39 @@ Parameters ParseParameters(const std::string& text) {
 // The modifier bits of an xterm modifier parameter (2 = Shift, 5 = Ctrl, ...).
 int ModifierBits(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
 
+// The key a sequence names before its modifiers: a cursor or editing key, or function
+// key n (1-12).
+struct NamedKey {
+  const NavigationKey* navigation = nullptr;
+  int function = 0;
+};
+
+// The final bytes ESC [ and ESC O share: the arrows, Home, End and F1-F4, and rxvt's
+// lower-case arrows, which hold a modifier of their own (lower_case_mods). False for
+// any other final byte.
+bool SharedFinal(uint8_t final_byte, int lower_case_mods, NamedKey& key, int& mods) {
+  switch (final_byte) {
+    case 'A': key.navigation = &kUp; return true;
+    case 'B': key.navigation = &kDown; return true;
+    case 'C': key.navigation = &kRight; return true;
+    case 'D': key.navigation = &kLeft; return true;
+    case 'H': key.navigation = &kHome; return true;
+    case 'F': key.navigation = &kEnd; return true;
+    case 'P': case 'Q': case 'R': case 'S': key.function = final_byte - 'P' + 1; return true;
+    case 'a': key.navigation = &kUp; mods |= lower_case_mods; return true;
+    case 'b': key.navigation = &kDown; mods |= lower_case_mods; return true;
+    case 'c': key.navigation = &kRight; mods |= lower_case_mods; return true;
+    case 'd': key.navigation = &kLeft; mods |= lower_case_mods; return true;
+    default: return false;
+  }
+}
+
+// The PC scan code of the key with the modifiers held.
+uint8_t ScanCode(const NamedKey& key, int mods) {
+  return key.navigation != nullptr ? NavigationScan(*key.navigation, mods)
+                                   : FunctionScan(key.function, mods);
+}
+
 // The parameters of the longest sequence we know ("24;16") with room to spare.
 constexpr size_t kMaxParameterBytes = 12;
 
@@ -299,24 +332,8 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
   if (overlong_ || !p.valid) return false;
 
   int mods = p.count >= 2 ? ModifierBits(p.value[1]) : 0;
-  const NavigationKey* navigation = nullptr;
-  int function = 0;
+  NamedKey key;
   switch (final_byte) {
-    case 'A': navigation = &kUp; break;
-    case 'B': navigation = &kDown; break;
-    case 'C': navigation = &kRight; break;
-    case 'D': navigation = &kLeft; break;
-    case 'H': navigation = &kHome; break;
-    case 'F': navigation = &kEnd; break;
-    case 'P': function = 1; break;
-    case 'Q': function = 2; break;
-    case 'R': function = 3; break;
-    case 'S': function = 4; break;
-    // rxvt: Shift with the arrows.
-    case 'a': navigation = &kUp; mods |= kShift; break;
-    case 'b': navigation = &kDown; mods |= kShift; break;
-    case 'c': navigation = &kRight; mods |= kShift; break;
-    case 'd': navigation = &kLeft; mods |= kShift; break;
     case 'Z':
       Extended(15, true);  // Shift-Tab
       return true;
@@ -328,26 +345,25 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
       if (final_byte == '^') mods |= kCtrl;
       if (final_byte == '@') mods |= kCtrl | kShift;
       switch (p.count >= 1 ? p.value[0] : 0) {
-        case 1: case 7: navigation = &kHome; break;
-        case 2: navigation = &kInsert; break;
-        case 3: navigation = &kDelete; break;
-        case 4: case 8: navigation = &kEnd; break;
-        case 5: navigation = &kPageUp; break;
-        case 6: navigation = &kPageDown; break;
-        case 11: case 12: case 13: case 14: case 15: function = p.value[0] - 10; break;
-        case 17: case 18: case 19: case 20: case 21: function = p.value[0] - 11; break;
-        case 23: case 24: function = p.value[0] - 12; break;
+        case 1: case 7: key.navigation = &kHome; break;
+        case 2: key.navigation = &kInsert; break;
+        case 3: key.navigation = &kDelete; break;
+        case 4: case 8: key.navigation = &kEnd; break;
+        case 5: key.navigation = &kPageUp; break;
+        case 6: key.navigation = &kPageDown; break;
+        case 11: case 12: case 13: case 14: case 15: key.function = p.value[0] - 10; break;
+        case 17: case 18: case 19: case 20: case 21: key.function = p.value[0] - 11; break;
+        case 23: case 24: key.function = p.value[0] - 12; break;
         default: return false;  // no key of the PC
       }
       break;
     default:
-      return false;  // focus reports, keypad centre and the like: no key
+      // The arrows, Home, End, F1-F4 (rxvt: Shift with the lower-case arrows); focus
+      // reports, keypad centre and the like are no key.
+      if (!SharedFinal(final_byte, kShift, key, mods)) return false;
+      break;
   }
-  if (navigation != nullptr) {
-    Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
-  } else {
-    Extended(FunctionScan(function, mods), (mods & kShift) != 0);
-  }
+  Extended(ScanCode(key, mods), (mods & kShift) != 0);
   return true;
 }
 
@@ -358,38 +374,19 @@ bool KeyDecoder::DecodeSs3(uint8_t final_byte) {
   // Old xterms put the modifier alone (ESC O 2 P), newer ones after "1;".
   int mods = ModifierBits(p.count >= 2 ? p.value[1] : p.value[0]);
 
-  const NavigationKey* navigation = nullptr;
-  int function = 0;
-  switch (final_byte) {
-    case 'A': navigation = &kUp; break;
-    case 'B': navigation = &kDown; break;
-    case 'C': navigation = &kRight; break;
-    case 'D': navigation = &kLeft; break;
-    case 'H': navigation = &kHome; break;
-    case 'F': navigation = &kEnd; break;
-    case 'P': function = 1; break;
-    case 'Q': function = 2; break;
-    case 'R': function = 3; break;
-    case 'S': function = 4; break;
-    // rxvt: Ctrl with the arrows.
-    case 'a': navigation = &kUp; mods |= kCtrl; break;
-    case 'b': navigation = &kDown; mods |= kCtrl; break;
-    case 'c': navigation = &kRight; mods |= kCtrl; break;
-    case 'd': navigation = &kLeft; mods |= kCtrl; break;
-    // The numeric keypad in application mode gives its characters.
-    case 'M':
-      Plain(13);
-      return true;
-    default:
-      if (final_byte < 'j' || final_byte > 'y') return false;
-      Plain(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
-      return true;
+  // The numeric keypad in application mode gives its characters.
+  if (final_byte == 'M') {
+    Plain(13);
+    return true;
   }
-  if (navigation != nullptr) {
-    Extended(NavigationScan(*navigation, mods), (mods & kShift) != 0);
-  } else {
-    Extended(FunctionScan(function, mods), (mods & kShift) != 0);
+  if (final_byte >= 'j' && final_byte <= 'y') {
+    Plain(static_cast<uint8_t>("*+,-./0123456789"[final_byte - 'j']));
+    return true;
   }
+  // The arrows, Home, End, F1-F4 (rxvt: Ctrl with the lower-case arrows).
+  NamedKey key;
+  if (!SharedFinal(final_byte, kCtrl, key, mods)) return false;
+  Extended(ScanCode(key, mods), (mods & kShift) != 0);
   return true;
 }
 
