@@ -14,6 +14,14 @@ void SetText(ByteImage<N>& image, TextField field, const std::string& text) {
   image.Set(field, text);
 }
 
+// The records one after another, as a file of them lies on disk.
+template <class Values, class Make>
+std::string RecordsBytes(const std::vector<Values>& records, Make make) {
+  std::string bytes;
+  for (const Values& v : records) bytes += ImageBytes(make(v));
+  return bytes;
+}
+
 }  // namespace
 
 std::string WriteBytes(const std::string& dir, const std::string& name, const std::string& bytes) {
@@ -105,9 +113,7 @@ LanguageRecord MakeLanguage(const LanguageValues& v) {
 
 std::string WriteLanguages(const std::string& dir, const std::vector<LanguageValues>& records,
                            const std::string& name) {
-  std::string bytes;
-  for (const LanguageValues& v : records) bytes += ImageBytes(MakeLanguage(v));
-  return WriteBytes(dir, name, bytes);
+  return WriteBytes(dir, name, RecordsBytes(records, MakeLanguage));
 }
 
 uint16_t RalPositionWord(uint32_t start) {
@@ -209,9 +215,7 @@ LastCallRecord MakeLastCall(const LastCallValues& v) {
 
 std::string WriteLastCall(const std::string& dir, const std::vector<LastCallValues>& records,
                           const std::string& name) {
-  std::string bytes;
-  for (const LastCallValues& v : records) bytes += ImageBytes(MakeLastCall(v));
-  return WriteBytes(dir, name, bytes);
+  return WriteBytes(dir, name, RecordsBytes(records, MakeLastCall));
 }
 
 UserOnRecord MakeUserOn(const UserOnValues& v) {
@@ -227,9 +231,7 @@ UserOnRecord MakeUserOn(const UserOnValues& v) {
 
 std::string WriteUserOn(const std::string& dir, const std::vector<UserOnValues>& records,
                         const std::string& name) {
-  std::string bytes;
-  for (const UserOnValues& v : records) bytes += ImageBytes(MakeUserOn(v));
-  return WriteBytes(dir, name, bytes);
+  return WriteBytes(dir, name, RecordsBytes(records, MakeUserOn));
 }
 
 HistoryRecord MakeHistory(const HistoryValues& v) {
@@ -246,9 +248,7 @@ HistoryRecord MakeHistory(const HistoryValues& v) {
 
 std::string WriteHistory(const std::string& dir, const std::string& name,
                          const std::vector<HistoryValues>& records) {
-  std::string bytes;
-  for (const HistoryValues& v : records) bytes += ImageBytes(MakeHistory(v));
-  return WriteBytes(dir, name, bytes);
+  return WriteBytes(dir, name, RecordsBytes(records, MakeHistory));
 }
 
 // ---- the small text files ----------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "tools/bbs_fixture.h"
+
 namespace yoxi::testing {
 
 TempDir::TempDir() {
@@ -25,13 +27,7 @@ TempDir::~TempDir() {
 std::string TempDir::Path(const std::string& name) const { return path_ + "/" + name; }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
-  const std::filesystem::path path = Path(name);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-  return path.string();
+  return fixture::WriteBytes(path_, name, bytes);
 }
 
 std::string TempDir::MakeDir(const std::string& name) const {
