@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/link_layer.h"
+
 namespace yoxi {
 
 namespace {
@@ -13,26 +15,13 @@ volatile sig_atomic_t hangup_signalled = 0;
 void OnHangup(int) { hangup_signalled = 1; }
 
 // The link as opened, with the carrier gone once a hang-up signal came.
-class GuardedLink : public Link {
+class GuardedLink : public LinkLayer {
  public:
-  explicit GuardedLink(std::unique_ptr<Link> link) : link_(std::move(link)) {}
-  void Send(std::string_view bytes) override { link_->Send(bytes); }
-  void Flush() override { link_->Flush(); }
-  bool CharWaiting() override { return link_->CharWaiting(); }
-  int ReceiveChar() override { return link_->ReceiveChar(); }
-  bool Carrier() override { return !HangupSignalled() && link_->Carrier(); }
-  bool TransmitEmpty() override { return link_->TransmitEmpty(); }
+  explicit GuardedLink(std::unique_ptr<Link> link) : LinkLayer(std::move(link)) {}
+  bool Carrier() override { return !HangupSignalled() && inner().Carrier(); }
   void Drain() override {
-    if (!HangupSignalled()) link_->Drain();
+    if (!HangupSignalled()) inner().Drain();
   }
-  void Purge() override { link_->Purge(); }
-  void Break(bool on) override { link_->Break(on); }
-  void SetDtr(bool on) override { link_->SetDtr(on); }
-  void Close() override { link_->Close(); }
-  int PollDescriptor() const override { return link_->PollDescriptor(); }
-
- private:
-  std::unique_ptr<Link> link_;
 };
 
 }  // namespace

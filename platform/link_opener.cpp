@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/descriptor_link.h"
+#include "platform/link_layer.h"
 #include "platform/telnet_link.h"
 #include "platform/trace_link.h"
 #include "platform/utf8_link.h"
@@ -13,31 +14,19 @@
 namespace yoxi {
 
 // The link handed out: passes everything on, and tells the opener when it is gone.
-class HostLinkOpener::Watched : public Link {
+class HostLinkOpener::Watched : public LinkLayer {
  public:
   Watched(std::unique_ptr<Link> link, std::shared_ptr<Link*> live)
-      : link_(std::move(link)), live_(std::move(live)) {
-    *live_ = link_.get();
+      : LinkLayer(std::move(link)), live_(std::move(live)) {
+    *live_ = &inner();
   }
   ~Watched() override { *live_ = nullptr; }
-  void Send(std::string_view bytes) override { link_->Send(bytes); }
-  void Flush() override { link_->Flush(); }
-  bool CharWaiting() override { return link_->CharWaiting(); }
-  int ReceiveChar() override { return link_->ReceiveChar(); }
-  bool Carrier() override { return link_->Carrier(); }
-  bool TransmitEmpty() override { return link_->TransmitEmpty(); }
-  void Drain() override { link_->Drain(); }
-  void Purge() override { link_->Purge(); }
-  void Break(bool on) override { link_->Break(on); }
-  void SetDtr(bool on) override { link_->SetDtr(on); }
   void Close() override {
-    link_->Close();
+    inner().Close();
     *live_ = nullptr;
   }
-  int PollDescriptor() const override { return link_->PollDescriptor(); }
 
  private:
-  std::unique_ptr<Link> link_;
   std::shared_ptr<Link*> live_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/telnet_link.h"
 
+#include "platform/link_layer.h"
+
 namespace yoxi {
 
 using namespace telnet;
@@ -90,30 +92,29 @@ std::string TelnetEscape(std::string_view bytes) {
 
 namespace {
 
-class TelnetLink : public Link {
+class TelnetLink : public LinkLayer {
  public:
-  explicit TelnetLink(std::unique_ptr<Link> inner) : inner_(std::move(inner)) {
-    inner_->Send(TelnetGreeting());
+  explicit TelnetLink(std::unique_ptr<Link> link) : LinkLayer(std::move(link)) {
+    inner().Send(TelnetGreeting());
   }
   void Send(std::string_view bytes) override {
     if (bytes.find(static_cast<char>(kIac)) == std::string_view::npos) {
-      inner_->Send(bytes);
+      inner().Send(bytes);
     } else {
-      inner_->Send(TelnetEscape(bytes));
+      inner().Send(TelnetEscape(bytes));
     }
   }
-  void Flush() override { inner_->Flush(); }
   bool CharWaiting() override {
-    while (pos_ >= data_.size() && inner_->CharWaiting()) {
+    while (pos_ >= data_.size() && inner().CharWaiting()) {
       data_.clear();
       pos_ = 0;
       std::string reply;
-      while (inner_->CharWaiting()) {
-        const int c = inner_->ReceiveChar();
+      while (inner().CharWaiting()) {
+        const int c = inner().ReceiveChar();
         if (c < 0) break;
         decoder_.Feed(static_cast<uint8_t>(c), data_, reply);
       }
-      if (!reply.empty()) inner_->Send(reply);
+      if (!reply.empty()) inner().Send(reply);
     }
     return pos_ < data_.size();
   }
@@ -121,17 +122,8 @@ class TelnetLink : public Link {
     if (!CharWaiting()) return -1;
     return static_cast<uint8_t>(data_[pos_++]);
   }
-  bool Carrier() override { return inner_->Carrier(); }
-  bool TransmitEmpty() override { return inner_->TransmitEmpty(); }
-  void Drain() override { inner_->Drain(); }
-  void Purge() override { inner_->Purge(); }
-  void Break(bool on) override { inner_->Break(on); }
-  void SetDtr(bool on) override { inner_->SetDtr(on); }
-  void Close() override { inner_->Close(); }
-  int PollDescriptor() const override { return inner_->PollDescriptor(); }
 
  private:
-  std::unique_ptr<Link> inner_;
   TelnetDecoder decoder_;
   std::string data_;
   size_t pos_ = 0;

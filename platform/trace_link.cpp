@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/link_layer.h"
+
 namespace yoxi {
 
 std::string TraceLines(const LocalTime& t, char direction, std::string_view bytes) {
@@ -37,54 +39,50 @@ std::string TraceLines(const LocalTime& t, char direction, std::string_view byte
 
 namespace {
 
-class TraceLink : public Link {
+class TraceLink : public LinkLayer {
  public:
-  TraceLink(std::unique_ptr<Link> inner, int fd, Clock& clock)
-      : inner_(std::move(inner)), fd_(fd), clock_(clock) {}
+  TraceLink(std::unique_ptr<Link> link, int fd, Clock& clock)
+      : LinkLayer(std::move(link)), fd_(fd), clock_(clock) {}
   ~TraceLink() override {
     Record('<', received_);
     ::close(fd_);
   }
 
   void Send(std::string_view bytes) override {
-    inner_->Send(bytes);
-    if (inner_->Carrier()) sent_.append(bytes);
+    inner().Send(bytes);
+    if (inner().Carrier()) sent_.append(bytes);
   }
   void Flush() override {
     Record('<', received_);
-    inner_->Flush();
+    inner().Flush();
     Record('>', sent_);
   }
   bool CharWaiting() override {
-    const bool waiting = inner_->CharWaiting();
+    const bool waiting = inner().CharWaiting();
     if (!waiting) Record('<', received_);
     return waiting;
   }
   int ReceiveChar() override {
-    const int c = inner_->ReceiveChar();
+    const int c = inner().ReceiveChar();
     if (c >= 0) received_.push_back(static_cast<char>(c));
     return c;
   }
-  bool Carrier() override { return inner_->Carrier(); }
-  bool TransmitEmpty() override { return inner_->TransmitEmpty(); }
   void Drain() override {
     Flush();
-    inner_->Drain();
+    inner().Drain();
   }
   void Purge() override {
     sent_.clear();  // never went out
-    inner_->Purge();
+    inner().Purge();
   }
-  void Break(bool on) override { inner_->Break(on); }
   void SetDtr(bool on) override {
     Flush();
-    inner_->SetDtr(on);
+    inner().SetDtr(on);
   }
   void Close() override {
     Flush();
-    inner_->Close();
+    inner().Close();
   }
-  int PollDescriptor() const override { return inner_->PollDescriptor(); }
 
  private:
   void Record(char direction, std::string& bytes) {
@@ -95,7 +93,6 @@ class TraceLink : public Link {
     (void)!::write(fd_, lines.data(), lines.size());
   }
 
-  std::unique_ptr<Link> inner_;
   int fd_;
   Clock& clock_;
   std::string sent_;

@@ -1,6 +1,7 @@
 #include "platform/utf8_link.h"
 
 #include "platform/cp437.h"
+#include "platform/link_layer.h"
 
 namespace yoxi {
 
@@ -106,22 +107,21 @@ void Utf8Decoder::Feed(uint8_t byte, std::string& out) {
 
 namespace {
 
-class Utf8Link : public Link {
+class Utf8Link : public LinkLayer {
  public:
-  explicit Utf8Link(std::unique_ptr<Link> inner) : inner_(std::move(inner)) {}
+  explicit Utf8Link(std::unique_ptr<Link> link) : LinkLayer(std::move(link)) {}
   void Send(std::string_view bytes) override {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) encoder_.Feed(static_cast<uint8_t>(c), out);
-    inner_->Send(out);
+    inner().Send(out);
   }
-  void Flush() override { inner_->Flush(); }
   bool CharWaiting() override {
-    while (pos_ >= data_.size() && inner_->CharWaiting()) {
+    while (pos_ >= data_.size() && inner().CharWaiting()) {
       data_.clear();
       pos_ = 0;
-      while (inner_->CharWaiting()) {
-        const int c = inner_->ReceiveChar();
+      while (inner().CharWaiting()) {
+        const int c = inner().ReceiveChar();
         if (c < 0) break;
         decoder_.Feed(static_cast<uint8_t>(c), data_);
       }
@@ -132,17 +132,8 @@ class Utf8Link : public Link {
     if (!CharWaiting()) return -1;
     return static_cast<uint8_t>(data_[pos_++]);
   }
-  bool Carrier() override { return inner_->Carrier(); }
-  bool TransmitEmpty() override { return inner_->TransmitEmpty(); }
-  void Drain() override { inner_->Drain(); }
-  void Purge() override { inner_->Purge(); }
-  void Break(bool on) override { inner_->Break(on); }
-  void SetDtr(bool on) override { inner_->SetDtr(on); }
-  void Close() override { inner_->Close(); }
-  int PollDescriptor() const override { return inner_->PollDescriptor(); }
 
  private:
-  std::unique_ptr<Link> inner_;
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
   std::string data_;
