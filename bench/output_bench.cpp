@@ -77,8 +77,9 @@ std::vector<std::string> MixedLines() {
         line = "`a9:\xB3 The quick brown fox jumps over the lazy dog, then rests a while. \xB3\r\n";
         break;
       default:
-        line = "`a15:Calls to Line " + std::to_string(i % 8) + "`a6: = `a3:" +
-               std::to_string(i * 7 % 1000) + " \x1b[44m\x1b[37m" + "  " + "\x1b[40m\r\n";
+        line = "`a15:Calls to Line " + std::to_string(i % 8) +
+               "`a6: = `a3:" + std::to_string(i * 7 % 1000) + " \x1b[44m\x1b[37m" + "  " +
+               "\x1b[40m\r\n";
         break;
     }
     total += line.size();

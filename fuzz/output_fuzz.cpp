@@ -13,8 +13,8 @@
 // and the regressions through the same entry with any compiler.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 

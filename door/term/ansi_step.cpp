@@ -32,8 +32,7 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
   }
   LocalScreen& screen = door_.screen;
   if (!in_escape_) {
-    if (door_.output.AvatarInsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 &&
-        ch != 13) {
+    if (door_.output.AvatarInsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) {
       screen.InsertCell(door_.control.CurrentAttr);
     }
     screen.Put(ch, door_.control.CurrentAttr);

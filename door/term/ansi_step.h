@@ -33,7 +33,7 @@ class AnsiInterpreter {
   Door& door_;
   bool in_escape_ = false;
   std::array<uint8_t, kMaxParameters> parameters_{};
-  int count_ = 0;  // 0: no parameter given
+  int count_ = 0;          // 0: no parameter given
   bool overflow_ = false;  // a number above 255 or a private marker: no effect
   int saved_column_ = 1;
   int saved_row_ = 1;

@@ -127,8 +127,8 @@ void AvatarInterpreter::Execute() {
     case 10:
     case 11: {
       const auto bound = [&](size_t i) { return std::max<int>(At(code, i), 1); };
-      screen.ScrollArea(bound(3), bound(4), std::min(bound(5), usable_rows), bound(6),
-                        At(code, 2), At(code, 1) == 10, control.CurrentAttr);
+      screen.ScrollArea(bound(3), bound(4), std::min(bound(5), usable_rows), bound(6), At(code, 2),
+                        At(code, 1) == 10, control.CurrentAttr);
       break;
     }
     case 12:
@@ -139,8 +139,8 @@ void AvatarInterpreter::Execute() {
       const size_t rows = blanks ? 3 : 4;
       control.CurrentAttr = control.RemoteAttr = attr;
       const int last_row = std::min(screen.ScreenRow() + At(code, rows) - 1, usable_rows);
-      screen.FillArea(x, screen.ScreenRow(), last_row - screen.ScreenRow() + 1,
-                      At(code, rows + 1), Cell{ch, attr});
+      screen.FillArea(x, screen.ScreenRow(), last_row - screen.ScreenRow() + 1, At(code, rows + 1),
+                      Cell{ch, attr});
       break;
     }
     case 14:

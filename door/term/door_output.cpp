@@ -175,7 +175,8 @@ std::string DoorOutput::ReadLine() {
       WriteLine();
       break;
     } else if (key >= 32 && line.size() < kMaxLine) {
-      Write(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
+      Write(key == '`' ? std::string_view("``")
+                       : std::string_view(reinterpret_cast<const char*>(&key), 1));
       line += static_cast<char>(key);
     }
   }

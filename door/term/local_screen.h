@@ -34,11 +34,11 @@ class LocalScreen {
   // goes to column 1; every other byte is stored and the cursor moves on, wrapping at
   // column 80.
   void Put(uint8_t ch, uint8_t attr);
-  void ClearWindow(uint8_t attr);   // blanks the window; cursor to its top left
-  void ClearToEol(uint8_t attr);    // blanks from the cursor to column 80
-  void InsertLine(uint8_t attr);    // at the cursor row; the window's last row is lost
-  void DeleteLine(uint8_t attr);    // at the cursor row; a blank row comes in at the bottom
-  void ScrollUp(uint8_t attr);      // the whole window one row up
+  void ClearWindow(uint8_t attr);  // blanks the window; cursor to its top left
+  void ClearToEol(uint8_t attr);   // blanks from the cursor to column 80
+  void InsertLine(uint8_t attr);   // at the cursor row; the window's last row is lost
+  void DeleteLine(uint8_t attr);   // at the cursor row; a blank row comes in at the bottom
+  void ScrollUp(uint8_t attr);     // the whole window one row up
 
   // Cell operations at the cursor: insert shifts the row right from the cursor (the
   // last column is lost, the cursor cell becomes a blank); delete shifts it left (a

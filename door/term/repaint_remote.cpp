@@ -57,8 +57,8 @@ void DoorOutput::RepaintRemote() {
     }
     start = next;
   }
-  Write(out + "`a" + IntToText(remote_attr) + ":`g" + IntToText(column) + "," +
-        IntToText(row) + ":");
+  Write(out + "`a" + IntToText(remote_attr) + ":`g" + IntToText(column) + "," + IntToText(row) +
+        ":");
 }
 
 }  // namespace yoxi

@@ -168,8 +168,8 @@ void ScreenControl::ClearScreen() {
     door_.screen.ClearWindow(CurrentAttr);
     return;
   }
-  const bool clears = s.RemoteAnsi || s.RemoteAvatar ||
-                      (s.User().Get(user::Attribute) & user::kClearScreen) != 0;
+  const bool clears =
+      s.RemoteAnsi || s.RemoteAvatar || (s.User().Get(user::Attribute) & user::kClearScreen) != 0;
   if (clears) {
     door_.output.Write(":\b \b");
     CurrentAttr = 3;

@@ -19,8 +19,16 @@ uint8_t Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : c
 
 bool IsCodeLetter(uint8_t ch) {
   switch (Upper(ch)) {
-    case 'A': case 'B': case 'C': case 'D': case 'F':
-    case 'G': case 'H': case 'L': case 'X': case 'Y':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'L':
+    case 'X':
+    case 'Y':
       return true;
     default:
       return false;

@@ -105,13 +105,13 @@ std::string VtermJudge::Differences(const VideoMemory& local, int rows) const {
       const char32_t got = Char(c, r);
       const uint8_t got_attr = Attr(c, r);
       const bool blank = want == U' ';
-      const bool same = want == got && (blank ? (cell.attr & 0x70) == (got_attr & 0x70)
-                                              : cell.attr == got_attr);
+      const bool same =
+          want == got && (blank ? (cell.attr & 0x70) == (got_attr & 0x70) : cell.attr == got_attr);
       if (same) continue;
       if (first_row < 0) first_row = r;
       if (++shown > 6) continue;
-      std::string line = "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) +
-                         ": local '";
+      std::string line =
+          "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": local '";
       AppendUtf8(want, line);
       line += "' attr " + std::to_string(cell.attr) + ", caller '";
       AppendUtf8(got, line);

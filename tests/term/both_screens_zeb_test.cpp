@@ -42,7 +42,8 @@ TEST(BothScreensOfZeb, TheReportEndsWithTheSamePictureOnBothSides) {
     const std::string shown = caller.Row(row);
     all += line;
     // The dump ends its lines without trailing blanks or with them; compare 80 columns.
-    EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), shown.substr(0, shown.find_last_not_of(' ') + 1))
+    EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1),
+              shown.substr(0, shown.find_last_not_of(' ') + 1))
         << "row " << row + 1;
   }
   EXPECT_NE(all.find("Statistics"), std::string::npos) << "the report's last screen is shown";

@@ -24,6 +24,7 @@ struct Case {
   int x, y;          // cursor afterwards, 0: not checked
 };
 
+// clang-format off
 const Case kCases[] = {
     {"AVATAR colour", Terminal::kAvatar, "", Bytes({22, 1, 30}), Bytes({22, 1, 30}), "", 30, 1, 1},
     {"AVATAR blink", Terminal::kAvatar, "", Bytes({22, 2}), Bytes({22, 2}), "", 0x87, 1, 1},
@@ -57,6 +58,7 @@ const Case kCases[] = {
     {"AVATAR huge scroll", Terminal::kAvatar, "ab", Bytes({22, 10, 255, 255, 255, 255, 255}), Bytes({22, 10, 255, 255, 255, 255, 255}), "ab", -1, 3, 1},
     {"tick code inside an AVATAR code", Terminal::kAvatar, "", Bytes({22, 13, 7, '`', 1, 2}), Bytes({22, 13, 7, '`', 1, 2}), "``", -1, 1, 1},
 };
+// clang-format on
 
 void Check(TermDoor& t, const Case& c, const std::string& sent, const std::string& how) {
   const std::string what = c.what + how;
@@ -98,8 +100,8 @@ TEST(Interpreters, ColourCodesSetBothAttributes) {
     std::string sgr;
     uint8_t from, to;
   } cases[] = {
-      {"\x1b[m", 0x9E, 0x07},  {"\x1b[5m", 0x07, 0x87},  {"\x1b[22m", 0x0E, 0x06},
-      {"\x1b[4m", 0x1E, 0x11}, {"\x1b[8m", 0x1E, 0x00},  {"\x1b[24m", 0x9E, 0x17},
+      {"\x1b[m", 0x9E, 0x07},   {"\x1b[5m", 0x07, 0x87},  {"\x1b[22m", 0x0E, 0x06},
+      {"\x1b[4m", 0x1E, 0x11},  {"\x1b[8m", 0x1E, 0x00},  {"\x1b[24m", 0x9E, 0x17},
       {"\x1b[25m", 0x9E, 0x1E}, {"\x1b[27m", 0x9E, 0x07}, {"\x1b[34;41m", 0x0F, 0x49},
       {"\x1b[99m", 0x1E, 0x1E},
   };

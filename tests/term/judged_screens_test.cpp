@@ -41,10 +41,12 @@ class CallerSide {
   std::string Differences(TermDoor& door) {
     if (terminal_ == Terminal::kAnsi) {
       std::string report = vterm_.Differences(door.screen().video);
-      if (vterm_.CursorColumn() != door.control().WhereX() || vterm_.CursorRow() != door.control().WhereY()) {
+      if (vterm_.CursorColumn() != door.control().WhereX() ||
+          vterm_.CursorRow() != door.control().WhereY()) {
         report += "cursor: local " + std::to_string(door.control().WhereX()) + "," +
                   std::to_string(door.control().WhereY()) + ", caller " +
-                  std::to_string(vterm_.CursorColumn()) + "," + std::to_string(vterm_.CursorRow()) + "\n";
+                  std::to_string(vterm_.CursorColumn()) + "," + std::to_string(vterm_.CursorRow()) +
+                  "\n";
       }
       return report;
     }
@@ -63,7 +65,8 @@ class CallerSide {
         mirror_.control().WhereY() != door.control().WhereY()) {
       report += "cursor differs\n";
     }
-    if (mirror_.control().CurrentAttr != door.control().CurrentAttr) report += "attribute differs\n";
+    if (mirror_.control().CurrentAttr != door.control().CurrentAttr)
+      report += "attribute differs\n";
     return report;
   }
 
@@ -97,11 +100,17 @@ TEST(JudgedScreens, TheExamplesLookAlikeOnBothSides) {
       {Terminal::kAnsi, "`a9:`d196,79:\r\n`c:`a14:Twenty visible chars\r\n`c:Seventy"},
       {Terminal::kAnsi, "price `5, a``b, `z, `a1b, `a12345678901:"},
       {Terminal::kAnsi, "\x1b[0;1;33mANSI\x1b[300m text\x1b[3;7H\x1b[44mthere\x1b[9;9Hback"},
-      {Terminal::kAnsi, "line\r\n\x1b[1;31mred\x1b[2J\x1b[Hnew\x1b[K\r\n\x1b[2Bdown\x1b[3Cright\x1b[2Dleft"},
+      {Terminal::kAnsi,
+       "line\r\n\x1b[1;31mred\x1b[2J\x1b[Hnew\x1b[K\r\n\x1b[2Bdown\x1b[3Cright\x1b[2Dleft"},
       {Terminal::kAnsi, "`g1,25:bottom\r\nscrolled\r\n`b2:green\x1b[K"},
       {Terminal::kAvatar, "`a14:Bright `a156:blink `g40,12:there`g41,12:`g41,13:x`d196,79:`d45,2:"},
-      {Terminal::kAvatar, "XYZ\r\x16\x09" "AB\x16\x19\x03" "abc\x02\x19q\x05\x0c" "after clear"},
-      {Terminal::kAvatar, "\x16\x08\x05\x05\x16\x0d\x1e#\x03\x04\x16\x0a\x01\x01\x01\x05\x50\x16\x0e"},
+      {Terminal::kAvatar,
+       "XYZ\r\x16\x09"
+       "AB\x16\x19\x03"
+       "abc\x02\x19q\x05\x0c"
+       "after clear"},
+      {Terminal::kAvatar,
+       "\x16\x08\x05\x05\x16\x0d\x1e#\x03\x04\x16\x0a\x01\x01\x01\x05\x50\x16\x0e"},
   };
   for (const auto& c : cases) {
     TermDoor door(c.terminal);
@@ -169,7 +178,8 @@ class TextMaker {
       case 4:
         return Pick(0, 1) ? "`h:" : "`l:";
       case 5: {
-        static const int sgr[] = {0, 1, 5, 22, 30, 31, 32, 33, 34, 35, 36, 37, 40, 41, 42, 43, 44, 45, 46, 47};
+        static const int sgr[] = {0,  1,  5,  22, 30, 31, 32, 33, 34, 35,
+                                  36, 37, 40, 41, 42, 43, 44, 45, 46, 47};
         std::string seq = "\x1b[";
         for (int i = Pick(1, 4); i > 0; --i) seq += N(sgr[Pick(0, 19)]) + (i > 1 ? ";" : "");
         return seq + "m";
@@ -185,17 +195,44 @@ class TextMaker {
         y_ += dy;
         const std::string sx = (dx < 0 ? "" : "+") + N(dx), sy = (dy < 0 ? "" : "+") + N(dy);
         switch (Pick(0, 2)) {
-          case 0: return "`g" + sx + "," + sy + ":";
-          case 1: return "`x" + sx + ":`y" + sy + ":";
-          default: return "`X" + N(x_) + ":`Y" + N(y_) + ":";
+          case 0:
+            return "`g" + sx + "," + sy + ":";
+          case 1:
+            return "`x" + sx + ":`y" + sy + ":";
+          default:
+            return "`X" + N(x_) + ":`Y" + N(y_) + ":";
         }
       }
       case 8: {
         switch (Pick(0, 3)) {
-          case 0: if (y_ > 1) { const int n = Pick(1, y_ - 1); y_ -= n; return "\x1b[" + N(n) + "A"; } break;
-          case 1: if (y_ < 25) { const int n = Pick(1, 25 - y_); y_ += n; return "\x1b[" + N(n) + "B"; } break;
-          case 2: if (x_ < 79) { const int n = Pick(1, 79 - x_); x_ += n; return "\x1b[" + N(n) + "C"; } break;
-          default: if (x_ > 1) { const int n = Pick(1, x_ - 1); x_ -= n; return "\x1b[" + N(n) + "D"; } break;
+          case 0:
+            if (y_ > 1) {
+              const int n = Pick(1, y_ - 1);
+              y_ -= n;
+              return "\x1b[" + N(n) + "A";
+            }
+            break;
+          case 1:
+            if (y_ < 25) {
+              const int n = Pick(1, 25 - y_);
+              y_ += n;
+              return "\x1b[" + N(n) + "B";
+            }
+            break;
+          case 2:
+            if (x_ < 79) {
+              const int n = Pick(1, 79 - x_);
+              x_ += n;
+              return "\x1b[" + N(n) + "C";
+            }
+            break;
+          default:
+            if (x_ > 1) {
+              const int n = Pick(1, x_ - 1);
+              x_ -= n;
+              return "\x1b[" + N(n) + "D";
+            }
+            break;
         }
         return "";
       }
@@ -213,7 +250,8 @@ class TextMaker {
         return "`d" + N(ch) + "," + N(n) + ":";
       }
       case 12:
-        return Pick(0, 1) ? "\x1b[" + N(Pick(1, 3)) + (Pick(0, 1) ? "L" : "M") + "\x1b[" + N(y_) + ";" + N(x_) + "H"
+        return Pick(0, 1) ? "\x1b[" + N(Pick(1, 3)) + (Pick(0, 1) ? "L" : "M") + "\x1b[" + N(y_) +
+                                ";" + N(x_) + "H"
                           : "\x1b[K";
       // AVATAR mode only: raw codes, anywhere.
       case 13: {
@@ -231,12 +269,19 @@ class TextMaker {
         return "\x16" + s;
       }
       case 15:
-        if (Pick(0, 1)) return {'\x19', static_cast<char>(Pick(33, 200)), static_cast<char>(Pick(0, 90))};
-        return {'\x16', '\x0d', static_cast<char>(Pick(0, 255)), static_cast<char>(Pick(33, 200)),
-                static_cast<char>(Pick(0, 30)), static_cast<char>(Pick(0, 90))};
+        if (Pick(0, 1))
+          return {'\x19', static_cast<char>(Pick(33, 200)), static_cast<char>(Pick(0, 90))};
+        return {'\x16',
+                '\x0d',
+                static_cast<char>(Pick(0, 255)),
+                static_cast<char>(Pick(33, 200)),
+                static_cast<char>(Pick(0, 30)),
+                static_cast<char>(Pick(0, 90))};
       default:
         if (Pick(0, 3) == 0) return "\x0c";
-        return {'\x16', '\x19', '\x02', static_cast<char>(Pick('a', 'z')), '-', static_cast<char>(Pick(0, 9))};
+        return {'\x16', '\x19',
+                '\x02', static_cast<char>(Pick('a', 'z')),
+                '-',    static_cast<char>(Pick(0, 9))};
     }
   }
 
@@ -261,9 +306,16 @@ TEST(JudgedScreens, RandomTextsLookAlikeOnBothSides) {
       std::string history;
       for (int step = 0; step < 80; ++step) {
         switch (maker.Call()) {
-          case 0: door.control().ClearScreen(); history += "[ClearScreen]"; break;
-          case 1: door.control().ClearToEol(); history += "[ClearToEol]"; break;
-          default: break;
+          case 0:
+            door.control().ClearScreen();
+            history += "[ClearScreen]";
+            break;
+          case 1:
+            door.control().ClearToEol();
+            history += "[ClearToEol]";
+            break;
+          default:
+            break;
         }
         const std::string text = maker.Next();
         history += Shown(text) + "|";
@@ -276,8 +328,8 @@ TEST(JudgedScreens, RandomTextsLookAlikeOnBothSides) {
         }
         caller.Receive(door.Sent());
         const std::string differences = caller.Differences(door);
-        ASSERT_EQ(differences, "") << Name(terminal) << " seed " << seed << " step " << step
-                                   << "\n" << history;
+        ASSERT_EQ(differences, "") << Name(terminal) << " seed " << seed << " step " << step << "\n"
+                                   << history;
       }
     }
   }

@@ -1,11 +1,11 @@
 // The local screen: writing, wrapping and scrolling inside the window, and no position,
 // window or area, however wrong, reaching outside the 80 x 25 cells (the sanitizer
 // build checks the last part).
+#include "door/term/local_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "door/term/local_screen.h"
 
 namespace yoxi {
 namespace {

@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The fuzz folder of the source tree this test was built from.
-fs::path FuzzFolder() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz"; }
+fs::path FuzzFolder() {
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz";
+}
 
 TEST(OutputFuzzReplay, CorpusAndRegressionsRunClean) {
   int replayed = 0;
@@ -24,7 +26,8 @@ TEST(OutputFuzzReplay, CorpusAndRegressionsRunClean) {
     for (const auto& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       SCOPED_TRACE(entry.path().filename().string());
       LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
       ++replayed;

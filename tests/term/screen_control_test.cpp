@@ -13,9 +13,14 @@ TEST(UpdateColour, ShortestSequenceWithTheResetRule) {
     uint8_t from, to;
     std::string ansi;
   } cases[] = {
-      {7, 14, "\x1b[1;33m"},   {14, 7, "\x1b[0m"},     {7, 31, "\x1b[1;44m"},
-      {31, 156, "\x1b[5;31m"}, {159, 23, "\x1b[0;44m"}, {7, 3, "\x1b[36m"},
-      {7, 7, ""},              {0x8F, 0x0F, "\x1b[0;1m"},
+      {7, 14, "\x1b[1;33m"},
+      {14, 7, "\x1b[0m"},
+      {7, 31, "\x1b[1;44m"},
+      {31, 156, "\x1b[5;31m"},
+      {159, 23, "\x1b[0;44m"},
+      {7, 3, "\x1b[36m"},
+      {7, 7, ""},
+      {0x8F, 0x0F, "\x1b[0;1m"},
   };
   for (const auto& c : cases) {
     TermDoor ansi(Terminal::kAnsi);
@@ -62,6 +67,7 @@ TEST(MoveCursor, ShortestForm) {
     int from_x, from_y, x, y;
     std::string sent;
     int end_x, end_y;
+    // clang-format off
   } cases[] = {
       {Terminal::kAnsi, 10, 5, 10, 4, "\x1b[1A", 10, 4},
       {Terminal::kAnsi, 10, 5, 1, 5, "\x1b[5H", 1, 5},
@@ -83,12 +89,13 @@ TEST(MoveCursor, ShortestForm) {
       {Terminal::kPlain, 6, 3, 2, 5, "\r\n\r\n ", 2, 5},
       {Terminal::kPlain, 6, 3, 3, 3, "\b\b\b", 3, 3},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TermDoor t(c.terminal);
     t.Place(c.from_x, c.from_y);
     t.control().MoveCursor(c.x, c.y);
-    const std::string what = std::string(Name(c.terminal)) + " to " + std::to_string(c.x) +
-                             "," + std::to_string(c.y);
+    const std::string what =
+        std::string(Name(c.terminal)) + " to " + std::to_string(c.x) + "," + std::to_string(c.y);
     EXPECT_EQ(t.Sent(), c.sent) << what;
     EXPECT_EQ(t.control().WhereX(), c.end_x) << what;
     EXPECT_EQ(t.control().WhereY(), c.end_y) << what;

@@ -61,7 +61,8 @@ class TermDoor {
   // Row (1-based) of the local screen as bytes.
   std::string Row(int row) const {
     std::string text;
-    for (int c = 0; c < kScreenColumns; ++c) text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
+    for (int c = 0; c < kScreenColumns; ++c)
+      text += static_cast<char>(door->screen.video.at(c, row - 1).ch);
     return text;
   }
   ScreenControl& control() { return door->control; }

@@ -15,6 +15,7 @@ TEST(TickCodes, CarriedOutOrPassedOnAsText) {
     std::string sent;
     int end_x;
     int end_y;
+    // clang-format off
   } cases[] = {
       {Terminal::kAnsi, 1, 1, "`a14:Hi", "\x1b[1;33mHi", 3, 1},
       {Terminal::kPlain, 1, 1, "`a14:Hi", "Hi", 3, 1},
@@ -40,6 +41,7 @@ TEST(TickCodes, CarriedOutOrPassedOnAsText) {
       // Longer than the 10 characters a code may hold: shown as typed.
       {Terminal::kAnsi, 1, 1, "`a123456789:", "`a123456789:", 13, 1},
   };
+  // clang-format on
   for (const auto& c : cases) {
     TermDoor t(c.terminal);
     t.Place(c.x, c.y);
@@ -87,7 +89,8 @@ TEST(Centring, StartOfAPieceCentresItsFirstLine) {
 
 TEST(Centring, SecondPieceOfALongWriteIsCentredOnItsOwn) {
   TermDoor t(Terminal::kAnsi);
-  const std::string first = std::string(60, 'x') + "\r\n" + std::string(64, 'y') + "\r\n";  // piece 1: 128 characters
+  const std::string first =
+      std::string(60, 'x') + "\r\n" + std::string(64, 'y') + "\r\n";  // piece 1: 128 characters
   t.door->output.Write(first + "`c:Title\r\n" + std::string(162, '-'));
   // 300 characters: pieces of 128, 128 and 44; the second starts with the centring code.
   EXPECT_EQ(t.Row(3).find("Title"), 38u);
@@ -107,7 +110,8 @@ TEST(RepaintRemote, RedrawsTheLocalScreenAsCodes) {
       // colour.
       const Cell now = t.screen().video.at(col, row), was = before.at(col, row);
       ASSERT_EQ(now.ch, was.ch) << col << "," << row;
-      ASSERT_EQ(now.ch == ' ' ? now.attr & 0x70 : now.attr, was.ch == ' ' ? was.attr & 0x70 : was.attr)
+      ASSERT_EQ(now.ch == ' ' ? now.attr & 0x70 : now.attr,
+                was.ch == ' ' ? was.attr & 0x70 : was.attr)
           << col << "," << row;
     }
   }
