@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace yoxi {
@@ -75,7 +77,11 @@ Parameters ParseParameters(const std::string& text) {
     if (c == ';') {
       ++p.count;
     } else if (c >= '0' && c <= '9') {
-      if (p.count <= 2) p.value[p.count - 1] = p.value[p.count - 1] * 10 + (c - '0');
+      // A number past any key's is held at 99999, so a long run of digits cannot overflow.
+      if (p.count <= 2) {
+        int& v = p.value[p.count - 1];
+        v = std::min(v * 10 + (c - '0'), 99999);
+      }
     } else {
       p.valid = false;
     }
