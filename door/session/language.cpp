@@ -247,8 +247,13 @@ std::string Language::FormatDate(std::string_view date, uint8_t format) {
       return d.substr(0, 2) + "-" + d.substr(3, 2) + "-" + d.substr(6, 2) + " ";
     case 3:
       return d.substr(6, 2) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2) + " ";
-    default:
-      return d.substr(3, 3) + LanguageText(static_cast<uint16_t>(383 + month)) + d.substr(5, 3);
+    default: {
+      // The month name is taken three characters wide, cut or padded, so that a prompt
+      // file with longer or missing names still gives a date of 9 characters.
+      std::string name = LanguageText(static_cast<uint16_t>(383 + month));
+      name.resize(3, ' ');
+      return d.substr(3, 3) + name + d.substr(5, 3);
+    }
   }
 }
 
