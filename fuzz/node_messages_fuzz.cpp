@@ -1,0 +1,125 @@
+// Fuzz target over the node messages a line is shown: a started door on a multi-line
+// BBS finds its NODE1.RA made from the input and shows it at a screen clear.
+//
+// The first byte holds flags: bits 0-1 the caller's terminal (plain, ANSI, AVATAR),
+// bit 2 the status line, bit 3 a message left under the door's own name by a show that
+// was cut short (the input is then cut in two at a piece mark: that file first, then
+// NODE1.RA). The sysop answers Enter whenever asked. After the show no message file of
+// the line is left, the local screen's window and cursor are in their place and the
+// caller's colour is the local one.
+//
+// Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
+// and the regressions through the same entry with any compiler.
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "fuzz/fuzz_bbs.h"
+#include "platform/environment.h"
+#include "platform/failure.h"
+#include "tests/support/fake_host.h"
+#include "tools/bbs_fixture.h"
+
+namespace {
+
+using yoxi::Door;
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "node messages: %s\n", what);
+  std::abort();
+}
+
+const yoxi::fuzzing::ScratchDir& Scratch() {
+  static const yoxi::fuzzing::ScratchDir dir;
+  return dir;
+}
+
+// The sysop keeps pressing Enter.
+class EnterConsole : public yoxi::testing::MemoryConsole {
+ public:
+  bool KeyWaiting() override { return true; }
+  int ReadKey() override { return '\r'; }
+};
+
+bool AnyNodeFileLeft(const yoxi::fuzzing::ScratchDir& dir) {
+  for (const auto& [name, bytes] : dir.Snapshot()) {
+    std::string upper;
+    for (const char c : name)
+      upper.push_back(static_cast<char>(std::toupper(static_cast<uint8_t>(c))));
+    if (upper == "NODE1.RA" || upper == "NODE1.RA.YOXI") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t flags = data[0];
+  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const yoxi::fuzzing::ScratchDir& dir = Scratch();
+  dir.Clean();
+  yoxi::fixture::ConfigValues config;
+  config.system_path = dir.path();
+  config.multi_line = true;
+  yoxi::fixture::WriteConfig(dir.path(), config);
+  yoxi::fixture::ExitInfoValues caller;
+  caller.ansi = (flags & 3) == 1;
+  caller.avatar = (flags & 3) >= 2;
+  caller.status_page = (flags & 4) ? 1 : 10;
+  yoxi::fixture::WriteExitInfo(dir.path(), caller);
+
+  yoxi::FakeClock clock(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  yoxi::testing::ClockWaiter waiter(clock);
+  yoxi::MapEnvironment env({{"RA", dir.path()}});
+  yoxi::fuzzing::ConfinedFiles files(dir.path());
+  EnterConsole console;
+  yoxi::testing::FakeLinkOpener links;
+  yoxi::Platform platform{&clock, &env, &files, &console, &links, &waiter};
+  Door door(platform);
+  yoxi::StartDoor(door);
+  door.session.LineNumber = 1;
+
+  const std::string node_file = door.messages.NodeFileName(1);
+  if (flags & 8) {
+    const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(input, 2);
+    files.AppendBytes(node_file + ".YOXI", pieces[0]);
+    files.AppendBytes(node_file, pieces[1]);
+  } else {
+    files.AppendBytes(node_file, input);
+  }
+
+  bool ended = false;
+  try {
+    door.messages.ShowNodeMessages();
+  } catch (const yoxi::DoorExit&) {
+    ended = true;  // the time ran out while the sysop read: the rest stays for later
+  }
+  if (!ended) {
+    Require(!AnyNodeFileLeft(dir), "a message file left after the show");
+    const yoxi::LocalScreen& screen = door.screen;
+    Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
+                screen.WindowBottom() <= yoxi::kScreenRows,
+            "window outside the screen");
+    Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns &&
+                screen.WhereY() >= 1 && screen.WhereY() <= screen.WindowRows(),
+            "cursor outside the window");
+    if (door.session.RemoteAnsi || door.session.RemoteAvatar)
+      Require(door.control.CurrentAttr == door.control.RemoteAttr,
+              "the caller's colour differs from the local one");
+  }
+  links.last()->TakeSent();
+  try {
+    yoxi::ShutdownDoor(door, nullptr);
+  } catch (const yoxi::DoorExit&) {
+  }
+  return 0;
+}

@@ -1,0 +1,132 @@
+// Fuzz target over the session's file readers: a door comes up on a BBS directory whose
+// CONFIG.RA, EXITINFO.BBS, DORINFO1.DEF, LANGUAGE.RA and ENGLISH.RAL are made from the
+// input (MODEM.RA is a sound one).
+//
+// The first byte holds flags; the rest is cut into the five files at the piece marks
+// (fuzz_bbs.h). Flag bits 0-4 write a file even when its piece is empty (an empty piece
+// otherwise means no such file), bit 5 sets DORINFO, bit 6 sets DORNODE, and bit 7 runs
+// the whole start-up and shutdown instead of the installation check. The check must
+// leave every file as it was; the start-up either comes up or stops in order, and the
+// prompts and dates it then gives stay within their lengths.
+//
+// Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
+// and the regressions through the same entry with any compiler.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/install_check.h"
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "fuzz/fuzz_bbs.h"
+#include "platform/environment.h"
+#include "platform/failure.h"
+#include "tests/support/fake_host.h"
+#include "tools/bbs_fixture.h"
+
+namespace {
+
+using yoxi::Door;
+
+// The files in the order their pieces come.
+const char* const kSessionFiles[] = {"CONFIG.RA", "EXITINFO.BBS", "DORINFO1.DEF", "LANGUAGE.RA",
+                                     "ENGLISH.RAL"};
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "session files: %s\n", what);
+  std::abort();
+}
+
+const yoxi::fuzzing::ScratchDir& Scratch() {
+  static const yoxi::fuzzing::ScratchDir dir;
+  return dir;
+}
+
+struct SessionDoor {
+  explicit SessionDoor(const std::string& root)
+      : clock(yoxi::LocalTime{1996, 3, 14, 4, 14, 30}), waiter(clock), files(root) {
+    platform.clock = &clock;
+    platform.env = &env;
+    platform.files = &files;
+    platform.console = &console;
+    platform.links = &links;
+    platform.waiter = &waiter;
+    door = std::make_unique<Door>(platform);
+  }
+
+  yoxi::FakeClock clock;
+  yoxi::testing::ClockWaiter waiter;
+  yoxi::MapEnvironment env;
+  yoxi::fuzzing::ConfinedFiles files;
+  yoxi::testing::MemoryConsole console;
+  yoxi::testing::FakeLinkOpener links;
+  yoxi::Platform platform;
+  std::unique_ptr<Door> door;
+};
+
+void StartAndStop(Door& door) {
+  try {
+    yoxi::StartDoor(door);
+    for (uint32_t n = 0; n <= 600; n += 3) {
+      Require(door.language.LanguageText(static_cast<uint16_t>(n)).size() <= 255,
+              "a prompt longer than a text");
+    }
+    const yoxi::DoorSession& s = door.session;
+    const std::string last_date = s.User().Get(yoxi::user::LastDate);
+    for (uint8_t format = 0; format <= 4; ++format) {
+      const std::string shown = door.language.FormatDate(last_date, format);
+      if (shown.size() != 9) {
+        std::fprintf(stderr, "date \"%s\" in format %d: \"%s\"\n", last_date.c_str(), format,
+                     shown.c_str());
+      }
+      Require(shown.size() == 9, "a date that is not 9 characters");
+    }
+    const yoxi::LocalScreen& screen = door.screen;
+    Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
+                screen.WindowBottom() <= yoxi::kScreenRows,
+            "window outside the screen");
+  } catch (const yoxi::DoorExit&) {
+  } catch (const yoxi::RuntimeFailure&) {
+  }
+  try {
+    yoxi::ShutdownDoor(door, nullptr);
+  } catch (const yoxi::DoorExit&) {
+  } catch (const yoxi::RuntimeFailure&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t flags = data[0];
+  const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1),
+      std::size(kSessionFiles));
+
+  const yoxi::fuzzing::ScratchDir& dir = Scratch();
+  dir.Clean();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].empty() || (flags & (1u << i))) dir.Write(kSessionFiles[i], pieces[i]);
+  }
+  dir.Write("MODEM.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({})));
+
+  SessionDoor fuzz(dir.path());
+  fuzz.env.Set("RA", dir.path());
+  if (flags & 0x20) fuzz.env.Set("DORINFO", "DORINFO1.DEF");
+  if (flags & 0x40) fuzz.env.Set("DORNODE", "2");
+
+  if (flags & 0x80) {
+    StartAndStop(*fuzz.door);
+  } else {
+    const auto before = dir.Snapshot();
+    std::ostringstream report;
+    zeb::CheckInstallation(*fuzz.door, {}, report);
+    Require(dir.Snapshot() == before, "the installation check changed a file");
+  }
+  return 0;
+}
