@@ -6,6 +6,24 @@
 
 namespace yoxi {
 
+namespace {
+
+// The date and time of a broken-down calendar time, with the hundredths given.
+LocalTime FromCalendar(const std::tm& tm, int hundredths) {
+  LocalTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.day_of_week = tm.tm_wday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.hundredths = hundredths;
+  return t;
+}
+
+}  // namespace
+
 uint32_t TicksSinceMidnight(const LocalTime& t) {
   const uint64_t centis =
       ((static_cast<uint64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
@@ -19,16 +37,7 @@ LocalTime SystemClock::Now() {
   std::tm tm{};
   time_t secs = tv.tv_sec;
   localtime_r(&secs, &tm);
-  LocalTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.day_of_week = tm.tm_wday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = tm.tm_sec;
-  t.hundredths = static_cast<int>(tv.tv_usec / 10000);
-  return t;
+  return FromCalendar(tm, static_cast<int>(tv.tv_usec / 10000));
 }
 
 void SystemClock::Sleep(int milliseconds) {
@@ -58,14 +67,7 @@ void FakeClock::Advance(int64_t milliseconds) {
   time_t base = timegm(&tm) + secs;
   std::tm out{};
   gmtime_r(&base, &out);
-  now_.year = out.tm_year + 1900;
-  now_.month = out.tm_mon + 1;
-  now_.day = out.tm_mday;
-  now_.day_of_week = out.tm_wday;
-  now_.hour = out.tm_hour;
-  now_.minute = out.tm_min;
-  now_.second = out.tm_sec;
-  now_.hundredths = static_cast<int>(ms / 10);
+  now_ = FromCalendar(out, static_cast<int>(ms / 10));
   sub_ms_ = ms % 10;
 }
 
