@@ -57,6 +57,19 @@ class SocketPair {
   int fd[2] = {-1, -1};  // [0] the door's, [1] the caller's
 };
 
+// Forks a child (0 returned in it) whose standard input and output are the door's end
+// of the pair, with the pair's own descriptors closed.
+pid_t ForkOnStdio(const SocketPair& pair) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pair.fd[0], STDIN_FILENO);
+    ::dup2(pair.fd[0], STDOUT_FILENO);
+    ::close(pair.fd[0]);
+    ::close(pair.fd[1]);
+  }
+  return child;
+}
+
 TEST(SocketLink, OneFlushIsOneWrite) {
   // On a packet socket every write call arrives as one packet.
   SocketPair pair(SOCK_SEQPACKET);
@@ -190,12 +203,8 @@ TEST(SerialLink, MissingDeviceOrNoTerminalDoesNotOpen) {
 // the caller types in capitals until the caller hangs up, then reports how it ended.
 TEST(StdioLink, CarrierUntilEndOfInputAndDtrLowCloses) {
   SocketPair pair;
-  const pid_t child = ::fork();
+  const pid_t child = ForkOnStdio(pair);
   if (child == 0) {
-    ::dup2(pair.fd[0], STDIN_FILENO);
-    ::dup2(pair.fd[0], STDOUT_FILENO);
-    ::close(pair.fd[0]);
-    ::close(pair.fd[1]);
     auto link = OpenStdioLink(nullptr);
     if (!link) ::_exit(10);
     for (int i = 0; i < 500 && link->Carrier(); ++i) {
@@ -230,12 +239,8 @@ TEST(StdioLink, CarrierUntilEndOfInputAndDtrLowCloses) {
 
 TEST(StdioLink, EndOfInputDropsTheCarrier) {
   SocketPair pair;
-  const pid_t child = ::fork();
+  const pid_t child = ForkOnStdio(pair);
   if (child == 0) {
-    ::dup2(pair.fd[0], STDIN_FILENO);
-    ::dup2(pair.fd[0], STDOUT_FILENO);
-    ::close(pair.fd[0]);
-    ::close(pair.fd[1]);
     auto link = OpenStdioLink(nullptr);
     std::string typed;
     for (int i = 0; i < 500 && link->Carrier(); ++i) {

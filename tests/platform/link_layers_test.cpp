@@ -22,6 +22,14 @@ std::string Drain(Link& link) {
   return got;
 }
 
+// What the layer reads when the caller's bytes arrive in two reads, cut at cut.
+std::string ReadInTwo(Link& link, FakeLink& wire, const std::string& input, size_t cut) {
+  wire.Type(input.substr(0, cut));
+  std::string got = Drain(link);
+  wire.Type(input.substr(cut));
+  return got + Drain(link);
+}
+
 std::string B(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s.push_back(static_cast<char>(b));
@@ -62,10 +70,7 @@ TEST(TelnetLink, TakesCommandsOutWhereverTheReadsAreCut) {
       auto inner = std::make_unique<FakeLink>();
       FakeLink* wire = inner.get();
       auto link = WrapTelnet(std::move(inner));
-      wire->Type(c.input.substr(0, cut));
-      std::string data = Drain(*link);
-      wire->Type(c.input.substr(cut));
-      data += Drain(*link);
+      const std::string data = ReadInTwo(*link, *wire, c.input, cut);
       link->Flush();
       EXPECT_EQ(data, c.data);
       EXPECT_EQ(wire->sent(), TelnetGreeting() + c.reply);
@@ -156,11 +161,7 @@ TEST(Utf8Link, GivesTheCodePageByteOrAQuestionMark) {
       auto inner = std::make_unique<FakeLink>();
       FakeLink* wire = inner.get();
       auto link = WrapUtf8(std::move(inner));
-      wire->Type(c.input.substr(0, cut));
-      std::string got = Drain(*link);
-      wire->Type(c.input.substr(cut));
-      got += Drain(*link);
-      EXPECT_EQ(got, c.output);
+      EXPECT_EQ(ReadInTwo(*link, *wire, c.input, cut), c.output);
     }
   }
 }
