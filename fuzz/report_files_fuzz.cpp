@@ -4,11 +4,12 @@
 //
 // The first byte holds flags; the rest is cut into the five files at the piece marks
 // (fuzz_bbs.h), an empty piece meaning no such file. Flag bit 0 gives the caller an
-// AVATAR terminal (else ANSI), bits 1-3 the command-line words I, O and M, bit 4 a
-// multi-line system, bit 5 the status line. The caller answers "=" at the first page
-// prompt (the rest non-stop) and Enter to everything after; the link throws the bytes
-// away. The report must end in order, with the local screen's window and cursor in
-// their place.
+// AVATAR terminal (else ANSI), bits 1-3 the switches of the words I, O and M (inbound
+// and outbound history, the message offer), bit 4 a multi-line system, bit 5 the status
+// line. The caller answers "=" at the first page prompt (the rest non-stop) and Enter to
+// everything after; the link throws the bytes away. The screens must end in order, with
+// the local screen's window and cursor in their place and no counter above what the
+// files hold.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
@@ -19,8 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_report.h"
+#include "app/report_screens.h"
+#include "app/report_state.h"
 #include "door/door.h"
+#include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
 #include "fuzz/fuzz_bbs.h"
 #include "platform/environment.h"
@@ -94,11 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   caller.status_page = (flags & 0x20) ? 1 : 10;
   yoxi::fixture::WriteExitInfo(dir.path(), caller);
 
-  std::vector<std::string> words;
-  if (flags & 0x02) words.push_back("I");
-  if (flags & 0x04) words.push_back("O");
-  if (flags & 0x08) words.push_back("M");
-
   yoxi::FakeClock clock(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
   yoxi::testing::ClockWaiter waiter(clock);
   yoxi::MapEnvironment env({{"RA", dir.path()}, {"FD", dir.path()}});
@@ -107,16 +105,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DiscardOpener links;
   yoxi::Platform platform{&clock, &env, &files, &console, &links, &waiter};
   Door door(platform);
+  zeb::ReportState state;
+  state.InboundHistory = (flags & 0x02) != 0;
+  state.OutboundHistory = (flags & 0x04) != 0;
+  state.MessageOffer = (flags & 0x08) != 0;
 
-  bool ended_in_order = false;
+  bool ended_in_order = true;
   try {
-    zeb::RunReport(door, words);
+    yoxi::StartDoor(door);
+    door.control.ClearScreen();
+    zeb::ShowReportScreens(door, state);
   } catch (const yoxi::DoorExit&) {
-    ended_in_order = true;
   } catch (const yoxi::RuntimeFailure& failure) {
     // What the files hold is no I/O error: the report must not stop with a run-time error.
     std::fprintf(stderr, "run-time error %d: %s\n", failure.code(), failure.what());
+    ended_in_order = false;
   }
+  Require(ended_in_order, "the report did not end in order");
   const yoxi::LocalScreen& screen = door.screen;
   Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
               screen.WindowBottom() <= yoxi::kScreenRows,
@@ -124,7 +129,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns && screen.WhereY() >= 1 &&
               screen.WhereY() <= screen.WindowRows(),
           "cursor outside the window");
-  Require(ended_in_order, "the report did not end in order");
+
+  // The counters can hold no more than the whole records the files have.
+  const size_t callers = pieces[0].size() / yoxi::kLastCallRecordSize;
+  const size_t on_line = pieces[1].size() / yoxi::kUserOnRecordSize;
+  const size_t inbound = pieces[2].size() / yoxi::kHistoryRecordSize;
+  const size_t outbound = pieces[3].size() / yoxi::kHistoryRecordSize;
+  // The statistics screen counts one row when nothing was listed (it divides by the count).
+  Require(!state.NoRows || state.RowCount == 1, "nothing listed, yet rows counted");
+  const size_t rows = state.NoRows ? 0 : state.RowCount;
+  Require(rows <= callers + on_line + inbound + outbound, "more rows than records");
+  Require(state.OnlineCount <= on_line, "more users on line than USERON.BBS holds");
+  Require(state.MailIn[0] <= inbound && state.MailOut[0] <= outbound,
+          "more mailer calls than the history files hold");
+  Require(state.MailIn[1] + state.MailIn[2] + state.MailOut[1] + state.MailOut[2] == 0,
+          "calls of a front-end that has no history files");
+  Require(state.NewUsers <= rows && state.LocalCalls <= rows,
+          "more new users or local calls than rows");
+  size_t by_speed = 0;
+  for (const uint16_t n : state.SpeedCalls) by_speed += n;
+  size_t by_line = 0;
+  for (const uint16_t n : state.LineCalls) by_line += n;
+  Require(by_speed <= rows && by_line <= rows, "more calls counted than rows");
+
   try {
     yoxi::ShutdownDoor(door, nullptr);
   } catch (const yoxi::DoorExit&) {
