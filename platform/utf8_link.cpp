@@ -29,8 +29,11 @@ int AvatarParameters(uint8_t command) {
 void Utf8Encoder::Feed(uint8_t byte, std::string& out) {
   switch (state_) {
     case State::kEscape:
-      out.push_back(static_cast<char>(byte));
       state_ = byte == '[' ? State::kControlSequence : State::kText;
+      // No escape sequence goes on with a byte from 128 up: it is a character of the
+      // text, sent in its UTF-8 form like any other.
+      if (byte >= 0x80) break;
+      out.push_back(static_cast<char>(byte));
       return;
     case State::kControlSequence:
       if (byte >= 0x20 && byte <= 0x3f) {  // parameters and intermediates
