@@ -1,7 +1,8 @@
 // Fuzz target over the sysop's key decoder: bytes from the console terminal, read at
 // times the input chooses, become PC key codes.
 //
-// The first byte is the escape delay (0-63 ms). Then each read is a header byte and its
+// The first byte is the escape delay (0-63 ms; bit 6 also teaches the decoder a few
+// sequences of the terminal database's kind). Then each read is a header byte and its
 // bytes: the low three bits are the number of bytes read at once (0: no byte came, the
 // decoder only settles), the high five bits the milliseconds (times two) since the read
 // before. After every read a pending sequence must settle within the escape delay; at the
@@ -50,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const int delay = data[0] % 64;
   yoxi::KeyDecoder decoder(delay);
+  if (data[0] & 0x40) {
+    // Sequences a terminal database may teach: the keypad centre and a private form.
+    decoder.AddSequence("\x1b[E", 76);
+    decoder.AddSequence("\x1bOu", 76);
+    decoder.AddSequence("\x1b[>1;2q", 133);
+  }
   int64_t now = 1000;
   std::string fed;
   std::string keys;
