@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/session/config_files.h"
+#include "door/session/door_startup.h"
 #include "platform/failure.h"
 #include "platform/hangup_signals.h"
 
@@ -27,8 +28,9 @@ void SerialPort::OpenPort() {
   if (FossilPort == kNoPort) return;
   if (door_.platform.links != nullptr) link_ = door_.platform.links->Open(FossilPort + 1);
   if (!link_) {
-    door_.output.WriteLocalLine("Unable to initialize fossil driver!!");
-    door_.output.WriteLocal("\a\a\a");
+    // A start-up message like the others: kept for the sysop's standard error too.
+    StartupMessage(door_, "Unable to initialize fossil driver!!");
+    StartupBells(door_);
     throw DoorExit{0};
   }
 }

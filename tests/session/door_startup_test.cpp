@@ -66,6 +66,14 @@ TEST(StartDoor, ADorInfoSessionHasNoStatusLineAndALocalOneNoLink) {
   EXPECT_EQ(f.links.opened_port(), -1);
 }
 
+TEST(StartDoor, ALinkThatWillNotOpenStopsWithTheReasonKeptForTheSysop) {
+  DoorFixture f;
+  MakeSystem(f, {.speed = 9600});
+  f.links.FailNextOpen();
+  EXPECT_THROW(StartDoor(*f), DoorExit);
+  EXPECT_EQ(f.session().StartupMessages, "Unable to initialize fossil driver!!\n");
+}
+
 TEST(StartDoor, WithoutConfigTheLogLiesBesideTheProgram) {
   struct {
     std::string program;

@@ -1,1 +1,0 @@
-// Keeps the report library non-empty while its units arrive.
