@@ -1,5 +1,6 @@
 #include "app/report_screens.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "app/callers_list.h"
@@ -16,6 +17,8 @@ namespace zeb {
 
 namespace {
 
+constexpr uint16_t kPressEnter = 258;  // "Press (Enter) to continue:"
+
 // The report's data files are shared with the BBS's other lines and the mail
 // front-end, which may be writing them: read only, denying nothing.
 std::unique_ptr<RecordStream> OpenSystemFile(yoxi::Door& door, const char* name, size_t size) {
@@ -23,11 +26,6 @@ std::unique_ptr<RecordStream> OpenSystemFile(yoxi::Door& door, const char* name,
                                 yoxi::Share::kDenyNone);
   if (!file) return nullptr;
   return std::make_unique<RecordStream>(std::move(file), size);
-}
-
-void WaitForEnter(yoxi::Door& door) {
-  door.output.Write("`a11:" + door.Text(258));
-  door.keys.WaitForKeyIn("\r");
 }
 
 // Whether the caller wants to send a node message: Y or N, Enter counting as N; every
@@ -38,6 +36,11 @@ bool AskForMessage(yoxi::Door& door) {
 }
 
 }  // namespace
+
+void WaitForEnter(yoxi::Door& door) {
+  door.output.Write("`a11:" + door.Text(kPressEnter));
+  door.keys.WaitForKeyIn("\r");
+}
 
 void ShowReportScreens(yoxi::Door& door, ReportState& state) {
   DrawListHeader(door, state);

@@ -13,4 +13,8 @@ struct ReportState;
 
 void ShowReportScreens(yoxi::Door& door, ReportState& state);
 
+// The caller's prompt to go on ("Press (Enter) to continue:" in his language) and the wait
+// for Enter; every other key is ignored.
+void WaitForEnter(yoxi::Door& door);
+
 }  // namespace zeb

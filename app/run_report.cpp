@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kLaunched = "ZEB/AT 1.01/GAMMA: Program launched.";
 constexpr std::string_view kTerminated = "ZEB/AT 1.01/GAMMA: Program terminated.";
 constexpr std::string_view kActivity = "Using ZEB/AT Version 1.01/GAMMA.";
-constexpr uint16_t kPressEnter = 258;
 
 }  // namespace
 
@@ -40,8 +39,7 @@ void RunReport(yoxi::Door& door, const std::vector<std::string>& words) {
   ShowReportScreens(door, state);
 
   door.output.WriteLine();
-  door.output.Write("`a11:" + door.Text(kPressEnter));
-  door.keys.WaitForKeyIn("\r");
+  WaitForEnter(door);
 
   door.output.WriteLine(" Returning to BBS .. ");
   door.log.WriteLogLine(kTerminated);
