@@ -34,6 +34,19 @@ std::unique_ptr<File> OpenHereOrInSystem(Door& door, const std::string& here,
   return file;
 }
 
+// The LIMITS.RA column for a connect speed.
+size_t DownloadLimitOffset(uint16_t speed) {
+  static constexpr std::array<uint16_t, 10> kSpeeds{300,  1200,  2400,  4800,  7200,
+                                                    9600, 12000, 14400, 16800, 19200};
+  // The ten speeds, then the column for any other speed, then the one for a local logon.
+  if (speed == 0) return limits::kDownloadLimits + 2 * (kSpeeds.size() + 1);
+  for (size_t i = 0; i < kSpeeds.size(); ++i)
+    if (kSpeeds[i] == speed) return limits::kDownloadLimits + 2 * i;
+  return limits::kDownloadLimits + 2 * kSpeeds.size();
+}
+
+}  // namespace
+
 void SetLogAndColourDefaults(DoorSession& s, const std::string& directory) {
   s.Config.Set(config::LogFileName, ClampText(directory + "YOXI.LOG", 60));
   s.Config.Set(config::StatusForeground, uint8_t{0});
@@ -41,18 +54,6 @@ void SetLogAndColourDefaults(DoorSession& s, const std::string& directory) {
   s.Config.Set(config::WantsChatForeground, uint8_t{7});
   s.Config.Set(config::WantsChatBackground, uint8_t{0});
 }
-
-// The LIMITS.RA column for a connect speed.
-size_t DownloadLimitOffset(uint16_t speed) {
-  static constexpr std::array<uint16_t, 10> kSpeeds{300,  1200,  2400,  4800,  7200,
-                                                    9600, 12000, 14400, 16800, 19200};
-  if (speed == 0) return 26;
-  for (size_t i = 0; i < kSpeeds.size(); ++i)
-    if (kSpeeds[i] == speed) return limits::kDownloadLimits + 2 * i;
-  return 24;
-}
-
-}  // namespace
 
 void ReadConfiguration(Door& door) {
   DoorSession& s = door.session;

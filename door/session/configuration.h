@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace yoxi {
 
 class Door;
+struct DoorSession;
 
 void ReadConfiguration(Door& door);
+// The log file name (directory + "YOXI.LOG") and the status-line and wants-chat colours
+// the door uses while no CONFIG.RA supplies them.
+void SetLogAndColourDefaults(DoorSession& s, const std::string& directory);
 void ApplySecurity(Door& door, uint16_t level);
 
 }  // namespace yoxi

@@ -36,14 +36,6 @@ void SetDefaults(Door& door) {
   s.ExitInfo.Set(exitinfo::StatusPage, kNoStatusLine);
 }
 
-void SetLogAndColourDefaults(DoorSession& s) {
-  s.Config.Set(config::LogFileName, ClampText(s.DoorDirectory + "YOXI.LOG", 60));
-  s.Config.Set(config::StatusForeground, uint8_t{0});
-  s.Config.Set(config::StatusBackground, uint8_t{7});
-  s.Config.Set(config::WantsChatForeground, uint8_t{7});
-  s.Config.Set(config::WantsChatBackground, uint8_t{0});
-}
-
 std::string Hex4(uint16_t value) { return ByteToHex(value >> 8) + ByteToHex(value); }
 
 // Runs one step of the shutdown; a failure inside it does not keep the later steps
@@ -82,7 +74,7 @@ static void StartReading(Door& door) {
   DoorSession& s = door.session;
   SetDefaults(door);
   DetectBbsSystem(door);
-  SetLogAndColourDefaults(s);
+  SetLogAndColourDefaults(s, s.DoorDirectory);
   if (!s.DorInfoOnly) ReadConfiguration(door);
   s.RemoteAnsi = true;
 }
