@@ -19,6 +19,7 @@
 
 #include "door/door.h"
 #include "door/session/bbs_records.h"
+#include "door/session/configuration.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -163,9 +164,7 @@ NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file, const s
 }
 
 std::string NodeMessages::NodeFileName(uint8_t line) const {
-  std::string dir = AddBackslash(door_.session.Config.Get(config::NodeFileDirectory));
-  if (dir.empty()) dir = door_.session.SystemPath;
-  return dir + "NODE" + IntToText(line) + ".RA";
+  return NodeDirectory(door_.session) + "NODE" + IntToText(line) + ".RA";
 }
 
 std::string NodeMessages::Literal(std::string_view text) const {

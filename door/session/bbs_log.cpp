@@ -8,6 +8,7 @@
 #include "door/session/bbs_log.h"
 
 #include "door/door.h"
+#include "door/session/configuration.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -28,10 +29,7 @@ std::string BbsLog::LogFileName() const {
 }
 
 std::string BbsLog::ActivityFileName(uint8_t line) const {
-  const DoorSession& s = door_.session;
-  const std::string node_dir = s.Config.Get(config::NodeFileDirectory);
-  const std::string directory = node_dir.empty() ? s.SystemPath : AddBackslash(node_dir);
-  return directory + "UserDoes." + IntToText(line);
+  return NodeDirectory(door_.session) + "UserDoes." + IntToText(line);
 }
 
 void BbsLog::WriteLogLine(std::string_view text) {

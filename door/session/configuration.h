@@ -15,5 +15,8 @@ void ReadConfiguration(Door& door);
 // the door uses while no CONFIG.RA supplies them.
 void SetLogAndColourDefaults(DoorSession& s, const std::string& directory);
 void ApplySecurity(Door& door, uint16_t level);
+// Where the per-line files (USERDOES.n, NODEn.RA) live: CONFIG.RA's node-file directory,
+// or the system directory when that setting is empty or blank.
+std::string NodeDirectory(const DoorSession& s);
 
 }  // namespace yoxi

@@ -75,6 +75,18 @@ TEST(ActivityFiles, WrittenReadAndDeletedInTheNodeDirectory) {
   }
 }
 
+TEST(ActivityFiles, ABlankNodeDirectoryIsTheSystemDirectoryLikeForTheNodeFiles) {
+  DoorFixture f;
+  f.dir.MakeDir("sys");
+  f.session().SystemPath = f.dir.Path("sys") + "\\";
+  f.session().Config.Set(config::NodeFileDirectory, std::string_view("   "));
+  f.session().Config.Set(config::MultiLine, true);
+  f.session().LineNumber = 12;
+  f->log.WriteActivity("Using a door");
+  EXPECT_EQ(f.dir.Read("sys/UserDoes.12"), "Using a door\r\n");
+  EXPECT_EQ(f->messages.NodeFileName(12), f.session().SystemPath + "NODE12.RA");
+}
+
 TEST(ActivityFiles, ASingleLineSystemWritesAndReadsNoneButStillDeletes) {
   DoorFixture f;
   f.session().LineNumber = 1;
