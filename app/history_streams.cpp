@@ -33,11 +33,9 @@ std::unique_ptr<RecordStream> OpenRecords(const yoxi::Platform& host, const std:
 }
 
 void OpenStream(const yoxi::Platform& host, HistoryStream& stream, size_t index) {
-  const FileNames& names = kFileNames[index];
-  stream.file = OpenRecords(host, host.env->Value(names.first_variable) + names.first_file);
-  if (!stream.file) {
-    stream.file = OpenRecords(host, host.env->Value(names.second_variable) + names.second_file);
-  }
+  const std::array<std::string, 2> names = HistoryFileNames(*host.env, index);
+  stream.file = OpenRecords(host, names[0]);
+  if (!stream.file) stream.file = OpenRecords(host, names[1]);
   stream.Pending = false;
 }
 
@@ -47,6 +45,12 @@ bool StopsAtEmptyName(const HistoryStream& stream) {
 }
 
 }  // namespace
+
+std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream) {
+  const FileNames& names = kFileNames[stream];
+  return {env.Value(names.first_variable) + names.first_file,
+          env.Value(names.second_variable) + names.second_file};
+}
 
 HistoryStreams MakeHistoryStreams() {
   HistoryStreams streams;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/record_stream.h"
 #include "door/session/bbs_records.h"
@@ -36,6 +37,10 @@ inline constexpr size_t kFirstOutbound = 3;
 HistoryStreams MakeHistoryStreams();
 
 // The streams need only the host's files, environment (FD, FD2, FD3) and clock (today).
+
+// The DOS names a stream (0-5, in stream order) tries for its file: the first, and the
+// second when the first does not open.
+std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream);
 
 // Locates and opens all six files (the first name, else the second, under the FD, FD2
 // and FD3 directories), then finds today's first call in each inbound file that opened.

@@ -1,7 +1,11 @@
 #include "app/install_check.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 
+#include "app/history_streams.h"
 #include "app/switches.h"
 #include "door/door.h"
 #include "door/session/bbs_records.h"
@@ -143,15 +147,20 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
 
   out << "\nMailer history (read with inbound or outbound history on)\n";
   constexpr std::string_view kNoFrontEnd = "no such front-end: its calls are not listed";
-  const std::string fd = door.env().Value("FD");
-  const std::string fd2 = door.env().Value("FD2");
-  const std::string fd3 = door.env().Value("FD3");
-  report.FileIn("  inbound 1", {fd + "\\INB1.HIS", fd + "\\INBOUND.HIS"}, kNoFrontEnd);
-  report.FileIn("  inbound 2", {fd + "\\INB2.HIS", fd2 + "\\INBOUND.HIS"}, kNoFrontEnd);
-  report.FileIn("  inbound 3", {fd + "\\INB3.HIS", fd3 + "\\INBOUND.HIS"}, kNoFrontEnd);
-  report.FileIn("  outbound 1", {fd + "\\OUTB1.HIS", fd + "\\OUTBOUND.HIS"}, kNoFrontEnd);
-  report.FileIn("  outbound 2", {fd + "\\OUTB2.HIS", fd2 + "\\OUTBOUND.HIS"}, kNoFrontEnd);
-  report.FileIn("  outbound 3", {fd + "\\OUTB3.HIS", fd3 + "\\OUTBOUND.HIS"}, kNoFrontEnd);
+  constexpr const char* kStreamLabels[] = {"  inbound 1",  "  inbound 2",  "  inbound 3",
+                                           "  outbound 1", "  outbound 2", "  outbound 3"};
+  std::vector<std::string> history_files;  // the first of a stream's names that is there
+  for (size_t i = 0; i < std::size(kStreamLabels); ++i) {
+    const std::array<std::string, 2> names = HistoryFileNames(door.env(), i);
+    report.FileIn(kStreamLabels[i], {names[0], names[1]}, kNoFrontEnd);
+    for (const std::string& name : names) {
+      if (door.files().Resolve(name).found) {
+        if (std::find(history_files.begin(), history_files.end(), name) == history_files.end())
+          history_files.push_back(name);
+        break;
+      }
+    }
+  }
 
   out << "\nSession\n";
   report.Line("  caller", s.User().Get(yoxi::user::Name));
@@ -186,14 +195,9 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
                      "the part record at the end is not listed");
   WarnPartialRecords(door, "USERON.BBS", s.SystemPath + "UserOn.BBS", yoxi::kUserOnRecordSize,
                      "the part record at the end is not read");
-  for (const char* variable : {"FD", "FD2", "FD3"}) {
-    for (const char* name : {"\\INB1.HIS", "\\INB2.HIS", "\\INB3.HIS", "\\INBOUND.HIS",
-                             "\\OUTB1.HIS", "\\OUTB2.HIS", "\\OUTB3.HIS", "\\OUTBOUND.HIS"}) {
-      const std::string dir = door.env().Value(variable);
-      if (!dir.empty())
-        WarnPartialRecords(door, std::string(name + 1), dir + name, yoxi::kHistoryRecordSize,
-                           "the part record at the end is not read");
-    }
+  for (const std::string& name : history_files) {
+    WarnPartialRecords(door, name.substr(name.rfind('\\') + 1), name, yoxi::kHistoryRecordSize,
+                       "the part record at the end is not read");
   }
   for (uint16_t k : door.language.DamagedPrompts())
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "door/session/bbs_records.h"
 #include "door/session/exit_info.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zeb_process.h"
@@ -266,6 +267,22 @@ TEST_F(SessionCheck, ReportsFilesSessionSwitchesAndWarnings) {
        })
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
   EXPECT_EQ(out.find("ExitInfo.BBS -> not found"), std::string::npos) << out;
+}
+
+TEST_F(SessionCheck, WarnsOfAPartRecordOnceAndOnlyInAHistoryFileTheReportReads) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  // Inbound 1 and 2 both read sys/INBOUND.HIS; no stream looks for node/INB1.HIS (FD3's
+  // directory holds only its INBOUND.HIS and OUTBOUND.HIS for the report).
+  bbs.env["FD"] = bbs.env["FD2"] = bbs.sys;
+  bbs.env["FD3"] = bbs.node;
+  const std::string record_and_a_half(kHistoryRecordSize * 3 / 2, '\0');
+  fx::WriteBytes(bbs.sys, "INBOUND.HIS", record_and_a_half);
+  fx::WriteBytes(bbs.node, "INB1.HIS", record_and_a_half);
+  const std::string out = Check();
+  const size_t first = out.find("INBOUND.HIS (");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("INBOUND.HIS (", first + 1), std::string::npos) << out;
+  EXPECT_EQ(out.find("INB1.HIS ("), std::string::npos) << out;
 }
 
 TEST_F(SessionCheck, TheControlFileWinsOverTheWords) {
