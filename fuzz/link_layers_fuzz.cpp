@@ -4,7 +4,6 @@
 // The first byte chooses the layers (bit 0 telnet, bit 1 UTF-8, both as --telnet
 // --charset=utf8 stack them) and the size of the reads and writes the rest is cut into.
 // Checked:
-//   - the decoders give the same bytes and answers whether fed at once or byte by byte;
 //   - bytes without IAC come through the telnet decoder unchanged but for CR NUL and
 //     CR LF, which are one CR; every answer is a whole option command;
 //   - the door's output never holds a lone IAC, and the caller's telnet reads it back as
@@ -12,7 +11,8 @@
 //   - code page 437 text without AVATAR codes comes back from the UTF-8 encoder and
 //     decoder as it was; the decoder never gives more bytes than it took;
 //   - over the wrapped link, what the caller receives is the layers' encoding of what
-//     was sent, and what the door reads is their decoding of what was typed.
+//     was sent, and what the door reads is their decoding of what was typed, in whatever
+//     pieces the caller's bytes arrive.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
@@ -53,13 +53,10 @@ struct Decoded {
   std::string reply;
 };
 
-Decoded TelnetDecode(std::string_view bytes, size_t piece) {
+Decoded TelnetDecode(std::string_view bytes) {
   yoxi::TelnetDecoder decoder;
   Decoded d;
-  for (size_t at = 0; at < bytes.size(); at += piece) {
-    for (const char c : bytes.substr(at, piece))
-      decoder.Feed(static_cast<uint8_t>(c), d.data, d.reply);
-  }
+  for (const char c : bytes) decoder.Feed(static_cast<uint8_t>(c), d.data, d.reply);
   return d;
 }
 
@@ -77,12 +74,8 @@ std::string Utf8Decode(std::string_view bytes) {
   return out;
 }
 
-void CheckTelnet(std::string_view bytes, size_t piece) {
-  const Decoded whole = TelnetDecode(bytes, bytes.size() + 1);
-  const Decoded cut = TelnetDecode(bytes, piece);
-  Require(whole.data == cut.data && whole.reply == cut.reply,
-          "telnet input depends on where reads are cut");
-
+void CheckTelnet(std::string_view bytes) {
+  const Decoded whole = TelnetDecode(bytes);
   if (bytes.find(static_cast<char>(kIac)) == std::string_view::npos) {
     Require(whole.data == OneCarriageReturn(bytes), "telnet changed data without IAC");
   }
@@ -103,7 +96,7 @@ void CheckTelnet(std::string_view bytes, size_t piece) {
     Require(run % 2 == 0, "a lone IAC in the door's output");
     run = 0;
   }
-  const Decoded back = TelnetDecode(escaped, piece);
+  const Decoded back = TelnetDecode(escaped);
   Require(back.data == OneCarriageReturn(bytes) && back.reply.empty(),
           "the caller's telnet reads the door's output otherwise than it was sent");
 }
@@ -145,7 +138,7 @@ void CheckLink(std::string_view bytes, bool telnet, bool utf8, size_t piece) {
   std::string expected_read(bytes);
   std::string answers;
   if (telnet) {
-    const Decoded d = TelnetDecode(bytes, bytes.size() + 1);
+    const Decoded d = TelnetDecode(bytes);
     expected_read = d.data;
     answers = d.reply;
   }
@@ -161,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = data[0];
   const size_t piece = (mode >> 2) % 16 + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  CheckTelnet(bytes, piece);
+  CheckTelnet(bytes);
   CheckUtf8(bytes);
   CheckLink(bytes, (mode & 1) != 0, (mode & 2) != 0, piece);
   return 0;
