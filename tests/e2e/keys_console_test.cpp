@@ -16,7 +16,7 @@ constexpr int kTimeout = 10000;
 // The statistics screen is shown and the door waits at its "Press (Enter)".
 bool WaitForLastPrompt(ZebProcess& door) {
   if (!door.WaitForText("- Ombrel", kTimeout)) return false;
-  for (int round = 0; round < 200; ++round) {
+  for (int waited = 0; waited < kTimeout; waited += 50) {
     const std::string& got = door.received();
     if (got.find(kPressEnter, got.find("- Ombrel")) != std::string::npos) return true;
     door.Receive(50);
@@ -48,7 +48,7 @@ TEST(KeysEndToEnd, CallersCursorKeysEditTheMessage) {
 // The console's rows 24 and 25 once they show what is expected of them.
 bool ConsoleShows(ZebProcess& door, int row, int column, const std::string& text,
                   std::vector<std::string>* rows) {
-  for (int round = 0; round < 60; ++round) {
+  for (int waited = 0; waited < kTimeout; waited += 50) {
     door.Receive(50);
     *rows = ConsoleRows(door.console_output());
     if ((*rows)[static_cast<size_t>(row - 1)].compare(static_cast<size_t>(column - 1), text.size(),
