@@ -33,20 +33,6 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-bool WaitForNth(ZebProcess& zeb, const std::string& text, size_t n) {
-  for (int waited = 0; waited < kTimeout; waited += 50) {
-    if (Count(zeb.received(), text) >= n) return true;
-    zeb.Receive(50);
-  }
-  return false;
-}
-
 void ExpectGolden(const std::string& bytes, const std::string& name) {
   const std::string screen = GoldenText(RenderAnsi(bytes).cells);
   if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
@@ -85,14 +71,14 @@ TEST(ReportGolden, DemoBbsScreens) {
   const char* pages[] = {"demo_callers_1.txt", "demo_callers_2.txt"};
   for (size_t page = 0; page < std::size(pages); ++page) {
     SCOPED_TRACE(pages[page]);
-    ASSERT_TRUE(WaitForNth(zeb, question, page + 1)) << zeb.error_output();
+    ASSERT_TRUE(zeb.WaitForCount(question, page + 1, kTimeout)) << zeb.error_output();
     ExpectGolden(zeb.received(), pages[page]);
     zeb.Send("Y");
   }
   ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout));
   ExpectGolden(zeb.received(), "demo_users_online.txt");
   zeb.Send("N");
-  ASSERT_TRUE(WaitForNth(zeb, "Press (Enter) to continue:", 1));
+  ASSERT_TRUE(zeb.WaitForCount("Press (Enter) to continue:", 1, kTimeout));
   ExpectGolden(zeb.received(), "demo_statistics.txt");
   zeb.Send("\r");
   EXPECT_EQ(zeb.Wait(kTimeout), 0);

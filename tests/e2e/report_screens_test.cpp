@@ -17,21 +17,6 @@ using yoxi::testing::ZebProcess;
 constexpr int kTimeout = 10000;
 const std::string kPressEnter = "Press (Enter) to continue:";
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// Waits until the caller has received what the n-th occurrence of text ends.
-bool WaitForNth(ZebProcess& zeb, const std::string& text, size_t n) {
-  for (int waited = 0; waited < kTimeout; waited += 50) {
-    if (Count(zeb.received(), text) >= n) return true;
-    zeb.Receive(50);
-  }
-  return false;
-}
-
 struct Mode {
   const char* name;
   bool avatar;
@@ -50,7 +35,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
   ReportBbs bbs(GetParam().avatar);
   ZebProcess zeb(bbs.Options());
 
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1)) << zeb.error_output();
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 1, kTimeout)) << zeb.error_output();
   const CallerScreen list = Render(zeb.received());
 
   // The title, centred: 60 characters from column 11, bright yellow on blue.
@@ -115,7 +100,7 @@ TEST_P(ReportScreens, ListsAndStatisticsAsTheCallerSeesThem) {
   EXPECT_EQ(list.Row(22), std::string(80, ' ')) << "the hidden call is not listed";
 
   zeb.Send("\r");
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 2)) << zeb.error_output();
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 2, kTimeout)) << zeb.error_output();
   const CallerScreen stats = Render(zeb.received());
 
   EXPECT_EQ(stats.Cells(1, 27, 55), " Today Activities Statistics ");
@@ -190,7 +175,7 @@ TEST_P(ReportScreens, PagePromptNoEndsTheDoorAtOnce) {
   EXPECT_EQ(page.Foreground(23, 1), 13);
 
   zeb.Send("y");
-  ASSERT_TRUE(WaitForNth(zeb, question, 2));
+  ASSERT_TRUE(zeb.WaitForCount(question, 2, kTimeout));
   const CallerScreen second = Render(zeb.received());
   EXPECT_EQ(second.Cells(1, 12, 31), " Today's Callers to ");
   EXPECT_EQ(second.Cells(7, 1, 12), "17 Caller 17");
@@ -214,10 +199,11 @@ TEST_P(ReportScreens, MessageQuestionTakesEnterForNo) {
   zeb.Send("x\r");
   // No mailer calls without the histories: the statistics follow at once, with no pause.
   ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  EXPECT_EQ(Count(zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")),
-                  kPressEnter),
+  EXPECT_EQ(yoxi::testing::Occurrences(
+                zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")),
+                kPressEnter),
             0u);
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1));
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 1, kTimeout));
   zeb.Send("\r");
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
 }
@@ -233,7 +219,7 @@ TEST_P(ReportScreens, MessageQuestionYesOffersTheLinesOnLine) {
   EXPECT_NE(zeb.received().find("Callers On-Line to"), std::string::npos);
   zeb.Send("\r");  // no line chosen: the message is given up at once
   ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1));
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 1, kTimeout));
   zeb.Send("\r");
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
 }
@@ -252,7 +238,7 @@ TEST_P(ReportScreens, OddRecordsAreShownAsStoredAndRowsStayInPlace) {
       yoxi::fixture::ImageBytes(yoxi::fixture::MakeUserOn({"Line Top", 255, 65535, "Far", 0, 0}));
   yoxi::fixture::WriteBytes(bbs.system(), "USERON.BBS", users + users.substr(0, 100));
   ZebProcess zeb(bbs.Options());
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 1)) << zeb.error_output();
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 1, kTimeout)) << zeb.error_output();
   const CallerScreen list = Render(zeb.received());
 
   EXPECT_EQ(list.Cells(7, 1, 24), "1  Tick `a12:Tom?X      ");
@@ -266,7 +252,7 @@ TEST_P(ReportScreens, OddRecordsAreShownAsStoredAndRowsStayInPlace) {
   EXPECT_EQ(list.Cells(10, 1, 22), " - Browsing (in menu).");
   EXPECT_EQ(list.Row(11), std::string(80, ' ')) << "the half record is not shown";
   zeb.Send("\r");
-  ASSERT_TRUE(WaitForNth(zeb, kPressEnter, 2));
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 2, kTimeout));
   const CallerScreen stats = Render(zeb.received());
   EXPECT_EQ(stats.Cells(15, 5, 31), "Total Callers          =  3");
   EXPECT_EQ(stats.Cells(12, 5, 31), "Now Online             =  1");

@@ -77,10 +77,7 @@ bool PressEnterUntilTheEnd(ZebProcess& door) {
   size_t answered = 0;
   for (int waited = 0; waited < kTimeout; waited += 20) {
     if (door.received().find(kReturning) != std::string::npos) return true;
-    size_t prompts = 0;
-    for (size_t at = door.received().find(kPressEnter); at != std::string::npos;
-         at = door.received().find(kPressEnter, at + 1))
-      ++prompts;
+    const size_t prompts = testing::Occurrences(door.received(), kPressEnter);
     if (prompts > answered) {
       door.Send("\r");
       answered = prompts;

@@ -51,6 +51,13 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
 
 }  // namespace
 
+size_t Occurrences(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  if (what.empty()) return n;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 std::string ZebProcess::Binary() {
   const char* path = getenv("ZEB_BINARY");
   return path == nullptr ? std::string() : std::string(path);
@@ -202,6 +209,16 @@ bool ZebProcess::WaitForText(std::string_view text, int timeout_ms) {
     if (MillisecondsLeft(deadline) == 0) return false;
     Pump(std::min(MillisecondsLeft(deadline), 50));
     if (link_read_ < 0 && received_.find(text) == std::string::npos) return false;
+  }
+  return true;
+}
+
+bool ZebProcess::WaitForCount(std::string_view text, size_t n, int timeout_ms) {
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Occurrences(received_, text) < n) {
+    if (MillisecondsLeft(deadline) == 0) return false;
+    Pump(std::min(MillisecondsLeft(deadline), 50));
+    if (link_read_ < 0 && Occurrences(received_, text) < n) return false;
   }
   return true;
 }

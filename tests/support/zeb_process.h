@@ -16,6 +16,9 @@
 
 namespace yoxi::testing {
 
+// How many times what occurs in text (overlapping ones counted).
+size_t Occurrences(std::string_view text, std::string_view what);
+
 class ZebProcess {
  public:
   enum class LinkKind { kSocket, kStdio };
@@ -50,6 +53,9 @@ class ZebProcess {
   const std::string& Receive(int timeout_ms);
   // Collects until the caller has received text (true) or timeout_ms passed (false).
   bool WaitForText(std::string_view text, int timeout_ms);
+  // Collects until the caller has received text n times in all (true) or timeout_ms
+  // passed (false): the n-th prompt of the same words.
+  bool WaitForCount(std::string_view text, size_t n, int timeout_ms);
   const std::string& received() const { return received_; }
   // The caller hangs up: the link is closed on the caller's side.
   void CloseLink();
