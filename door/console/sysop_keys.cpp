@@ -132,6 +132,8 @@ void SysopKeys::LockOut() {
   if (!s.LocalOnly) door_.port.DrainOutput();
   door_.output.Write("`a255:`a7:");
   door_.control.ClearScreen();
+  // The library has no display of the BBS's text files, so a sysop's own LOCKOUT file
+  // is not looked for: the caller always reads the language's lock-out text.
   door_.output.WriteLine(door_.Text(kLockOutText));
   door_.log.WriteLogLine("User disconnected after lockout message.");
   door_.port.DrainOutput();
