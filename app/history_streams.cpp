@@ -88,7 +88,9 @@ void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream) {
   yoxi::HistoryRecord record;
   uint64_t candidate = 0;  // the walk passed every record: the first one
   for (uint64_t k = n; k-- > 0;) {
-    if (!file.ReadAt(k, record.span())) break;  // the file shrank under us
+    // A record that is no longer there (the front-end cut the file back after we asked
+    // its size) is passed over: the walk goes on from the records the file still has.
+    if (!file.ReadAt(k, record.span())) continue;
     bool today = IsToday(record, host.clock->Now());
     if (today && StopsAtEmptyName(stream) && record.Get(yoxi::history::Name).empty()) {
       today = false;

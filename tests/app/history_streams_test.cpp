@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/environment.h"
@@ -112,6 +114,35 @@ TEST_F(HistoryStreamsTest, PartialRecordAtTheEndIsNotListed) {
   HistoryStreams streams = MakeHistoryStreams();
   OpenHistoryFiles(host_, streams);
   EXPECT_EQ(Drain(streams[0]), (std::vector<std::string>{"A", "B"}));
+}
+
+// A history file the front-end cut back right after the door asked for its size: it
+// says it holds two records more than it does.
+class FileThatShrank : public yoxi::File {
+ public:
+  explicit FileThatShrank(std::unique_ptr<yoxi::File> real) : real_(std::move(real)) {}
+  size_t Read(void* buffer, size_t size) override { return real_->Read(buffer, size); }
+  void Write(std::string_view bytes) override { real_->Write(bytes); }
+  void Seek(uint64_t position) override { real_->Seek(position); }
+  uint64_t Position() override { return real_->Position(); }
+  uint64_t Size() override { return real_->Size() + 2 * yoxi::kHistoryRecordSize; }
+  void Truncate(uint64_t size) override { real_->Truncate(size); }
+  const std::string& HostPath() const override { return real_->HostPath(); }
+
+ private:
+  std::unique_ptr<yoxi::File> real_;
+};
+
+TEST_F(HistoryStreamsTest, AFileThatShrankIsWalkedFromTheRecordsItStillHas) {
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS",
+                              {Call("A", 1, 0), Yesterday("Y"), Call("B", 2, 0)});
+  HistoryStream stream = std::move(MakeHistoryStreams()[0]);
+  stream.file = std::make_unique<RecordStream>(
+      std::make_unique<FileThatShrank>(
+          files_.Open("INBOUND.HIS", yoxi::OpenMode::kRead, yoxi::Share::kDenyNone)),
+      yoxi::kHistoryRecordSize);
+  FindTodaysFirst(host_, stream);
+  EXPECT_EQ(Drain(stream), std::vector<std::string>{"B"}) << "yesterday's call is not listed";
 }
 
 TEST_F(HistoryStreamsTest, CallsAppendedWhileListingAreListedToo) {
