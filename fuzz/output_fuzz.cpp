@@ -17,12 +17,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "door/door.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/platform.h"
+#include "tests/support/fake_door.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -36,38 +39,30 @@ class EnterConsole : public yoxi::testing::MemoryConsole {
   int ReadKey() override { return '\r'; }
 };
 
+// A door started as far as its output needs. Its host is made here rather than on the
+// tests' fake host: no temporary directory for each input keeps the fuzzer fast, and with
+// no BBS directory at all display codes find no files.
 struct FuzzDoor {
   explicit FuzzDoor(uint8_t mode, bool mirror = false) : waiter(clock) {
-    platform.clock = &clock;
-    platform.env = &env;
-    platform.files = &files;
-    platform.console = &console;
-    platform.waiter = &waiter;
-    door = std::make_unique<Door>(platform);
-    yoxi::DoorSession& s = door->session;
-    const int terminal = mirror ? 2 : mode % 3;
-    s.RemoteAnsi = terminal == 1;
-    s.RemoteAvatar = terminal == 2;
-    s.LibraryStarted = true;
-    s.DeviceInstalled = true;
-    s.TickCodesEnabled = mirror ? false : (mode & 0x10) == 0;
+    using yoxi::testing::CallerTerminal;
+    constexpr CallerTerminal kTerminals[] = {CallerTerminal::kPlain, CallerTerminal::kAnsi,
+                                             CallerTerminal::kAvatar};
     const bool status_line = (mode & 0x08) != 0;
-    s.ExitInfo.Set(yoxi::exitinfo::StatusPage, status_line ? 1 : yoxi::StatusLine::kNoStatusLine);
+    const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, &waiter};
+    yoxi::testing::OutputDoor made = yoxi::testing::MakeOutputDoor(
+        platform, mirror ? CallerTerminal::kAvatar : kTerminals[mode % 3], status_line);
+    door = std::move(made.door);
+    link = made.link;
+    yoxi::DoorSession& s = door->session;
+    s.TickCodesEnabled = mirror ? false : (mode & 0x10) == 0;
     s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
-    if (status_line) door->screen.SetWindow(1, 23);
-    door->port.FossilPort = 0;
-    auto fake = std::make_unique<yoxi::testing::FakeLink>();
-    link = fake.get();
-    door->port.AttachLink(std::move(fake));
   }
-  ~FuzzDoor() { door.reset(); }
 
   yoxi::FakeClock clock;
   yoxi::testing::ClockWaiter waiter;
   yoxi::MapEnvironment env;
-  yoxi::DosFileSystem files{"no-such-bbs-directory"};  // no BBS files: display codes find none
+  yoxi::DosFileSystem files{"no-such-bbs-directory"};
   EnterConsole console;
-  yoxi::Platform platform;
   std::unique_ptr<Door> door;
   yoxi::testing::FakeLink* link = nullptr;
 };
