@@ -20,6 +20,7 @@
 #include "door/door.h"
 #include "door/session/bbs_records.h"
 #include "door/session/configuration.h"
+#include "door/session/image_reading.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -99,7 +100,7 @@ std::string StatusText(Door& door, uint8_t status) {
 
 // Reads the next USERON.BBS record; false at the end (a short last record is no record).
 bool ReadUserOn(File& file, UserOnRecord& record) {
-  return file.Read(record.bytes.data(), kUserOnRecordSize) == kUserOnRecordSize;
+  return ReadImage(file, record.span()) == kUserOnRecordSize;
 }
 
 // Splits bytes into lines as they come: a line ends at CR LF, CR or LF; a line longer
