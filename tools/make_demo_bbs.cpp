@@ -201,117 +201,115 @@ void MakeBbs(const std::vector<Section>& sections, const std::string& output) {
 // Writes the file one section describes.
 void MakeFile(const Section& s, const std::string& system, const std::string& output,
               bool multi_line) {
-  {
-    if (s.name == "CONFIG.RA") {
-      fx::ConfigValues v;
-      v.version = static_cast<uint16_t>(s.Number("version", 0x200));
-      v.system_path = system;
-      v.bbs_name = s.Value("bbs name", v.bbs_name);
-      v.sysop_name = s.Value("sysop name", v.sysop_name);
-      v.log_name = InSystem(system, s.Value("log", "RA*N.LOG"));
-      v.multi_line = multi_line;
-      v.node_dir = s.Value("node dir").empty() ? "" : InSystem(system, s.Value("node dir"));
-      v.short_log = s.Flag("short log");
-      v.hide_sysop = s.Flag("hide sysop");
-      const std::string paging = s.Value("paging", "08:00-22:00");
-      for (size_t day = 0; day < 7; ++day) {
-        v.paging_start[day] = paging.substr(0, 5);
-        v.paging_end[day] = paging.size() >= 11 ? paging.substr(6, 5) : "22:00";
-      }
-      v.status_foreground = static_cast<uint8_t>(s.Number("status foreground", 0));
-      v.status_background = static_cast<uint8_t>(s.Number("status background", 7));
-      v.chat_foreground = static_cast<uint8_t>(s.Number("wants chat foreground", 7));
-      v.chat_background = static_cast<uint8_t>(s.Number("wants chat background", 0));
-      v.text_dir = InSystem(system, s.Value("text dir"));
-      v.message_dir = InSystem(system, s.Value("message dir"));
-      v.external_chat = s.Value("external chat");
-      fx::WriteConfig(system, v);
-      if (!v.node_dir.empty()) fs::create_directories(v.node_dir);
-    } else if (s.name == "MODEM.RA") {
-      fx::WriteModem(system, {s.Flag("send break"), s.Value("error correction", "V42BIS")});
-    } else if (s.name == "LIMITS.RA") {
-      std::vector<fx::LimitsValues> records;
-      for (const auto& row : s.rows) {
-        fx::LimitsValues v{static_cast<uint16_t>(NumberCell(row, 0)),
-                           static_cast<uint16_t>(NumberCell(row, 1)),
-                           {}};
-        std::istringstream downloads(Cell(row, 2));
-        for (uint16_t& d : v.download) downloads >> d;
-        records.push_back(v);
-      }
-      fx::WriteLimits(system, records);
-    } else if (s.name == "LANGUAGE.RA") {
-      std::vector<fx::LanguageValues> records;
-      for (const auto& row : s.rows)
-        records.push_back(
-            {Cell(row, 0), InSystem(system, Cell(row, 1)), InSystem(system, Cell(row, 2))});
-      fx::WriteLanguages(system, records);
-    } else if (s.name == "PROMPTS") {
-      std::map<uint16_t, std::string> prompts;
-      for (const auto& row : s.rows)
-        prompts[static_cast<uint16_t>(NumberCell(row, 0))] = Cell(row, 1);
-      fx::WriteRal(system, prompts, s.argument.empty() ? "ENGLISH.RAL" : s.argument,
-                   static_cast<uint16_t>(s.Number("prompt count", 0)));
-    } else if (s.name == "LASTCALL.BBS") {
-      std::vector<fx::LastCallValues> records;
-      for (const auto& row : s.rows)
-        records.push_back({static_cast<uint8_t>(NumberCell(row, 0)), Cell(row, 1), Cell(row, 2),
-                           static_cast<uint16_t>(NumberCell(row, 3)),
-                           static_cast<int32_t>(NumberCell(row, 4, 1)), Cell(row, 5), Cell(row, 6),
-                           static_cast<uint8_t>(NumberCell(row, 7))});
-      fx::WriteLastCall(system, records);
-    } else if (s.name == "USERON.BBS") {
-      std::vector<fx::UserOnValues> records;
-      for (const auto& row : s.rows)
-        records.push_back({Cell(row, 0), static_cast<uint8_t>(NumberCell(row, 1)),
-                           static_cast<uint16_t>(NumberCell(row, 2)), Cell(row, 3),
-                           static_cast<uint8_t>(NumberCell(row, 4)),
-                           static_cast<uint8_t>(NumberCell(row, 5))});
-      fx::WriteUserOn(system, records);
-    } else if (s.name == "USERDOES") {
-      const std::string dir = InSystem(system, s.Value("dir", "."));
-      for (const auto& row : s.rows)
-        fx::WriteUserDoes(dir, static_cast<int>(NumberCell(row, 0)), Cell(row, 1));
-    } else if (s.name == "HISTORY") {
-      std::vector<fx::HistoryValues> records;
-      for (const auto& row : s.rows) {
-        const auto [month, day] = MonthDay(Cell(row, 0));
-        const auto [hour, minute] = HourMinute(Cell(row, 1));
-        records.push_back({month, day, hour, minute, Cell(row, 2), Cell(row, 3),
-                           static_cast<uint16_t>(NumberCell(row, 4))});
-      }
-      fx::WriteHistory(system, s.argument, records);
-    } else if (s.name == "ZEB.CTL") {
-      std::vector<std::string> lines;
-      for (const auto& row : s.rows) lines.push_back(Cell(row, 0));
-      for (const auto& [key, value] : s.values) lines.push_back(key + "=" + value);
-      fx::WriteZebCtl(system, lines);
-    } else if (s.name == "PAGESTAT.RA") {
-      fx::WritePageStat(system, s.Value("mode", "1"));
-    } else if (s.name == "EXITINFO.BBS") {
-      fx::ExitInfoValues v;
-      v.speed = static_cast<uint16_t>(s.Number("speed", v.speed));
-      v.name = s.Value("name", v.name);
-      v.location = s.Value("city", v.location);
-      v.security = static_cast<uint16_t>(s.Number("security", v.security));
-      v.minutes_left = static_cast<uint16_t>(s.Number("minutes left", v.minutes_left));
-      v.minutes_used = static_cast<int16_t>(s.Number("minutes used", v.minutes_used));
-      v.ansi = s.Flag("ansi", true);
-      v.avatar = s.Flag("avatar");
-      v.status_page = static_cast<uint8_t>(s.Number("status page", v.status_page));
-      v.language_number = static_cast<uint8_t>(s.Number("language", v.language_number));
-      v.date_format = static_cast<uint8_t>(s.Number("date format", v.date_format));
-      v.calls = static_cast<int32_t>(s.Number("calls", v.calls));
-      v.total_calls = static_cast<int32_t>(s.Number("total calls", v.total_calls));
-      v.last_caller = s.Value("last caller", v.last_caller);
-      v.handle = s.Value("handle");
-      const std::string node =
-          fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
-      fs::create_directories(node);
-      fx::WriteExitInfo(multi_line ? node : system, v);
-    } else {
-      throw Failure("line " + std::to_string(s.line) + ": unknown section [" + s.name + "]");
+  if (s.name == "CONFIG.RA") {
+    fx::ConfigValues v;
+    v.version = static_cast<uint16_t>(s.Number("version", 0x200));
+    v.system_path = system;
+    v.bbs_name = s.Value("bbs name", v.bbs_name);
+    v.sysop_name = s.Value("sysop name", v.sysop_name);
+    v.log_name = InSystem(system, s.Value("log", "RA*N.LOG"));
+    v.multi_line = multi_line;
+    v.node_dir = s.Value("node dir").empty() ? "" : InSystem(system, s.Value("node dir"));
+    v.short_log = s.Flag("short log");
+    v.hide_sysop = s.Flag("hide sysop");
+    const std::string paging = s.Value("paging", "08:00-22:00");
+    for (size_t day = 0; day < 7; ++day) {
+      v.paging_start[day] = paging.substr(0, 5);
+      v.paging_end[day] = paging.size() >= 11 ? paging.substr(6, 5) : "22:00";
     }
+    v.status_foreground = static_cast<uint8_t>(s.Number("status foreground", 0));
+    v.status_background = static_cast<uint8_t>(s.Number("status background", 7));
+    v.chat_foreground = static_cast<uint8_t>(s.Number("wants chat foreground", 7));
+    v.chat_background = static_cast<uint8_t>(s.Number("wants chat background", 0));
+    v.text_dir = InSystem(system, s.Value("text dir"));
+    v.message_dir = InSystem(system, s.Value("message dir"));
+    v.external_chat = s.Value("external chat");
+    fx::WriteConfig(system, v);
+    if (!v.node_dir.empty()) fs::create_directories(v.node_dir);
+  } else if (s.name == "MODEM.RA") {
+    fx::WriteModem(system, {s.Flag("send break"), s.Value("error correction", "V42BIS")});
+  } else if (s.name == "LIMITS.RA") {
+    std::vector<fx::LimitsValues> records;
+    for (const auto& row : s.rows) {
+      fx::LimitsValues v{static_cast<uint16_t>(NumberCell(row, 0)),
+                         static_cast<uint16_t>(NumberCell(row, 1)),
+                         {}};
+      std::istringstream downloads(Cell(row, 2));
+      for (uint16_t& d : v.download) downloads >> d;
+      records.push_back(v);
+    }
+    fx::WriteLimits(system, records);
+  } else if (s.name == "LANGUAGE.RA") {
+    std::vector<fx::LanguageValues> records;
+    for (const auto& row : s.rows)
+      records.push_back(
+          {Cell(row, 0), InSystem(system, Cell(row, 1)), InSystem(system, Cell(row, 2))});
+    fx::WriteLanguages(system, records);
+  } else if (s.name == "PROMPTS") {
+    std::map<uint16_t, std::string> prompts;
+    for (const auto& row : s.rows)
+      prompts[static_cast<uint16_t>(NumberCell(row, 0))] = Cell(row, 1);
+    fx::WriteRal(system, prompts, s.argument.empty() ? "ENGLISH.RAL" : s.argument,
+                 static_cast<uint16_t>(s.Number("prompt count", 0)));
+  } else if (s.name == "LASTCALL.BBS") {
+    std::vector<fx::LastCallValues> records;
+    for (const auto& row : s.rows)
+      records.push_back({static_cast<uint8_t>(NumberCell(row, 0)), Cell(row, 1), Cell(row, 2),
+                         static_cast<uint16_t>(NumberCell(row, 3)),
+                         static_cast<int32_t>(NumberCell(row, 4, 1)), Cell(row, 5), Cell(row, 6),
+                         static_cast<uint8_t>(NumberCell(row, 7))});
+    fx::WriteLastCall(system, records);
+  } else if (s.name == "USERON.BBS") {
+    std::vector<fx::UserOnValues> records;
+    for (const auto& row : s.rows)
+      records.push_back({Cell(row, 0), static_cast<uint8_t>(NumberCell(row, 1)),
+                         static_cast<uint16_t>(NumberCell(row, 2)), Cell(row, 3),
+                         static_cast<uint8_t>(NumberCell(row, 4)),
+                         static_cast<uint8_t>(NumberCell(row, 5))});
+    fx::WriteUserOn(system, records);
+  } else if (s.name == "USERDOES") {
+    const std::string dir = InSystem(system, s.Value("dir", "."));
+    for (const auto& row : s.rows)
+      fx::WriteUserDoes(dir, static_cast<int>(NumberCell(row, 0)), Cell(row, 1));
+  } else if (s.name == "HISTORY") {
+    std::vector<fx::HistoryValues> records;
+    for (const auto& row : s.rows) {
+      const auto [month, day] = MonthDay(Cell(row, 0));
+      const auto [hour, minute] = HourMinute(Cell(row, 1));
+      records.push_back({month, day, hour, minute, Cell(row, 2), Cell(row, 3),
+                         static_cast<uint16_t>(NumberCell(row, 4))});
+    }
+    fx::WriteHistory(system, s.argument, records);
+  } else if (s.name == "ZEB.CTL") {
+    std::vector<std::string> lines;
+    for (const auto& row : s.rows) lines.push_back(Cell(row, 0));
+    for (const auto& [key, value] : s.values) lines.push_back(key + "=" + value);
+    fx::WriteZebCtl(system, lines);
+  } else if (s.name == "PAGESTAT.RA") {
+    fx::WritePageStat(system, s.Value("mode", "1"));
+  } else if (s.name == "EXITINFO.BBS") {
+    fx::ExitInfoValues v;
+    v.speed = static_cast<uint16_t>(s.Number("speed", v.speed));
+    v.name = s.Value("name", v.name);
+    v.location = s.Value("city", v.location);
+    v.security = static_cast<uint16_t>(s.Number("security", v.security));
+    v.minutes_left = static_cast<uint16_t>(s.Number("minutes left", v.minutes_left));
+    v.minutes_used = static_cast<int16_t>(s.Number("minutes used", v.minutes_used));
+    v.ansi = s.Flag("ansi", true);
+    v.avatar = s.Flag("avatar");
+    v.status_page = static_cast<uint8_t>(s.Number("status page", v.status_page));
+    v.language_number = static_cast<uint8_t>(s.Number("language", v.language_number));
+    v.date_format = static_cast<uint8_t>(s.Number("date format", v.date_format));
+    v.calls = static_cast<int32_t>(s.Number("calls", v.calls));
+    v.total_calls = static_cast<int32_t>(s.Number("total calls", v.total_calls));
+    v.last_caller = s.Value("last caller", v.last_caller);
+    v.handle = s.Value("handle");
+    const std::string node =
+        fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
+    fs::create_directories(node);
+    fx::WriteExitInfo(multi_line ? node : system, v);
+  } else {
+    throw Failure("unknown section");
   }
 }
 
