@@ -40,8 +40,9 @@ class File {
   virtual ~File() = default;
   // Reads up to size bytes at the current position; gives the count read.
   virtual size_t Read(void* buffer, size_t size) = 0;
-  // Writes all bytes with one write call (so appends of different programs interleave
-  // whole); a failure is a RuntimeFailure.
+  // Writes all bytes, going on after a short write; a failure is a RuntimeFailure.
+  // (Appends that must interleave whole with other programs' go through
+  // FileSystem::AppendBytes, which uses one write call.)
   virtual void Write(std::string_view bytes) = 0;
   virtual void Seek(uint64_t position) = 0;
   virtual uint64_t Position() = 0;
