@@ -16,29 +16,15 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/platform.h"
+#include "tests/support/discard_link.h"
+#include "tests/support/fake_door.h"
 
 namespace {
 
 using yoxi::Door;
 
 constexpr size_t kTextBytes = 10 * 1024 * 1024;
-
-class DiscardLink : public yoxi::Link {
- public:
-  void Send(std::string_view bytes) override { sent_ += bytes.size(); }
-  void Flush() override {}
-  bool CharWaiting() override { return false; }
-  int ReceiveChar() override { return -1; }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
-  size_t sent_ = 0;
-};
 
 // A console that keeps a copy of the screen, as a console drawing changed cells would
 // have to look at it.
@@ -102,27 +88,18 @@ size_t LinesBytes() {
 double g_door_mb_s = 0;
 double g_vterm_mb_s = 0;
 
+// An ANSI caller's door with no status line, its output to a line that throws the bytes
+// away. No waiter and no link opener: nothing here waits or opens a port.
 struct Host {
   yoxi::FakeClock clock;
   yoxi::MapEnvironment env;
   yoxi::DosFileSystem files{"."};
   CopyConsole console;
-  yoxi::Platform platform;
   std::unique_ptr<Door> door;
   Host() {
-    platform.clock = &clock;
-    platform.env = &env;
-    platform.files = &files;
-    platform.console = &console;
-    door = std::make_unique<Door>(platform);
-    yoxi::DoorSession& s = door->session;
-    s.RemoteAnsi = true;
-    s.LibraryStarted = true;
-    s.DeviceInstalled = true;
-    s.ExitInfo.Set(yoxi::exitinfo::StatusPage, yoxi::StatusLine::kNoStatusLine);
-    s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 60);
-    door->port.FossilPort = 0;
-    door->port.AttachLink(std::make_unique<DiscardLink>());
+    const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, nullptr};
+    door = yoxi::testing::MakeOutputDoor(platform, yoxi::testing::CallerTerminal::kAnsi).door;
+    door->port.AttachLink(std::make_unique<yoxi::testing::DiscardLink>());
   }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "tests/support/discard_link.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_dir.h"
 #include "tools/bbs_fixture.h"
@@ -31,40 +32,14 @@ using namespace yoxi;
 constexpr int kMonth = 3;
 constexpr int kDay = 14;
 
-// A caller's line that takes everything and keeps nothing; the caller's keys are given.
-class DiscardLink : public Link {
- public:
-  explicit DiscardLink(std::string keys) : keys_(std::move(keys)) {}
-  void Send(std::string_view bytes) override { sent_ += bytes.size(); }
-  void Flush() override {}
-  bool CharWaiting() override { return next_ < keys_.size(); }
-  int ReceiveChar() override {
-    return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1;
-  }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
-  uint64_t sent() const { return sent_; }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-  uint64_t sent_ = 0;
-};
-
 class DiscardOpener : public LinkOpener {
  public:
   std::unique_ptr<Link> Open(int) override {
-    auto link = std::make_unique<DiscardLink>("=\r\r\r");
+    auto link = std::make_unique<testing::DiscardLink>("=\r\r\r");
     last = link.get();
     return link;
   }
-  DiscardLink* last = nullptr;
+  testing::DiscardLink* last = nullptr;
 };
 
 // Appends count records to a file, written in blocks so that the maker stays small too.
