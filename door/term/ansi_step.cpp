@@ -10,9 +10,6 @@ namespace yoxi {
 
 namespace {
 
-// ANSI colour number -> PC colour number.
-constexpr uint8_t kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr uint8_t kEsc = 27;
 
 // Foreground bits 0-3 as SetForeground sets them (blink off).

@@ -15,9 +15,6 @@ namespace yoxi {
 
 namespace {
 
-// PC colour number -> ANSI colour number (and back: the table is its own inverse).
-constexpr uint8_t kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 constexpr char kEsc = '\x1b';
 constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
 
