@@ -5,8 +5,6 @@
 // a diff).
 #pragma once
 
-#include <vterm.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/video_memory.h"
+#include "tests/support/vterm_judge.h"
 
 namespace zeb::testing {
 
@@ -35,44 +34,20 @@ struct CallerScreen {
   int Background(int row, int column) const { return (Attr(row, column) >> 4) & 7; }
 };
 
-// ANSI colour numbers back to the PC's (the same table both ways).
-inline constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The screen libvterm shows after the bytes, which the door sent in UTF-8 (--charset=utf8,
-// as for a caller on a modern terminal); each character is read back as its code page 437
-// byte. Bright is bold or a palette index of 8 and up.
+// as for a caller on a modern terminal): the terminal tests' judge, each character read
+// back as its code page 437 byte ("?" for one the code page does not have).
 inline CallerScreen RenderAnsi(std::string_view bytes) {
-  VTerm* vt = vterm_new(yoxi::kScreenRows, yoxi::kScreenColumns);
-  vterm_set_utf8(vt, 1);
-  VTermScreen* screen = vterm_obtain_screen(vt);
-  vterm_screen_reset(screen, 1);
-  // Pieces of a few kilobytes: libvterm does not like megabytes in one call.
-  for (size_t at = 0; at < bytes.size(); at += 4096) {
-    const std::string_view piece = bytes.substr(at, 4096);
-    vterm_input_write(vt, piece.data(), piece.size());
-  }
+  yoxi::testing::VtermJudge judge;
+  judge.FeedUtf8(bytes);
   CallerScreen out;
   for (int row = 0; row < yoxi::kScreenRows; ++row) {
     for (int col = 0; col < yoxi::kScreenColumns; ++col) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen, VTermPos{row, col}, &cell);
-      const uint32_t ch = cell.chars[0];
-      const int pc = ch == 0 ? ' ' : yoxi::UnicodeToCp437(static_cast<char32_t>(ch));
+      const int pc = yoxi::UnicodeToCp437(judge.Char(col, row));
       out.cells.at(col, row).ch = static_cast<uint8_t>(pc < 0 ? '?' : pc);
-      int fg = 7;
-      int bg = 0;
-      if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
-        fg = kAnsiToPc[cell.fg.indexed.idx & 7] | (cell.fg.indexed.idx >= 8 ? 8 : 0);
-      }
-      if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
-        bg = kAnsiToPc[cell.bg.indexed.idx & 7];
-      }
-      if (cell.attrs.bold) fg |= 8;
-      out.cells.at(col, row).attr =
-          static_cast<uint8_t>(fg | bg << 4 | (cell.attrs.blink ? 128 : 0));
+      out.cells.at(col, row).attr = judge.Attr(col, row);
     }
   }
-  vterm_free(vt);
   return out;
 }
 

@@ -52,6 +52,13 @@ void VtermJudge::Feed(std::string_view bytes) {
   }
 }
 
+void VtermJudge::FeedUtf8(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size(); at += kFeedPiece) {
+    const std::string_view piece = bytes.substr(at, kFeedPiece);
+    vterm_input_write(vt_, piece.data(), piece.size());
+  }
+}
+
 char32_t VtermJudge::Char(int column, int row) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);

@@ -32,6 +32,8 @@ class VtermJudge {
 
   // The caller's terminal receives these bytes (fed on in pieces of a few KB).
   void Feed(std::string_view bytes);
+  // The same for bytes the door sent in UTF-8 (--charset=utf8): fed on as they are.
+  void FeedUtf8(std::string_view bytes);
 
   // What a cell shows (0-based column and row): its character and the PC attribute.
   char32_t Char(int column, int row) const;
