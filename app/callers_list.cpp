@@ -43,6 +43,17 @@ int OrderKey(const HistoryStream& s) {
   return s.current.Get(yoxi::history::Name).empty() ? kUnnamedOrder + end : end;
 }
 
+// Whether a stream's call ended by the caller's log-off (hour, minute as the stored text
+// gives them): the hours are compared first, then the minutes, so that a text that is no
+// clock time ("10:75") is placed by its hour. A call without a name counts as ending at
+// hour 25.
+bool EndedBy(const HistoryStream& s, int hour, int minute) {
+  const int h =
+      s.current.Get(yoxi::history::Name).empty() ? 25 : s.current.Get(yoxi::history::Hour);
+  const int m = s.current.Get(yoxi::history::Minute);
+  return h < hour || (h == hour && m <= minute);
+}
+
 // The pending stream whose call ended earliest; equal times go to the earlier stream.
 HistoryStream* EarliestPending(HistoryStreams& streams) {
   HistoryStream* best = nullptr;
@@ -135,9 +146,10 @@ void ShowTodaysCallers(yoxi::Door& door, ReportState& state, RecordStream& lastc
     door.output.WriteLine();
 
     const std::string logoff = record.Get(yoxi::lastcall::LogOff);
-    const int logoff_minutes = TimeHour(logoff) * 60 + TimeMinute(logoff);
+    const int logoff_hour = TimeHour(logoff);
+    const int logoff_minute = TimeMinute(logoff);
     for (HistoryStream& s : state.Streams) {
-      while (s.Pending && OrderKey(s) <= logoff_minutes) ShowMailerCall(door, state);
+      while (s.Pending && EndedBy(s, logoff_hour, logoff_minute)) ShowMailerCall(door, state);
     }
 
     WriteCallerRow(door, state, record);

@@ -171,6 +171,35 @@ TEST(CallersList, MailerCallsMergeByTheTimeTheyEnded) {
   EXPECT_FALSE(AnyPending(r.state.Streams));
 }
 
+TEST(CallersList, TheMergeComparesTheHourFirstThenTheMinute) {
+  // A log-off text that is no clock time: "10:75" comes before a call that ended at 11:05
+  // (hour 10 before hour 11), though 10 x 60 + 75 minutes are more than 11 x 60 + 5.
+  struct {
+    const char* logoff;
+    uint16_t hour, minute;  // the mailer call's end
+    bool mail_first;
+  } cases[] = {
+      // clang-format off
+      {"10:75", 11, 5, false},
+      {"10:75", 10, 70, true},
+      {"11:00", 11, 0, true},
+      {"11:00", 10, 59, true},
+      {"11:00", 11, 1, false},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.logoff << " against " << c.hour << ":" << c.minute);
+    ReportDoor r;
+    r.Start();
+    r.state.InboundHistory = true;
+    yoxi::fixture::WriteHistory(r.dir.path(), "INB1.HIS", {Mail("Mail", c.hour, c.minute, 60)});
+    OpenHistoryFiles(r.door->platform, r.state.Streams);
+    ListCallers(r, {{1, "Caller", "X", 2400, 3, "10:00", c.logoff, 0}});
+    EXPECT_EQ(r.Cells(kFirstRow, 4, 7), c.mail_first ? "Mail" : "Call");
+    EXPECT_EQ(r.Cells(kFirstRow + 1, 4, 7), c.mail_first ? "Call" : "Mail");
+  }
+}
+
 TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
   ReportDoor r;
   r.Start();
