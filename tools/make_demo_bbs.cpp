@@ -231,9 +231,8 @@ void MakeFile(const Section& s, const std::string& system, const std::string& ou
   } else if (s.name == "LIMITS.RA") {
     std::vector<fx::LimitsValues> records;
     for (const auto& row : s.rows) {
-      fx::LimitsValues v{static_cast<uint16_t>(NumberCell(row, 0)),
-                         static_cast<uint16_t>(NumberCell(row, 1)),
-                         {}};
+      fx::LimitsValues v{
+          static_cast<uint16_t>(NumberCell(row, 0)), static_cast<uint16_t>(NumberCell(row, 1)), {}};
       std::istringstream downloads(Cell(row, 2));
       for (uint16_t& d : v.download) downloads >> d;
       records.push_back(v);
@@ -304,8 +303,7 @@ void MakeFile(const Section& s, const std::string& system, const std::string& ou
     v.total_calls = static_cast<int32_t>(s.Number("total calls", v.total_calls));
     v.last_caller = s.Value("last caller", v.last_caller);
     v.handle = s.Value("handle");
-    const std::string node =
-        fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
+    const std::string node = fs::absolute(fs::path(output) / s.Value("node dir", "node1")).string();
     fs::create_directories(node);
     fx::WriteExitInfo(multi_line ? node : system, v);
   } else {

@@ -199,10 +199,10 @@ TEST_P(ReportScreens, MessageQuestionTakesEnterForNo) {
   zeb.Send("x\r");
   // No mailer calls without the histories: the statistics follow at once, with no pause.
   ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  EXPECT_EQ(yoxi::testing::Occurrences(
-                zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")),
-                kPressEnter),
-            0u);
+  EXPECT_EQ(
+      yoxi::testing::Occurrences(
+          zeb.received().substr(0, zeb.received().find("Today's Callers Statistics")), kPressEnter),
+      0u);
   ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 1, kTimeout));
   zeb.Send("\r");
   EXPECT_EQ(zeb.Wait(kTimeout), 0);
