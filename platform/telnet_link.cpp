@@ -104,12 +104,14 @@ class TelnetLink : public LinkLayer {
       inner().Send(TelnetEscape(bytes));
     }
   }
+  // Decodes at most kMaxRefill received bytes per call, so a caller who never stops
+  // sending (telnet commands only, say) cannot hold the door here or grow the buffer.
   bool CharWaiting() override {
-    while (pos_ >= data_.size() && inner().CharWaiting()) {
+    if (pos_ >= data_.size()) {
       data_.clear();
       pos_ = 0;
       std::string reply;
-      while (inner().CharWaiting()) {
+      for (size_t n = 0; n < kMaxRefill && inner().CharWaiting(); ++n) {
         const int c = inner().ReceiveChar();
         if (c < 0) break;
         decoder_.Feed(static_cast<uint8_t>(c), data_, reply);
@@ -127,6 +129,7 @@ class TelnetLink : public LinkLayer {
   TelnetDecoder decoder_;
   std::string data_;
   size_t pos_ = 0;
+  static constexpr size_t kMaxRefill = 4096;
 };
 
 }  // namespace

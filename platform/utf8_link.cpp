@@ -119,11 +119,13 @@ class Utf8Link : public LinkLayer {
     for (const char c : bytes) encoder_.Feed(static_cast<uint8_t>(c), out);
     inner().Send(out);
   }
+  // Decodes at most kMaxRefill received bytes per call, so a caller who never stops
+  // sending cannot hold the door here or grow the buffer.
   bool CharWaiting() override {
-    while (pos_ >= data_.size() && inner().CharWaiting()) {
+    if (pos_ >= data_.size()) {
       data_.clear();
       pos_ = 0;
-      while (inner().CharWaiting()) {
+      for (size_t n = 0; n < kMaxRefill && inner().CharWaiting(); ++n) {
         const int c = inner().ReceiveChar();
         if (c < 0) break;
         decoder_.Feed(static_cast<uint8_t>(c), data_);
@@ -141,6 +143,7 @@ class Utf8Link : public LinkLayer {
   Utf8Decoder decoder_;
   std::string data_;
   size_t pos_ = 0;
+  static constexpr size_t kMaxRefill = 4096;
 };
 
 }  // namespace

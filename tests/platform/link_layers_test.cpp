@@ -102,6 +102,22 @@ TEST(TelnetLink, GreetsDoublesIacAndDecodesSplitInput) {
   EXPECT_EQ(wire->TakeSent(), B({255, 252, 24}));
 }
 
+// A caller who sends without pause cannot keep the door inside one read: each look at
+// the link decodes a bounded amount, and the data behind the flood still comes through.
+TEST(TelnetLink, AFloodOfCommandsIsReadInBoundedSteps) {
+  auto inner = std::make_unique<FakeLink>();
+  FakeLink* wire = inner.get();
+  auto link = WrapTelnet(std::move(inner));
+  std::string flood;
+  for (int i = 0; i < 10000; ++i) flood += B({255, 241});  // IAC NOP
+  wire->Type(flood + "A");
+  EXPECT_FALSE(link->CharWaiting());  // the first step finds only commands
+  int looks = 1;
+  while (!link->CharWaiting() && looks < 100) ++looks;
+  EXPECT_GT(looks, 2);
+  EXPECT_EQ(link->ReceiveChar(), 'A');
+}
+
 TEST(Utf8Link, TranslatesTextAndLeavesControlSequencesAlone) {
   struct {
     const char* what;
