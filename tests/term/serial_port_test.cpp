@@ -7,24 +7,21 @@
 #include "door/door.h"
 #include "door/session/config_files.h"
 #include "platform/failure.h"
+#include "tests/support/fake_door.h"
 #include "tests/support/fake_host.h"
-#include "tests/support/temp_dir.h"
 
 namespace yoxi {
 namespace {
 
-using testing::ClockWaiter;
 using testing::FakeLink;
-using testing::FakeLinkOpener;
-using testing::MemoryConsole;
 
-class PortTest : public ::testing::Test {
+class PortTest : public ::testing::Test, public testing::FakeHost {
  protected:
   // Opens COM1 through the fake opener and gives its link.
   FakeLink& Open() {
     door.port.FossilPort = 0;
     door.port.OpenPort();
-    return *opener.last();
+    return *links.last();
   }
 
   std::string ScreenRow(int row) {
@@ -35,22 +32,14 @@ class PortTest : public ::testing::Test {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
-  testing::TempDir dir;
-  FakeClock clock;
-  MapEnvironment env;
-  DosFileSystem files{dir.path()};
-  MemoryConsole console;
-  FakeLinkOpener opener;
-  ClockWaiter waiter{clock};
-  Platform platform{&clock, &env, &files, &console, &opener, &waiter};
-  Door door{platform};
+  Door door{platform()};
   std::string hooked;
 };
 
 TEST_F(PortTest, NoPortIsSilentButTheHookStillSees) {
   door.port.OutputHook = [this](uint8_t c) { hooked.push_back(static_cast<char>(c)); };
   door.port.OpenPort();
-  EXPECT_EQ(opener.opened_port(), -1);
+  EXPECT_EQ(links.opened_port(), -1);
   door.port.SendText("local");
   EXPECT_EQ(hooked, "local");
   EXPECT_EQ(door.port.PortStatus(), 0);
@@ -66,12 +55,12 @@ TEST_F(PortTest, NoPortIsSilentButTheHookStillSees) {
 TEST_F(PortTest, OpensTheComPortOfTheDropFile) {
   door.port.FossilPort = 1;
   door.port.OpenPort();
-  EXPECT_EQ(opener.opened_port(), 2);  // COM2
+  EXPECT_EQ(links.opened_port(), 2);  // COM2
   ASSERT_NE(door.port.link(), nullptr);
 }
 
 TEST_F(PortTest, FailedOpenTellsTheSysopAndStops) {
-  opener.FailNextOpen();
+  links.FailNextOpen();
   door.port.FossilPort = 0;
   try {
     door.port.OpenPort();
