@@ -175,8 +175,11 @@ std::string DoorOutput::ReadLine() {
       WriteLine();
       break;
     } else if (key >= 32 && line.size() < kMaxLine) {
-      Write(key == '`' ? std::string_view("``")
-                       : std::string_view(reinterpret_cast<const char*>(&key), 1));
+      // A back-tick is echoed twice so that the tick-code step shows it once; with
+      // tick codes off it is an ordinary character.
+      const bool doubled = key == '`' && door_.session.TickCodesEnabled;
+      Write(doubled ? std::string_view("``")
+                    : std::string_view(reinterpret_cast<const char*>(&key), 1));
       line += static_cast<char>(key);
     }
   }

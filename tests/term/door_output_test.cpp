@@ -89,6 +89,14 @@ TEST(DeviceRead, EditsAndEchoesTheLine) {
   EXPECT_EQ(t.Sent(), "a\b \bb`\r\n");
 }
 
+TEST(DeviceRead, ABackTickIsEchoedAsItShowsWithTickCodesOff) {
+  TermDoor t(Terminal::kAnsi);
+  t.door->session.TickCodesEnabled = false;
+  t.link->Type("x`\r");
+  EXPECT_EQ(t.door->output.ReadLine(), "x`");
+  EXPECT_EQ(t.Sent(), "x`\r\n");
+}
+
 TEST(DeviceRead, TakesAtMost126Characters) {
   TermDoor t(Terminal::kPlain);
   t.link->Type(std::string(130, 'k') + "\r");
