@@ -199,10 +199,18 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
     WarnPartialRecords(door, name.substr(name.rfind('\\') + 1), name, yoxi::kHistoryRecordSize,
                        "the part record at the end is not read");
   }
-  for (uint16_t k : door.language.DamagedPrompts())
+  // A badly damaged .RAL can have thousands of such prompts: the first few are named,
+  // the rest counted, so the report stays readable.
+  constexpr size_t kNamedPrompts = 10;
+  const auto damaged = door.language.DamagedPrompts();
+  for (size_t i = 0; i < damaged.size() && i < kNamedPrompts; ++i)
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +
-                         std::to_string(k) +
+                         std::to_string(damaged[i]) +
                          " points outside the file, backwards or past 255 characters");
+  if (damaged.size() > kNamedPrompts)
+    s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": and " +
+                         std::to_string(damaged.size() - kNamedPrompts) +
+                         " more prompts like these");
   door.language.CloseLanguage();
 
   out << "\nWarnings\n";

@@ -266,6 +266,19 @@ TEST_F(SessionCheck, ReportsFilesSessionSwitchesAndWarnings) {
   EXPECT_EQ(out.find("ExitInfo.BBS -> not found"), std::string::npos) << out;
 }
 
+TEST_F(SessionCheck, ABadlyDamagedRalNamesTenPromptsAndCountsTheRest) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  std::map<uint16_t, std::string> prompts;
+  for (uint16_t k = 1; k <= 15; ++k) prompts[k] = "prompt text";
+  std::string ral = fx::MakeRal(prompts);
+  for (int k = 1; k <= 15; ++k)
+    ral[fx::RalIndexOffset(k)] = ral[fx::RalIndexOffset(k) + 1] = static_cast<char>(0xF0);
+  fx::WriteBytes(bbs.sys, "ENGLISH.RAL", ral);
+  const std::string out = Check();
+  EXPECT_EQ(testing::Occurrences(out, "points outside the file"), 10u) << out;
+  EXPECT_NE(out.find("and 5 more prompts like these"), std::string::npos) << out;
+}
+
 TEST_F(SessionCheck, WarnsOfAPartRecordOnceAndOnlyInAHistoryFileTheReportReads) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   // Inbound 1 and 2 both read sys/INBOUND.HIS; no stream looks for node/INB1.HIS (FD3's
