@@ -66,7 +66,7 @@ SysopKeys::SysopKeys(Door& door) : door_(door) { InstallDefaults(); }
 
 void SysopKeys::InstallDefaults() {
   Actions = {};
-  // Alt-C (chat), Alt-E (user editor) and Alt-J (shell) are installed by the parts of
+  // Alt-C (chat), Alt-E (user editor) and Alt-J (shell) are installed by the units of
   // the door that bring those screens.
   Actions[scan::kAltQ] = [this] { Quit(); };
   Actions[scan::kAltH] = [this] { HangUp(); };

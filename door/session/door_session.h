@@ -1,5 +1,5 @@
 // DoorSession: everything the door library knows about the call, the caller, the BBS
-// and the terminal, for the whole run. All Parts read caller data from the ExitInfo
+// and the terminal, for the whole run. Every subsystem reads caller data from the ExitInfo
 // image, whichever drop file was used.
 #pragma once
 
