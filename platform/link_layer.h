@@ -3,7 +3,10 @@
 // layer overrides only what it changes.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -34,6 +37,44 @@ class LinkLayer : public Link {
 
  private:
   std::unique_ptr<Link> inner_;
+};
+
+// A layer that turns the bytes received below into other bytes for the door (telnet
+// commands taken out, UTF-8 turned into code page 437). Each look decodes at most
+// kMaxRefill received bytes, so a caller who never stops sending (telnet commands only,
+// say) cannot hold the door in one read or grow the buffer.
+class DecodingLayer : public LinkLayer {
+ public:
+  using LinkLayer::LinkLayer;
+
+  bool CharWaiting() override {
+    if (pos_ >= data_.size()) {
+      data_.clear();
+      pos_ = 0;
+      std::string reply;
+      for (size_t n = 0; n < kMaxRefill && inner().CharWaiting(); ++n) {
+        const int c = inner().ReceiveChar();
+        if (c < 0) break;
+        Decode(static_cast<uint8_t>(c), data_, reply);
+      }
+      if (!reply.empty()) inner().Send(reply);
+    }
+    return pos_ < data_.size();
+  }
+  int ReceiveChar() override {
+    if (!CharWaiting()) return -1;
+    return static_cast<uint8_t>(data_[pos_++]);
+  }
+
+ protected:
+  // One received byte: what it gives the door goes to data, an answer to the caller's
+  // side (a telnet negotiation) to reply.
+  virtual void Decode(uint8_t byte, std::string& data, std::string& reply) = 0;
+
+ private:
+  static constexpr size_t kMaxRefill = 4096;
+  std::string data_;
+  size_t pos_ = 0;
 };
 
 }  // namespace yoxi

@@ -92,9 +92,9 @@ std::string TelnetEscape(std::string_view bytes) {
 
 namespace {
 
-class TelnetLink : public LinkLayer {
+class TelnetLink : public DecodingLayer {
  public:
-  explicit TelnetLink(std::unique_ptr<Link> link) : LinkLayer(std::move(link)) {
+  explicit TelnetLink(std::unique_ptr<Link> link) : DecodingLayer(std::move(link)) {
     inner().Send(TelnetGreeting());
   }
   void Send(std::string_view bytes) override {
@@ -104,32 +104,14 @@ class TelnetLink : public LinkLayer {
       inner().Send(TelnetEscape(bytes));
     }
   }
-  // Decodes at most kMaxRefill received bytes per call, so a caller who never stops
-  // sending (telnet commands only, say) cannot hold the door here or grow the buffer.
-  bool CharWaiting() override {
-    if (pos_ >= data_.size()) {
-      data_.clear();
-      pos_ = 0;
-      std::string reply;
-      for (size_t n = 0; n < kMaxRefill && inner().CharWaiting(); ++n) {
-        const int c = inner().ReceiveChar();
-        if (c < 0) break;
-        decoder_.Feed(static_cast<uint8_t>(c), data_, reply);
-      }
-      if (!reply.empty()) inner().Send(reply);
-    }
-    return pos_ < data_.size();
-  }
-  int ReceiveChar() override {
-    if (!CharWaiting()) return -1;
-    return static_cast<uint8_t>(data_[pos_++]);
+
+ protected:
+  void Decode(uint8_t byte, std::string& data, std::string& reply) override {
+    decoder_.Feed(byte, data, reply);
   }
 
  private:
   TelnetDecoder decoder_;
-  std::string data_;
-  size_t pos_ = 0;
-  static constexpr size_t kMaxRefill = 4096;
 };
 
 }  // namespace

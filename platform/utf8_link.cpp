@@ -110,40 +110,24 @@ void Utf8Decoder::Feed(uint8_t byte, std::string& out) {
 
 namespace {
 
-class Utf8Link : public LinkLayer {
+class Utf8Link : public DecodingLayer {
  public:
-  explicit Utf8Link(std::unique_ptr<Link> link) : LinkLayer(std::move(link)) {}
+  explicit Utf8Link(std::unique_ptr<Link> link) : DecodingLayer(std::move(link)) {}
   void Send(std::string_view bytes) override {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) encoder_.Feed(static_cast<uint8_t>(c), out);
     inner().Send(out);
   }
-  // Decodes at most kMaxRefill received bytes per call, so a caller who never stops
-  // sending cannot hold the door here or grow the buffer.
-  bool CharWaiting() override {
-    if (pos_ >= data_.size()) {
-      data_.clear();
-      pos_ = 0;
-      for (size_t n = 0; n < kMaxRefill && inner().CharWaiting(); ++n) {
-        const int c = inner().ReceiveChar();
-        if (c < 0) break;
-        decoder_.Feed(static_cast<uint8_t>(c), data_);
-      }
-    }
-    return pos_ < data_.size();
-  }
-  int ReceiveChar() override {
-    if (!CharWaiting()) return -1;
-    return static_cast<uint8_t>(data_[pos_++]);
+
+ protected:
+  void Decode(uint8_t byte, std::string& data, std::string&) override {
+    decoder_.Feed(byte, data);
   }
 
  private:
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
-  std::string data_;
-  size_t pos_ = 0;
-  static constexpr size_t kMaxRefill = 4096;
 };
 
 }  // namespace
