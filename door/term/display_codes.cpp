@@ -44,8 +44,6 @@ std::string RatioText(int32_t a, int32_t b) {
   return NumberText(static_cast<int64_t>(a) / divisor);
 }
 
-uint8_t AsciiUpper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
-
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 }  // namespace
@@ -79,7 +77,7 @@ std::string DisplayCodes::ExpandPending(uint8_t ch) {
   }
   if (ctrl_f_) {
     ctrl_f_ = false;
-    return CtrlFText(AsciiUpper(ch));
+    return CtrlFText(AsciiUpCaseChar(ch));
   }
   return std::string(1, static_cast<char>(ch));
 }
@@ -113,7 +111,7 @@ std::string DisplayCodes::ExpandControl(uint8_t ch) {
 
 std::string DisplayCodes::PairText(uint8_t lead, uint8_t letter) {
   if (lead == kCtrlK) return CtrlKText(UpCaseChar(letter), false);
-  if (lead == kCtrlF) return CtrlFText(AsciiUpper(letter));
+  if (lead == kCtrlF) return CtrlFText(AsciiUpCaseChar(letter));
   return {};
 }
 

@@ -144,6 +144,10 @@ uint8_t UpCaseChar(uint8_t ch) {
   }
 }
 
+uint8_t AsciiUpCaseChar(uint8_t ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
+}
+
 std::string UpperText(std::string_view text) {
   std::string t(text);
   for (char& c : t) c = static_cast<char>(UpCaseChar(static_cast<uint8_t>(c)));

@@ -45,6 +45,8 @@ char LastChar(std::string_view text);
 // a-z and eight accented letters of code page 437 to their capitals.
 uint8_t UpCaseChar(uint8_t ch);
 std::string UpperText(std::string_view text);
+// a-z to A-Z only (code letters of the mark-up and the caller-record display codes).
+uint8_t AsciiUpCaseChar(uint8_t ch);
 
 // The trimmed directory with "\" appended unless it is empty or ends in ":" or "\".
 std::string AddBackslash(std::string_view directory);

@@ -15,10 +15,8 @@ namespace {
 
 constexpr char kTick = '`';
 
-uint8_t Upper(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch; }
-
 bool IsCodeLetter(uint8_t ch) {
-  switch (Upper(ch)) {
+  switch (AsciiUpCaseChar(ch)) {
     case 'A':
     case 'B':
     case 'C':
@@ -93,7 +91,7 @@ void TickCodes::Expand(uint8_t ch, std::string& out) {
   if (ch == ':' && buffer_.size() > 2) {
     const std::string code = std::move(buffer_);
     buffer_.clear();
-    Execute(Upper(static_cast<uint8_t>(code[1])),
+    Execute(AsciiUpCaseChar(static_cast<uint8_t>(code[1])),
             std::string_view(code).substr(2, code.size() - 3));
   }
 }
