@@ -29,13 +29,7 @@ std::optional<std::string> ValueOf(const std::string& arg, std::string_view name
 bool ValidLinkKind(const std::string& kind) {
   if (kind == "stdio" || kind == "serial") return true;
   if (kind.rfind("serial:", 0) == 0) return kind.size() > 7;
-  if (kind.rfind("socket:", 0) == 0) {
-    const std::string n = kind.substr(7);
-    int fd = -1;
-    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
-    return !n.empty() && ec == std::errc() && end == n.data() + n.size() && fd >= 0;
-  }
-  return false;
+  return SocketDescriptor(kind).has_value();
 }
 
 // Reads one option into options; the error text, or "" when it was read.
@@ -86,6 +80,15 @@ std::string ReadOption(const std::string& arg, HostOptions& options) {
 }
 
 }  // namespace
+
+std::optional<int> SocketDescriptor(const std::string& kind) {
+  if (kind.rfind("socket:", 0) != 0) return std::nullopt;
+  const std::string n = kind.substr(7);
+  int fd = -1;
+  const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), fd);
+  if (n.empty() || ec != std::errc() || end != n.data() + n.size() || fd < 0) return std::nullopt;
+  return fd;
+}
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
   HostOptions options;

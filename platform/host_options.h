@@ -31,6 +31,10 @@ struct HostOptions {
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args);
 
+// The descriptor of a "socket:N" link kind, or nullopt when kind is not one (or N is not
+// a descriptor number).
+std::optional<int> SocketDescriptor(const std::string& kind);
+
 // The usage text of --help.
 std::string HostOptionsHelp();
 

@@ -3,7 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <charconv>
 
 #include "platform/descriptor_link.h"
 #include "platform/link_layer.h"
@@ -57,13 +56,10 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
     if (give_up_terminal_ && StdioIsControllingTerminal()) give_up_terminal_();
     link = OpenStdioLink(&error_);
   } else if (kind.rfind("socket:", 0) == 0) {
-    const std::string number = kind.substr(7);
-    int fd = -1;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), fd);
-    if (ec != std::errc() || end != number.data() + number.size() || number.empty()) {
-      error_ = "--link=" + kind + ": not a descriptor number";
+    if (const auto fd = SocketDescriptor(kind)) {
+      link = OpenSocketLink(*fd, &error_);
     } else {
-      link = OpenSocketLink(fd, &error_);
+      error_ = "--link=" + kind + ": not a descriptor number";
     }
   } else if (kind == "serial" || kind.rfind("serial:", 0) == 0) {
     const std::string device = kind == "serial" ? DefaultSerialDevice(com_port) : kind.substr(7);
