@@ -28,6 +28,7 @@
 #include "fuzz/fuzz_bbs.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "tests/support/discard_link.h"
 #include "tests/support/fake_host.h"
 #include "tools/bbs_fixture.h"
 
@@ -49,30 +50,12 @@ const yoxi::fuzzing::ScratchDir& Scratch() {
   return dir;
 }
 
-// The caller's line: takes everything and keeps nothing; the caller presses "=" once and
-// then Enter whenever asked.
-class DiscardLink : public yoxi::Link {
- public:
-  void Send(std::string_view) override {}
-  void Flush() override {}
-  bool CharWaiting() override { return true; }
-  int ReceiveChar() override { return typed_++ == 0 ? '=' : '\r'; }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
-
- private:
-  uint64_t typed_ = 0;
-};
-
 class DiscardOpener : public yoxi::LinkOpener {
  public:
-  std::unique_ptr<yoxi::Link> Open(int) override { return std::make_unique<DiscardLink>(); }
+  // The caller presses "=" once and then Enter whenever asked.
+  std::unique_ptr<yoxi::Link> Open(int) override {
+    return std::make_unique<yoxi::testing::DiscardLink>("=", '\r');
+  }
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A caller's line for the benchmarks: it takes everything the door sends and keeps only
 // the count, so that megabytes of output cost no memory; the caller's keys are given at
-// the start and then no more come.
+// the start, and then either no more come or one key is pressed again whenever asked.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,14 @@ namespace yoxi::testing {
 
 class DiscardLink : public Link {
  public:
-  explicit DiscardLink(std::string keys = {}) : keys_(std::move(keys)) {}
+  // then: the key pressed for ever after the given keys, or -1 for none.
+  explicit DiscardLink(std::string keys = {}, int then = -1)
+      : keys_(std::move(keys)), then_(then) {}
   void Send(std::string_view bytes) override { sent_ += bytes.size(); }
   void Flush() override {}
-  bool CharWaiting() override { return next_ < keys_.size(); }
+  bool CharWaiting() override { return next_ < keys_.size() || then_ >= 0; }
   int ReceiveChar() override {
-    return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : -1;
+    return next_ < keys_.size() ? static_cast<uint8_t>(keys_[next_++]) : then_;
   }
   bool Carrier() override { return true; }
   bool TransmitEmpty() override { return true; }
@@ -35,6 +37,7 @@ class DiscardLink : public Link {
 
  private:
   std::string keys_;
+  int then_;
   size_t next_ = 0;
   uint64_t sent_ = 0;
 };
