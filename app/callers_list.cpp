@@ -11,6 +11,7 @@
 #include "door/door.h"
 #include "door/session/bbs_records.h"
 #include "door/term/text.h"
+#include "platform/version.h"
 
 namespace zeb {
 
@@ -124,7 +125,7 @@ void DrawListHeader(yoxi::Door& door, ReportState& state) {
   const char* opening = state.InboundHistory && state.OutboundHistory
                             ? "`c:`a14:`b1: Today Activities of "
                             : "`c:`a14:`b1: Today's Callers to ";
-  door.output.WriteLine(opening + LiteralText(state.BbsName) + " Using ZEB/AT 1.01/GAMMA ");
+  door.output.WriteLine(opening + LiteralText(state.BbsName) + " Using " + yoxi::kDoorTitle + " ");
   door.control.MoveCursor(1, 5);
   door.output.Write(
       "`a2:#  `a14:Name                  `a12:City                      `a10:Baud  `a13:LogOn "

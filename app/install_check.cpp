@@ -13,6 +13,7 @@
 #include "door/term/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/version.h"
 
 namespace zeb {
 
@@ -107,7 +108,7 @@ std::string ForSysopTerminal(std::string_view text) {
 int CheckInstallation(Door& door, const std::vector<std::string>& words, std::ostream& out) {
   yoxi::DoorSession& s = door.session;
   Report report(door, out);
-  out << "ZEB/AT 1.01/GAMMA installation check\n\n";
+  out << yoxi::kDoorTitle << " installation check\n\n";
 
   std::optional<std::string> stopped;
   try {

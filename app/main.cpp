@@ -13,11 +13,13 @@
 #include "platform/failure.h"
 #include "platform/hangup_signals.h"
 #include "platform/host_options.h"
+#include "platform/version.h"
 
 namespace {
 
-constexpr const char* kVersion =
-    "ZEB/AT 1.01/GAMMA (Ombrel), today's callers report door for the RA BBS, on YOXI v3.00";
+const std::string kVersion = std::string(yoxi::kDoorTitle) + " (" + yoxi::kDoorLongName +
+                             "), today's callers report door for the RA BBS, on " +
+                             yoxi::kLibraryTitle;
 
 std::string Usage() {
   return std::string(

@@ -10,14 +10,16 @@
 #include "door/session/door_startup.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
+#include "platform/version.h"
 
 namespace zeb {
 
 namespace {
 
-constexpr std::string_view kLaunched = "ZEB/AT 1.01/GAMMA: Program launched.";
-constexpr std::string_view kTerminated = "ZEB/AT 1.01/GAMMA: Program terminated.";
-constexpr std::string_view kActivity = "Using ZEB/AT Version 1.01/GAMMA.";
+const std::string kLaunched = std::string(yoxi::kDoorTitle) + ": Program launched.";
+const std::string kTerminated = std::string(yoxi::kDoorTitle) + ": Program terminated.";
+const std::string kActivity =
+    std::string("Using ") + yoxi::kDoorName + " Version " + yoxi::kDoorVersion + ".";
 
 }  // namespace
 

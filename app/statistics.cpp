@@ -7,6 +7,7 @@
 #include "app/report_state.h"
 #include "door/door.h"
 #include "door/term/text.h"
+#include "platform/version.h"
 
 namespace zeb {
 
@@ -149,7 +150,8 @@ void ShowStatistics(yoxi::Door& door, ReportState& state) {
     average = text;
   }
   door.output.WriteLine("`a15:  " + kBar + " `a14:Average Min. per User  `a6:=  `a3:" + average);
-  door.output.WriteLine("  `a15:" + kBar + " `a13:ZEB/AT 1.01/GAMMA - Ombrel");
+  door.output.WriteLine("  `a15:" + kBar + " `a13:" + yoxi::kDoorTitle + " - " +
+                        yoxi::kDoorLongName);
   door.output.WriteLine("  `a15:" + kBottomLeft + Rule(37));
 
   // Right column: the mail front-end's calls.

@@ -4,6 +4,8 @@
 #include <sys/time.h>
 #include <time.h>
 
+#include "platform/ticks.h"
+
 namespace yoxi {
 
 namespace {
@@ -27,8 +29,7 @@ LocalTime FromCalendar(const std::tm& tm, int hundredths) {
 uint32_t TicksSinceMidnight(const LocalTime& t) {
   const uint64_t centis =
       ((static_cast<uint64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
-  // ticks = seconds * 1193180 / 65536
-  return static_cast<uint32_t>(centis * 1193180ull / 6553600ull);
+  return TicksFromHundredths(centis);
 }
 
 LocalTime SystemClock::Now() {

@@ -17,8 +17,8 @@ struct LocalTime {
   int hundredths = 0;
 };
 
-// Ticks of 65536/1193180 s since midnight (about 18.2 a second, 1092 make the door's
-// minute), computed from a time of day. Restarts at midnight as the PC's count did.
+// The tick count (platform/ticks.h) of a time of day. Restarts at midnight as the PC's
+// count did.
 uint32_t TicksSinceMidnight(const LocalTime& t);
 
 class Clock {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace yoxi {
 namespace {
@@ -22,37 +22,31 @@ struct NavigationKey {
   uint8_t ctrl;
   uint8_t alt;
 };
-constexpr NavigationKey kUp{72, 141, 152};
-constexpr NavigationKey kDown{80, 145, 160};
-constexpr NavigationKey kLeft{75, 115, 155};
-constexpr NavigationKey kRight{77, 116, 157};
-constexpr NavigationKey kHome{71, 119, 151};
-constexpr NavigationKey kEnd{79, 117, 159};
-constexpr NavigationKey kPageUp{73, 132, 153};
-constexpr NavigationKey kPageDown{81, 118, 161};
-constexpr NavigationKey kInsert{82, 146, 162};
-constexpr NavigationKey kDelete{83, 147, 163};
-
-// PC scan codes of the letters a-z, which Alt-letter gives.
-constexpr uint8_t kLetterScan[26] = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a-m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n-z
-};
+constexpr NavigationKey kUp{scan::kUp, 141, 152};
+constexpr NavigationKey kDown{scan::kDown, 145, 160};
+constexpr NavigationKey kLeft{scan::kLeft, scan::kCtrlLeft, 155};
+constexpr NavigationKey kRight{scan::kRight, scan::kCtrlRight, 157};
+constexpr NavigationKey kHome{scan::kHome, 119, 151};
+constexpr NavigationKey kEnd{scan::kEnd, 117, 159};
+constexpr NavigationKey kPageUp{scan::kPageUp, 132, 153};
+constexpr NavigationKey kPageDown{scan::kPageDown, 118, 161};
+constexpr NavigationKey kInsert{scan::kInsert, 146, 162};
+constexpr NavigationKey kDelete{scan::kDelete, 147, 163};
 
 // Function key n (1-12) with the modifiers held: the PC's plain, Shift, Ctrl and Alt
 // codes (F11 and F12 from the enhanced keyboard).
 uint8_t FunctionScan(int n, int mods) {
   if (n <= 10) {
-    if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(104 + n - 1);
-    if (mods & kCtrl) return static_cast<uint8_t>(94 + n - 1);
-    if (mods & kShift) return static_cast<uint8_t>(84 + n - 1);
-    return static_cast<uint8_t>(59 + n - 1);
+    if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(scan::kAltF1 + n - 1);
+    if (mods & kCtrl) return static_cast<uint8_t>(scan::kCtrlF1 + n - 1);
+    if (mods & kShift) return static_cast<uint8_t>(scan::kShiftF1 + n - 1);
+    return static_cast<uint8_t>(scan::kF1 + n - 1);
   }
   const int extra = n - 11;  // 0 for F11, 1 for F12
-  if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(139 + extra);
-  if (mods & kCtrl) return static_cast<uint8_t>(137 + extra);
-  if (mods & kShift) return static_cast<uint8_t>(135 + extra);
-  return static_cast<uint8_t>(133 + extra);
+  if (mods & (kAlt | kMeta)) return static_cast<uint8_t>(scan::kAltF11 + extra);
+  if (mods & kCtrl) return static_cast<uint8_t>(scan::kCtrlF11 + extra);
+  if (mods & kShift) return static_cast<uint8_t>(scan::kShiftF11 + extra);
+  return static_cast<uint8_t>(scan::kF11 + extra);
 }
 
 uint8_t NavigationScan(const NavigationKey& key, int mods) {
@@ -186,12 +180,14 @@ void KeyDecoder::SettleNow() {
       break;
     case State::kSs3:
       // ESC O and nothing after it: Alt with a capital O.
-      if (sequence_.empty()) Extended(kLetterScan['o' - 'a'], true);
+      if (sequence_.empty()) Extended(scan::kAltO, true);
       break;
-    case State::kUtf8:
-      // A cut character: its bytes as they came.
-      for (const char c : sequence_) Plain(static_cast<uint8_t>(c));
+    case State::kUtf8: {
+      std::string cut;
+      utf8_.Cut(cut);
+      for (const char c : cut) Plain(static_cast<uint8_t>(c));
       break;
+    }
     case State::kCsi:
     case State::kLinuxFunction:
     case State::kGround:
@@ -211,13 +207,12 @@ void KeyDecoder::Step(uint8_t byte) {
         Begin(State::kEscape);
         raw_.push_back(static_cast<char>(kEsc));
       } else if (byte == 0) {
-        Extended(3, false);  // Ctrl-@
+        Extended(scan::kCtrlAt, false);
       } else if (byte == 127) {
         Plain(8);  // the Backspace key
-      } else if (byte >= 0xC2 && byte <= 0xF4) {
-        Begin(State::kUtf8);
-        sequence_.push_back(static_cast<char>(byte));
-        utf8_length_ = byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+      } else if (byte >= 0x80) {
+        Utf8(byte);
+        if (utf8_.Pending()) Begin(State::kUtf8);
       } else {
         Plain(byte);
       }
@@ -230,17 +225,17 @@ void KeyDecoder::Step(uint8_t byte) {
       } else if (byte == 'O') {
         state_ = State::kSs3;
       } else if (byte >= 'a' && byte <= 'z') {
-        Extended(kLetterScan[byte - 'a'], false);
+        Extended(scan::kLetters[byte - 'a'], false);
       } else if (byte >= 'A' && byte <= 'Z') {
-        Extended(kLetterScan[byte - 'A'], true);
+        Extended(scan::kLetters[byte - 'A'], true);
       } else if (byte >= '1' && byte <= '9') {
-        Extended(static_cast<uint8_t>(120 + byte - '1'), false);
+        Extended(static_cast<uint8_t>(scan::kAlt1 + byte - '1'), false);
       } else if (byte == '0') {
-        Extended(129, false);
+        Extended(scan::kAlt0, false);
       } else if (byte == '-') {
-        Extended(130, false);
+        Extended(scan::kAltMinus, false);
       } else if (byte == '=') {
-        Extended(131, false);
+        Extended(scan::kAltEquals, false);
       } else if (byte == kEsc) {
         // The Escape key twice: the first is a key, the second may start a sequence.
         Plain(kEsc);
@@ -300,11 +295,11 @@ void KeyDecoder::Step(uint8_t byte) {
       return;
 
     case State::kUtf8:
-      if (byte >= 0x80 && byte <= 0xBF) {
-        sequence_.push_back(static_cast<char>(byte));
-        if (static_cast<int>(sequence_.size()) == utf8_length_) FinishUtf8();
+      if ((byte & 0xC0) == 0x80) {
+        Utf8(byte);
+        if (!utf8_.Pending()) state_ = State::kGround;
       } else {
-        SettleNow();  // no UTF-8 after all: the bytes as they came
+        SettleNow();  // the character is cut short; the byte is a key of its own
         Step(byte);
       }
       return;
@@ -341,7 +336,7 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
   NamedKey key;
   switch (final_byte) {
     case 'Z':
-      Extended(15, true);  // Shift-Tab
+      Extended(scan::kShiftTab, true);
       return true;
     case '~':
     case '$':
@@ -396,27 +391,10 @@ bool KeyDecoder::DecodeSs3(uint8_t final_byte) {
   return true;
 }
 
-void KeyDecoder::FinishUtf8() {
-  state_ = State::kGround;
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(sequence_[i]) & 0x3F; };
-  const uint8_t lead = static_cast<uint8_t>(sequence_[0]);
-  char32_t u = 0;
-  char32_t least = 0;
-  if (utf8_length_ == 2) {
-    u = (char32_t(lead & 0x1F) << 6) | byte(1);
-    least = 0x80;
-  } else if (utf8_length_ == 3) {
-    u = (char32_t(lead & 0x0F) << 12) | (char32_t(byte(1)) << 6) | byte(2);
-    least = 0x800;
-  } else {
-    u = (char32_t(lead & 0x07) << 18) | (char32_t(byte(1)) << 12) | (char32_t(byte(2)) << 6) |
-        byte(3);
-    least = 0x10000;
-  }
-  sequence_.clear();
-  int c = -1;
-  if (u >= least && u <= 0x10FFFF && !(u >= 0xD800 && u <= 0xDFFF)) c = UnicodeToCp437(u);
-  Plain(c < 0 ? '?' : static_cast<uint8_t>(c));
+void KeyDecoder::Utf8(uint8_t byte) {
+  std::string out;
+  utf8_.Feed(byte, out);
+  for (const char c : out) Plain(static_cast<uint8_t>(c));
 }
 
 }  // namespace yoxi

@@ -9,7 +9,7 @@
 //     ESC O final), with the xterm modifier parameter (ESC [ 1;5D is Ctrl-Left) and the
 //     rxvt modifier finals ($ Shift, ^ Ctrl, @ both) mapped to the PC's shifted codes;
 //   - UTF-8 typed on the terminal, which becomes the code page 437 byte ("?" when the
-//     code page has no such character); bytes that are no UTF-8 pass as they are;
+//     code page has no such character, and for what is no UTF-8: platform/utf8.h);
 //   - the sequences the terminal database gives for the terminal's keys (AddSequence),
 //     for a control sequence that none of the forms above knows;
 //   - the Backspace key (DEL, byte 127) as the PC's backspace (8), and Ctrl-@ (byte 0,
@@ -28,6 +28,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "platform/utf8.h"
 
 namespace yoxi {
 
@@ -78,15 +80,15 @@ class KeyDecoder {
   bool DecodeCsi(uint8_t final_byte);
   bool DecodeSs3(uint8_t final_byte);
   void Unknown();
-  void FinishUtf8();
+  void Utf8(uint8_t byte);
 
   int delay_ms_;
   State state_ = State::kGround;
-  std::string sequence_;  // parameter bytes of a control sequence, or UTF-8 bytes
+  std::string sequence_;  // parameter bytes of a control sequence
   std::string raw_;       // every byte of the control sequence, from its ESC on
   std::map<std::string, uint8_t, std::less<>> learned_;
   bool overlong_ = false; // the sequence grew past any key's length: drop it at its end
-  int utf8_length_ = 0;
+  Utf8Decoder utf8_;
   int64_t since_ = 0;     // when the unfinished sequence began
   int64_t now_ = 0;
   std::deque<Key> keys_;

@@ -4,12 +4,10 @@
 #include <fstream>
 
 #include "platform/cp437.h"
+#include "platform/pc_colours.h"
 
 namespace yoxi {
 namespace {
-
-// PC colour number (blue = 1, red = 4) to the ANSI one (red = 1, blue = 4).
-constexpr char kColourOrder[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 // The SGR sequence that sets a PC attribute from scratch.
 std::string AnsiAttribute(uint8_t attr) {
@@ -17,9 +15,9 @@ std::string AnsiAttribute(uint8_t attr) {
   if (attr & 0x08) sgr += "1;";
   if (attr & 0x80) sgr += "5;";
   sgr += '3';
-  sgr += kColourOrder[attr & 7];
+  sgr += static_cast<char>('0' + kColourOrder[attr & 7]);
   sgr += ";4";
-  sgr += kColourOrder[(attr >> 4) & 7];
+  sgr += static_cast<char>('0' + kColourOrder[(attr >> 4) & 7]);
   sgr += 'm';
   return sgr;
 }

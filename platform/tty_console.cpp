@@ -18,12 +18,10 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
+#include "platform/pc_colours.h"
 
 namespace yoxi {
 namespace {
-
-// PC colour number (blue = 1, red = 4) to the terminal's (red = 1, blue = 4).
-constexpr short kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The signals ncurses would take over when they are left at their defaults. The door
 // handles the end of a call itself (SIGTERM, SIGHUP are a lost carrier), and in raw
@@ -86,7 +84,7 @@ class TtyConsole : public Console {
         for (int fg = 0; fg < colours; ++fg) {
           const short pair = PairOf(fg, bg);
           const short terminal_fg = static_cast<short>(kColourOrder[fg & 7] + (fg & 8));
-          if (pair != 0) init_pair(pair, terminal_fg, kColourOrder[bg]);
+          if (pair != 0) init_pair(pair, terminal_fg, static_cast<short>(kColourOrder[bg]));
         }
       }
       colours_ = true;

@@ -1,5 +1,6 @@
 #include "platform/utf8_link.h"
 
+#include "platform/avatar_codes.h"
 #include "platform/cp437.h"
 #include "platform/link_layer.h"
 
@@ -8,21 +9,6 @@ namespace yoxi {
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr uint8_t kAvatarCommand = 22;  // ^V
-constexpr uint8_t kAvatarRepeat = 25;   // ^Y c n
-
-// Parameter bytes after ^V and the command byte.
-int AvatarParameters(uint8_t command) {
-  switch (command) {
-    case 1: return 1;    // ^V^A attribute
-    case 8: return 2;    // ^V^H row column
-    case 10: return 5;   // ^V^J lines top left bottom right (scroll up)
-    case 11: return 5;   // ^V^K the same (scroll down)
-    case 12: return 3;   // ^V^L attribute rows columns (clear area)
-    case 13: return 4;   // ^V^M attribute character rows columns (fill area)
-    default: return 0;
-  }
-}
 
 }  // namespace
 
@@ -47,13 +33,22 @@ void Utf8Encoder::Feed(uint8_t byte, std::string& out) {
       }
       break;  // not a sequence after all: the byte is text
     case State::kAvatar:
+      if (avatar_left_ == 0) {
+        // The code's first bytes, until they tell its length.
+        if (!IsAvatarCommand(byte) && avatar_.size() == 1 && avatar_[0] == char(kAvatarLead)) {
+          state_ = State::kText;  // 22 and no command: the byte is text
+          break;
+        }
+        avatar_.push_back(static_cast<char>(byte));
+        out.push_back(static_cast<char>(byte));
+        const size_t length = AvatarCodeLength(avatar_);
+        if (length == 0) return;
+        avatar_left_ = length - avatar_.size();
+        if (avatar_left_ == 0) state_ = State::kText;
+        return;
+      }
       out.push_back(static_cast<char>(byte));
-      parameters_left_ = AvatarParameters(byte);
-      state_ = parameters_left_ > 0 ? State::kParameters : State::kText;
-      return;
-    case State::kParameters:
-      out.push_back(static_cast<char>(byte));
-      if (--parameters_left_ == 0) state_ = State::kText;
+      if (--avatar_left_ == 0) state_ = State::kText;
       return;
     case State::kText:
       break;
@@ -62,50 +57,15 @@ void Utf8Encoder::Feed(uint8_t byte, std::string& out) {
     out.push_back(static_cast<char>(byte));
     if (byte == kEsc) {
       state_ = State::kEscape;
-    } else if (byte == kAvatarCommand) {
+    } else if (byte == kAvatarLead || byte == kAvatarRepeat) {
       state_ = State::kAvatar;
-    } else if (byte == kAvatarRepeat) {
-      state_ = State::kParameters;
-      parameters_left_ = 2;
+      avatar_.assign(1, static_cast<char>(byte));
+      const size_t length = AvatarCodeLength(avatar_);
+      avatar_left_ = length == 0 ? 0 : length - 1;
     }
     return;
   }
   AppendUtf8(kCp437ToUnicode[byte], out);
-}
-
-void Utf8Decoder::Feed(uint8_t byte, std::string& out) {
-  if (continuation_left_ > 0) {
-    if ((byte & 0xc0) == 0x80) {
-      code_ = (code_ << 6) | (byte & 0x3f);
-      if (--continuation_left_ == 0) {
-        const bool valid = code_ >= minimum_ && code_ <= 0x10ffff &&
-                           !(code_ >= 0xd800 && code_ <= 0xdfff);
-        const int pc = valid ? UnicodeToCp437(code_) : -1;
-        out.push_back(pc >= 0 ? static_cast<char>(pc) : '?');
-      }
-      return;
-    }
-    // Cut short: what came so far has no character; the new byte starts afresh.
-    continuation_left_ = 0;
-    out.push_back('?');
-  }
-  if (byte < 0x80) {
-    out.push_back(static_cast<char>(byte));
-  } else if ((byte & 0xe0) == 0xc0) {
-    code_ = byte & 0x1f;
-    continuation_left_ = 1;
-    minimum_ = 0x80;
-  } else if ((byte & 0xf0) == 0xe0) {
-    code_ = byte & 0x0f;
-    continuation_left_ = 2;
-    minimum_ = 0x800;
-  } else if ((byte & 0xf8) == 0xf0) {
-    code_ = byte & 0x07;
-    continuation_left_ = 3;
-    minimum_ = 0x10000;
-  } else {
-    out.push_back('?');  // a stray continuation byte or no UTF-8 at all
-  }
 }
 
 namespace {

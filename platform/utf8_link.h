@@ -3,12 +3,11 @@
 //
 // Output: each code page 437 character from 128 up becomes its UTF-8 form; control
 // bytes (below 32, and 127), ESC sequences (ECMA-48 CSI and two-byte escapes) and the
-// parameter bytes of AVATAR/0+ codes (^V^A a, ^V^H r c, ^V^J..^V^M with their fixed
-// lengths, ^Y c n) pass untouched, so attributes, positions and counts keep their
-// values. Where ours differs: the character of ^Y c n is a parameter too and is sent
-// as the byte it is.
-// Input: UTF-8 becomes the code page 437 byte of the character, "?" when there is none
-// (and for bytes that are not UTF-8).
+// AVATAR/0+ codes with all their parameter bytes (platform/avatar_codes.h) pass
+// untouched, so attributes, positions and counts keep their values. Where ours differs:
+// the characters of a repeat (^Y c n, ^V^Y k pattern n) are parameters too and are sent
+// as the bytes they are.
+// Input: UTF-8 becomes the code page 437 byte of the character (platform/utf8.h).
 // Both are state machines that keep their state between writes and reads.
 #pragma once
 
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "platform/link.h"
+#include "platform/utf8.h"
 
 namespace yoxi {
 
@@ -25,19 +25,10 @@ class Utf8Encoder {
   void Feed(uint8_t byte, std::string& out);
 
  private:
-  enum class State { kText, kEscape, kControlSequence, kAvatar, kParameters };
+  enum class State { kText, kEscape, kControlSequence, kAvatar };
   State state_ = State::kText;
-  int parameters_left_ = 0;
-};
-
-class Utf8Decoder {
- public:
-  void Feed(uint8_t byte, std::string& out);
-
- private:
-  char32_t code_ = 0;
-  int continuation_left_ = 0;
-  char32_t minimum_ = 0;  // the smallest code point the sequence's length may carry
+  std::string avatar_;      // an AVATAR code's first bytes, until they tell its length
+  size_t avatar_left_ = 0;  // the code's bytes still to pass, once its length is known
 };
 
 std::unique_ptr<Link> WrapUtf8(std::unique_ptr<Link> inner);

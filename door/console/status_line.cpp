@@ -6,6 +6,7 @@
 #include "door/door.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
+#include "platform/ticks.h"
 
 namespace yoxi {
 
@@ -99,7 +100,7 @@ void StatusLine::RefreshStatusLine() {
     }
   } else if (page == 4) {
     const uint32_t now = door_.clock().Ticks();
-    if (now > clock_tick_ + 1092 || now < clock_tick_) {
+    if (now > clock_tick_ + kTicksPerMinute || now < clock_tick_) {
       clock_tick_ = now;
       Draw(kClockColumn, kLine1Row, "[Time:" + TimeText(door_.clock().Now()) + "]", StatusColour());
     }

@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "door/term/text.h"
+#include "platform/version.h"
 
 namespace yoxi {
 
@@ -135,9 +136,12 @@ StatusPageText Help() {
 }  // namespace
 
 std::string StatusAboutLine1() {
-  return "ZEB/AT 1.01/GAMMA (Ombrel): today's callers, who is on line, today's activity";
+  return std::string(kDoorTitle) + " (" + kDoorLongName +
+         "): today's callers, who is on line, today's activity";
 }
-std::string StatusAboutLine2() { return "A door made with the YOXI v3.00 door kit for RA"; }
+std::string StatusAboutLine2() {
+  return std::string("A door made with the ") + kLibraryTitle + " door kit for RA";
+}
 
 StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
   StatusPageText text;

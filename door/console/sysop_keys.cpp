@@ -203,7 +203,7 @@ void SysopKeys::MoreTime() {
 
 void SysopKeys::LessTime() {
   // A whole minute counted at once, replacing any part of a minute already counted.
-  door_.watch.MinuteTicks = TimeWatch::kTicksPerMinute;
+  door_.watch.MinuteTicks = kTicksPerMinute;
   if (!door_.session.HotkeysSuspended) door_.status.ShowStatusPage(1);
   door_.watch.TimeCheck();
 }

@@ -5,30 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/pc_keys.h"
+
 namespace yoxi {
 
 class Door;
-
-// Extended key codes of the sysop's keyboard that the door gives a meaning.
-namespace scan {
-inline constexpr uint8_t kAltQ = 16;
-inline constexpr uint8_t kAltE = 18;
-inline constexpr uint8_t kAltO = 24;
-inline constexpr uint8_t kAltS = 31;
-inline constexpr uint8_t kAltG = 34;
-inline constexpr uint8_t kAltH = 35;
-inline constexpr uint8_t kAltJ = 36;
-inline constexpr uint8_t kAltL = 38;
-inline constexpr uint8_t kAltC = 46;
-inline constexpr uint8_t kAltN = 49;
-inline constexpr uint8_t kF1 = 59;
-inline constexpr uint8_t kF7 = 65;
-inline constexpr uint8_t kF8 = 66;
-inline constexpr uint8_t kF9 = 67;
-inline constexpr uint8_t kF10 = 68;
-inline constexpr uint8_t kUp = 72;
-inline constexpr uint8_t kDown = 80;
-}  // namespace scan
 
 class SysopKeys {
  public:

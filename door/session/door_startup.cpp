@@ -11,6 +11,7 @@
 #include "door/session/drop_files.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
+#include "platform/version.h"
 
 namespace yoxi {
 
@@ -116,7 +117,7 @@ void StartDoor(Door& door) {
   door.watch.TimeCheck();
   door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
   door.watch.InstallDefaultHooks();
-  door.log.WriteActivity("Using a door created with YOXI v3.00");
+  door.log.WriteActivity(std::string("Using a door created with ") + kLibraryTitle);
   door.control.ClearScreen();
 }
 

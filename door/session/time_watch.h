@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/ticks.h"
+
 namespace yoxi {
 
 class Door;
@@ -10,8 +12,6 @@ class Door;
 class TimeWatch {
  public:
   explicit TimeWatch(Door& door) : door_(door) {}
-
-  static constexpr uint16_t kTicksPerMinute = 1092;
 
   int32_t LastTick = 0;
   uint16_t MinuteTicks = 0;

@@ -6,63 +6,31 @@
 #include <algorithm>
 
 #include "door/door.h"
+#include "platform/avatar_codes.h"
 
 namespace yoxi {
 
 namespace {
 
-constexpr uint8_t kClear = 12;
-constexpr uint8_t kLead = 22;
-constexpr uint8_t kRepeat = 25;
-
 uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
 }  // namespace
 
-size_t AvatarInterpreter::CompleteLength() const {
-  switch (At(sequence_, 0)) {
-    case kClear:
-      return 1;
-    case kRepeat:
-      return 3;
-    default:
-      break;
-  }
-  if (sequence_.size() < 2) return 0;
-  switch (At(sequence_, 1)) {
-    case 1:
-      return 3;
-    case 8:
-      return 4;
-    case 10:
-    case 11:
-      return 7;
-    case 12:
-      return 5;
-    case 13:
-      return 6;
-    case kRepeat:
-      return sequence_.size() < 3 ? 0 : At(sequence_, 2) + 4u;
-    default:
-      return 2;  // 2-7, 9, 14
-  }
-}
-
 bool AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
-  if (sequence_.empty() && ch != kClear && ch != kLead && ch != kRepeat) {
+  if (sequence_.empty() && !StartsAvatarCode(ch)) {
     out += static_cast<char>(ch);
     return false;
   }
   sequence_ += static_cast<char>(ch);
-  if (At(sequence_, 0) == kLead && sequence_.size() == 2) {
+  if (At(sequence_, 0) == kAvatarLead && sequence_.size() == 2) {
     const uint8_t command = At(sequence_, 1);
-    if (!((command >= 1 && command <= 14) || command == kRepeat)) {
+    if (!IsAvatarCommand(command)) {
       out += sequence_;
       sequence_.clear();
       return true;
     }
   }
-  const size_t length = CompleteLength();
+  const size_t length = AvatarCodeLength(sequence_);
   if (length != 0 && sequence_.size() == length) {
     Execute();
     return false;
@@ -78,17 +46,17 @@ void AvatarInterpreter::Execute() {
   sequence_.clear();
   // The caller never sees a pattern repeat (22, 25), only the pattern: its insert mode
   // stays as it was, and so does ours.
-  const bool pattern = At(code, 0) == kLead && At(code, 1) == kRepeat;
+  const bool pattern = At(code, 0) == kAvatarLead && At(code, 1) == kAvatarRepeat;
   if (!pattern) InsertMode = false;
 
-  if (At(code, 0) == kClear) {
+  if (At(code, 0) == kAvatarClear) {
     control.CurrentAttr = 3;
     control.RemoteAttr = 3;
     screen.ClearWindow(3);
     door_.port.SendText("\x16\x01\x03\x0c");
     return;
   }
-  if (At(code, 0) == kRepeat) {
+  if (At(code, 0) == kAvatarRepeat) {
     for (int i = 0; i < At(code, 2); ++i) screen.Put(At(code, 1), control.CurrentAttr);
     door_.port.SendText(code);
     return;
@@ -146,7 +114,7 @@ void AvatarInterpreter::Execute() {
     case 14:
       screen.DeleteCell(control.RemoteAttr);
       break;
-    case kRepeat: {
+    case kAvatarRepeat: {
       // The caller is sent the pattern as written, not the code.
       if (pattern_depth_ > 0) return;
       const size_t k = At(code, 2);

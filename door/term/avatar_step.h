@@ -34,8 +34,6 @@ class AvatarInterpreter {
   bool InsertMode = false;
 
  private:
-  // The length of the complete code, once enough of it is known (0 while unknown).
-  size_t CompleteLength() const;
   void Execute();
   Door& door_;
   std::string sequence_;

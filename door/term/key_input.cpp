@@ -1,13 +1,12 @@
 #include "door/term/key_input.h"
 
 #include "door/door.h"
+#include "platform/pc_keys.h"
+#include "platform/ticks.h"
 
 namespace yoxi {
 
 namespace {
-
-// Ticks in a whole day: the count restarts from 0 at midnight.
-constexpr uint32_t kTicksPerDay = static_cast<uint32_t>(24ull * 3600 * 100 * 1193180 / 6553600);
 
 // What the caller's control keys stand for, as the PC's extended keys.
 struct ControlKey {
@@ -15,23 +14,19 @@ struct ControlKey {
   uint8_t scan;
 };
 constexpr ControlKey kControlKeys[] = {
-    {1, 115},   // Ctrl-A: Ctrl-Left
-    {3, 81},    // Ctrl-C: PgDn
-    {6, 116},   // Ctrl-F: Ctrl-Right
-    {7, 83},    // Ctrl-G: Del
-    {18, 73},   // Ctrl-R: PgUp
-    {22, 82},   // Ctrl-V: Ins
-    {127, 83},  // DEL: Del
+    {1, scan::kCtrlLeft},   // Ctrl-A
+    {3, scan::kPageDown},   // Ctrl-C
+    {6, scan::kCtrlRight},  // Ctrl-F
+    {7, scan::kDelete},     // Ctrl-G
+    {18, scan::kPageUp},    // Ctrl-R
+    {22, scan::kInsert},    // Ctrl-V
+    {127, scan::kDelete},   // DEL
 };
 
 // The final byte of a caller's ESC "[" sequence and the key it is.
 constexpr ControlKey kCursorKeys[] = {
-    {'A', 72},  // Up
-    {'B', 80},  // Down
-    {'C', 77},  // Right
-    {'D', 75},  // Left
-    {'H', 71},  // Home
-    {'K', 79},  // End
+    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},
+    {'D', scan::kLeft}, {'H', scan::kHome}, {'K', scan::kEnd},
 };
 
 std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
@@ -140,9 +135,9 @@ uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {
     }
     door_.PresentConsole();
     if (door_.platform.waiter != nullptr) {
-      door_.platform.waiter->Wait(55);
+      door_.platform.waiter->Wait(kTickMs);
     } else {
-      door_.clock().Sleep(55);
+      door_.clock().Sleep(kTickMs);
     }
   }
 }
@@ -189,16 +184,14 @@ void KeyInput::IdleDelay(int milliseconds) {
     door_.clock().Sleep(milliseconds);
     return;
   }
-  const uint32_t wanted = static_cast<uint32_t>((milliseconds + 27) / 55);
+  const uint32_t wanted = TicksForMilliseconds(milliseconds);
   uint32_t last = door_.clock().Ticks();
   uint32_t passed = 0;
   while (passed < wanted) {
     KeyWaiting();
     door_.port.ReleaseTimeSlice();
     const uint32_t now = door_.clock().Ticks();
-    // Across midnight the count starts again from 0: the ticks up to the end of the day
-    // and those of the new day both count.
-    passed += now >= last ? now - last : kTicksPerDay - last + now;
+    passed += TicksBetween(last, now);
     last = now;
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "door/door.h"
+#include "platform/pc_keys.h"
 
 namespace yoxi {
 
@@ -14,19 +15,6 @@ namespace {
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kCtrlV = 22;
 constexpr uint8_t kCtrlY = 25;
-
-// Scan codes of the extended keys the editor knows.
-constexpr uint8_t kShiftTab = 15;
-constexpr uint8_t kHome = 71;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kIns = 82;
-constexpr uint8_t kDel = 83;
-constexpr uint8_t kCtrlLeft = 115;
-constexpr uint8_t kCtrlRight = 116;
 
 }  // namespace
 
@@ -169,42 +157,42 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
         }
       }
     } else {
-      const uint8_t scan = door_.keys.ReadKey();
+      const uint8_t code = door_.keys.ReadKey();
       result = 0;
-      switch (scan) {
-        case kHome:
+      switch (code) {
+        case scan::kHome:
           field.MoveTo(0);
           break;
-        case kEnd:
+        case scan::kEnd:
           field.MoveTo(text.size());
           break;
-        case kLeft:
+        case scan::kLeft:
           if (field.p > 0) {
             field.MoveTo(field.p - 1);
           } else {
             result = kEditLeftAtStart;
           }
           break;
-        case kRight:
+        case scan::kRight:
           if (field.p < text.size()) {
             field.MoveTo(field.p + 1);
           } else {
             result = kEditRightAtEnd;
           }
           break;
-        case kUp:
+        case scan::kUp:
           result = kEditUp;
           break;
-        case kDown:
+        case scan::kDown:
           result = kEditDown;
           break;
-        case kShiftTab:
+        case scan::kShiftTab:
           result = kEditShiftTab;
           break;
-        case kIns:
+        case scan::kInsert:
           insert = !insert;
           break;
-        case kDel:
+        case scan::kDelete:
           // At the end of the text there is nothing under the cursor (and in a full
           // field a fill written there would fall outside it).
           if (field.p < text.size()) {
@@ -212,7 +200,7 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
             field.RedrawTail();
           }
           break;
-        case kCtrlLeft:
+        case scan::kCtrlLeft:
           if (field.p > 0) {
             size_t t = field.p - 1;
             while (t > 0 && IsWordBlank(text[t])) --t;
@@ -220,7 +208,7 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
             field.MoveTo(t);
           }
           break;
-        case kCtrlRight:
+        case scan::kCtrlRight:
           if (field.p < text.size()) {
             size_t t = field.p + 1;
             while (t < text.size() && !IsWordBlank(text[t])) ++t;

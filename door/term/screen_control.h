@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pc_colours.h"
+
 namespace yoxi {
 
 class Door;
-
-// PC colour number -> ANSI colour number (PC blue 1 is ANSI 4, PC red 4 is ANSI 1); the
-// table is its own inverse, so it maps ANSI numbers back to PC ones as well.
-inline constexpr uint8_t kColourOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 class ScreenControl {
  public:

@@ -41,8 +41,8 @@ TEST(TimeWatch, ThreeMinutesLeftCountDownToTheEnd) {
   EXPECT_EQ(bbs.MinutesUsed(), 13);
   // The end came with the third counted minute, not later.
   const uint32_t waited = bbs.clock.Ticks() - start;
-  EXPECT_GE(waited, 3u * TimeWatch::kTicksPerMinute);
-  EXPECT_LE(waited, 3u * TimeWatch::kTicksPerMinute + 2);
+  EXPECT_GE(waited, 3u * kTicksPerMinute);
+  EXPECT_LE(waited, 3u * kTicksPerMinute + 2);
 }
 
 TEST(TimeWatch, NoMinutesLeftEndsWithTheFirstCountedMinute) {
@@ -72,8 +72,8 @@ TEST(TimeWatch, IdleCallerIsWarnedAtThreeMinutesAndHungUpAtFour) {
   EXPECT_NE(bbs.Log().find("Keyboard inactivity timeout. User disconnected."), std::string::npos);
   EXPECT_FALSE(bbs.link()->Carrier());  // DTR lowered
   const uint32_t waited = bbs.clock.Ticks() - start;
-  EXPECT_GT(waited, 4u * TimeWatch::kTicksPerMinute);
-  EXPECT_LE(waited, 4u * (TimeWatch::kTicksPerMinute + 1) + 2);
+  EXPECT_GT(waited, 4u * kTicksPerMinute);
+  EXPECT_LE(waited, 4u * (kTicksPerMinute + 1) + 2);
 }
 
 TEST(TimeWatch, AKeyEveryTwoMinutesKeepsTheCallerOn) {
@@ -114,7 +114,7 @@ TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
   const LocalTime after_midnight{1996, 3, 15, 5, 0, 0, 20, 0};
   const uint16_t counted =
       static_cast<uint16_t>(TicksSinceMidnight(before_midnight) - watch.LastTick);
-  const uint16_t to_minute = TimeWatch::kTicksPerMinute - counted;
+  const uint16_t to_minute = kTicksPerMinute - counted;
   LocalTime one_minute = after_midnight;
   while (TicksSinceMidnight(one_minute) - TicksSinceMidnight(after_midnight) < to_minute) {
     if (++one_minute.hundredths == 100) {
@@ -152,7 +152,7 @@ TEST(TimeWatch, FrozenTimeCountsNoMinutesButTheIdleTimeRuns) {
   }
   EXPECT_EQ(bbs.MinutesLeft(), 100);
   door.keys.IdleDelay(150000);
-  EXPECT_GT(door.watch.IdleTicks, 2 * TimeWatch::kTicksPerMinute);
+  EXPECT_GT(door.watch.IdleTicks, 2 * kTicksPerMinute);
   EXPECT_EQ(bbs.MinutesLeft(), 100);
 
   door.session.TimeFrozen = false;

@@ -102,9 +102,10 @@ const Case kCases[] = {
     {"\x1b\x1b[B", "\x1b" + Ext(80)},
     // A control byte inside a sequence ends it and counts.
     {"\x1b[1\r", "\r"},
-    // Bytes that are no UTF-8 pass as they are.
-    {"\xc3z", "\xc3z"},
-    {"\xb0", "\xb0"},
+    // What is no UTF-8 is one "?" each; the byte that cuts a character short counts.
+    {"\xc3z", "?z"},
+    {"\xb0", "?"},
+    {"\xe2\x96\x1b[A", "?" + Ext(72)},
 };
 
 TEST(KeyDecoder, DecodesSequencesFedWhole) {
@@ -157,7 +158,7 @@ TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
       {"\x1b[", ""},
       {"\x1b[1;5", ""},
       {"\x1b[[", ""},
-      {"\xe2\x96", "\xe2\x96"},
+      {"\xe2\x96", "?"},
   };
   for (const auto& c : cut) {
     KeyDecoder d(25);

@@ -140,6 +140,10 @@ TEST(Utf8Link, TranslatesTextAndLeavesControlSequencesAlone) {
       {"avatar fill area", B({22, 13, 0x9f, 0xdb, 0x90, 0x91, 0xdb}),
        B({22, 13, 0x9f, 0xdb, 0x90, 0x91}) + "\u2588"},
       {"avatar without parameters", B({22, 7, 0xdb}), B({22, 7}) + "\u2588"},
+      {"avatar pattern repeat", B({22, 25, 2, 0xdb, 0xb0, 0x90, 0xdb}),
+       B({22, 25, 2, 0xdb, 0xb0, 0x90}) + "\u2588"},
+      {"avatar pattern of nothing", B({22, 25, 0, 0x90, 0xdb}), B({22, 25, 0, 0x90}) + "\u2588"},
+      {"22 with no command is text", B({22, 0xdb, 0xb0}), B({22}) + "\u2588\u2591"},
   };
   for (const auto& c : cases) {
     for (size_t cut = 0; cut <= c.input.size(); ++cut) {
