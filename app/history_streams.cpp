@@ -39,6 +39,9 @@ void OpenStream(const yoxi::Platform& host, HistoryStream& stream, size_t index)
   stream.Pending = false;
 }
 
+// The first record of a history file is its header; the calls follow it.
+constexpr uint64_t kFirstCall = 1;
+
 // Inbound 2 and 3 stop their walk back at a call without a name.
 bool StopsAtEmptyName(const HistoryStream& stream) {
   return stream.direction == Direction::kInbound && stream.number > 1;
@@ -82,12 +85,14 @@ void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream) {
   stream.Pending = false;
   if (!stream.is_open()) return;
   RecordStream& file = *stream.file;
+  // Record 0 is the file's header (when the front-end made or last packed it), no call:
+  // it is never listed, even when it carries today's date.
   const uint64_t n = file.RecordCount();
-  if (n == 0) return;
+  if (n <= kFirstCall) return;
 
   yoxi::HistoryRecord record;
-  uint64_t candidate = 0;  // the walk passed every record: the first one
-  for (uint64_t k = n; k-- > 0;) {
+  uint64_t candidate = kFirstCall;  // the walk passed every call: the first one
+  for (uint64_t k = n; k-- > kFirstCall;) {
     // A record that is no longer there (the front-end cut the file back after we asked
     // its size) is passed over: the walk goes on from the records the file still has.
     if (!file.ReadAt(k, record.span())) continue;

@@ -50,7 +50,8 @@ void OpenHistoryFiles(const yoxi::Platform& host, HistoryStreams& streams);
 void OpenOutboundFiles(const yoxi::Platform& host, HistoryStreams& streams);
 // Puts the stream on the first record of the run of today's records at the end of its
 // file (for inbound 2 and 3, of today's named records). Reads only those records and the
-// one before them, walking back from the end.
+// one before them, walking back from the end. The file's first record is its header and
+// is never a call: a file holding only the header is not Pending.
 void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream);
 // After the current call was listed: the next record becomes current, or Pending goes off
 // at the end of the file.

@@ -84,6 +84,17 @@ void WarnPartialRecords(Door& door, const std::string& label, const std::string&
                                   "-byte records; " + std::string(consequence));
 }
 
+// A history file that is its header record alone: the front-end has made or packed it and
+// had no call since, so the report lists none from it. (A part record after the header
+// has its own warning.)
+void WarnHeaderOnly(Door& door, const std::string& label, const std::string& dos_name) {
+  auto file = door.files().Open(dos_name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
+  if (!file || file->Size() != yoxi::kHistoryRecordSize) return;
+  door.session.Warnings.push_back(label + " (" + file->HostPath() +
+                                  ") holds only its header record: no call since the front-end "
+                                  "made or packed it, so none is listed");
+}
+
 std::string TerminalMode(const yoxi::DoorSession& s) {
   std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
   if (s.LocalOnly) mode += ", local session";
@@ -197,8 +208,10 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   WarnPartialRecords(door, "USERON.BBS", s.SystemPath + "UserOn.BBS", yoxi::kUserOnRecordSize,
                      "the part record at the end is not read");
   for (const std::string& name : history_files) {
-    WarnPartialRecords(door, name.substr(name.rfind('\\') + 1), name, yoxi::kHistoryRecordSize,
+    const std::string label = name.substr(name.rfind('\\') + 1);
+    WarnPartialRecords(door, label, name, yoxi::kHistoryRecordSize,
                        "the part record at the end is not read");
+    WarnHeaderOnly(door, label, name);
   }
   // A badly damaged .RAL can have thousands of such prompts: the first few are named,
   // the rest counted, so the report stays readable.

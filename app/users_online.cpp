@@ -33,7 +33,11 @@ void WriteUserRow(yoxi::Door& door, const ReportState& state, const yoxi::UserOn
 
 }  // namespace
 
-std::string ActivityRow(uint8_t status, const std::string& activity) {
+std::string ActivityRow(uint8_t status, const std::string& activity,
+                        const std::string& user_defined) {
+  // The BBS's own text for what the user does, shown as a door's activity text is.
+  if (status == yoxi::useron::kUserDefinedStatus && !user_defined.empty())
+    return " - " + user_defined;
   switch (status) {
     case 0:
       return " - Browsing (in menu).";
@@ -79,7 +83,8 @@ void ShowUsersOnline(yoxi::Door& door, ReportState& state, RecordStream& useron)
     door.output.WriteLine();
     door.control.MoveCursor(1, door.control.WhereY());
     door.control.SetForeground(10);
-    door.output.Write(LiteralText(ActivityRow(record.Get(Status), activity)));
+    door.output.Write(
+        LiteralText(ActivityRow(record.Get(Status), activity, record.Get(UserDefinedText))));
     if (attribute & kDoNotDisturbBit) WriteAt(door, 70, "", "Quiet");
     door.output.WriteLine();
   }

@@ -19,7 +19,9 @@ struct ReportState;
 // come before the first user and after the last.
 void ShowUsersOnline(yoxi::Door& door, ReportState& state, RecordStream& useron);
 
-// The activity row of a user: what his status byte says, or the line's activity text.
-std::string ActivityRow(uint8_t status, const std::string& activity);
+// The activity row of a user: what his status byte says, the line's activity text (a
+// door's, status 3), or the text the BBS gives with status 255.
+std::string ActivityRow(uint8_t status, const std::string& activity,
+                        const std::string& user_defined);
 
 }  // namespace zeb

@@ -226,6 +226,7 @@ UserOnRecord MakeUserOn(const UserOnValues& v) {
   record.Set(useron::City, v.city);
   record.Set(useron::Status, v.status);
   record.Set(useron::Attribute, v.attribute);
+  record.Set(useron::UserDefinedText, v.user_defined);
   return record;
 }
 
@@ -247,8 +248,16 @@ HistoryRecord MakeHistory(const HistoryValues& v) {
 }
 
 std::string WriteHistory(const std::string& dir, const std::string& name,
-                         const std::vector<HistoryValues>& records) {
-  return WriteBytes(dir, name, RecordsBytes(records, MakeHistory));
+                         const std::vector<HistoryValues>& calls,
+                         const std::optional<HistoryValues>& header) {
+  HistoryValues made{};
+  if (header) {
+    made = *header;
+  } else if (!calls.empty()) {
+    const HistoryValues& first = calls.front();
+    made = {first.month, first.day, first.hour, first.minute};
+  }
+  return WriteBytes(dir, name, ImageBytes(MakeHistory(made)) + RecordsBytes(calls, MakeHistory));
 }
 
 // ---- the small text files ----------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,7 @@ struct UserOnValues {
   std::string city{};
   uint8_t status = 0;
   uint8_t attribute = 0;
+  std::string user_defined{};  // what status 255 shows
 };
 UserOnRecord MakeUserOn(const UserOnValues& v);
 std::string WriteUserOn(const std::string& dir, const std::vector<UserOnValues>& records,
@@ -186,8 +188,13 @@ struct HistoryValues {
   uint16_t seconds = 0;
 };
 HistoryRecord MakeHistory(const HistoryValues& v);
+// A history file as the front-end keeps it: first the header record, which holds the date
+// and time the file was made or last packed and is no call, then the calls, oldest first.
+// Without a header of its own the file is dated as its first call (the front-end made it
+// for that call), or 1 January at 00:00 when it has no calls.
 std::string WriteHistory(const std::string& dir, const std::string& name,
-                         const std::vector<HistoryValues>& records);
+                         const std::vector<HistoryValues>& calls,
+                         const std::optional<HistoryValues>& header = std::nullopt);
 
 // ---- the small text files ----------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -264,7 +265,7 @@ void MakeFile(const Section& s, const std::string& system, const std::string& ou
       records.push_back({Cell(row, 0), static_cast<uint8_t>(NumberCell(row, 1)),
                          static_cast<uint16_t>(NumberCell(row, 2)), Cell(row, 3),
                          static_cast<uint8_t>(NumberCell(row, 4)),
-                         static_cast<uint8_t>(NumberCell(row, 5))});
+                         static_cast<uint8_t>(NumberCell(row, 5)), Cell(row, 6)});
     fx::WriteUserOn(system, records);
   } else if (s.name == "USERDOES") {
     const std::string dir = InSystem(system, s.Value("dir", "."));
@@ -278,7 +279,16 @@ void MakeFile(const Section& s, const std::string& system, const std::string& ou
       records.push_back({month, day, hour, minute, Cell(row, 2), Cell(row, 3),
                          static_cast<uint16_t>(NumberCell(row, 4))});
     }
-    fx::WriteHistory(system, s.argument, records);
+    // The header record: when the front-end made or last packed the file ("DATE HH:MM").
+    std::optional<fx::HistoryValues> header;
+    if (const std::string made = s.Value("made"); !made.empty()) {
+      const size_t blank = made.find(' ');
+      if (blank == std::string::npos) throw Failure("made is DATE HH:MM, not " + made);
+      const auto [month, day] = MonthDay(made.substr(0, blank));
+      const auto [hour, minute] = HourMinute(Trim(made.substr(blank + 1)));
+      header = fx::HistoryValues{month, day, hour, minute};
+    }
+    fx::WriteHistory(system, s.argument, records, header);
   } else if (s.name == "ZEB.CTL") {
     std::vector<std::string> lines;
     for (const auto& row : s.rows) lines.push_back(Cell(row, 0));

@@ -33,7 +33,9 @@ constexpr size_t kEndMarkWindow = 128;  // the end marks are looked for in the l
 constexpr size_t kMaxShownLine = 255;
 constexpr int kMessageWidth = 78;
 constexpr uint8_t kFieldFill = 176;
+constexpr uint8_t kHidden = 1 << 0;
 constexpr uint8_t kDoNotDisturb = 1 << 3;
+constexpr size_t kStatusWidth = 11;  // the Status column, from column 48 to the city at 59
 
 // Prompts.
 constexpr uint16_t kChooseLine = 98;
@@ -97,6 +99,10 @@ std::string StatusText(Door& door, uint8_t status) {
   if (status <= 5) return door.Text(static_cast<uint16_t>(kFirstStatus + status));
   return "Unknown";
 }
+
+// A user who asked the BBS to hide him is not offered as a target: he is neither listed
+// nor told apart from an empty line.
+bool Hidden(const UserOnRecord& record) { return (record.Get(useron::Attribute) & kHidden) != 0; }
 
 // Reads the next USERON.BBS record; false at the end (a short last record is no record).
 bool ReadUserOn(File& file, UserOnRecord& record) {
@@ -226,11 +232,17 @@ void NodeMessages::ListCallers() {
   for (int count = 1; ReadUserOn(*file, record); ++count) {
     const std::string name = record.Get(useron::Name);
     const uint8_t record_line = record.Get(useron::Line);
-    if (name.empty() || record_line != count || (hide_sysop && name == sysop)) continue;
+    if (name.empty() || record_line != count || Hidden(record) || (hide_sysop && name == sysop))
+      continue;
     out.Write("`x1:`a11:" + Literal(name.substr(0, 28)));
     out.Write("`x30:`a15:" + PadLeft(IntToText(record_line), 2));
     out.Write("`x37:" + PadLeft(IntToText(record.Get(useron::Speed)), 2));
-    out.Write("`x48:" + StatusText(door_, record.Get(useron::Status)));
+    // With status 255 the BBS says in a text of its own what the user is doing.
+    const std::string own = record.Get(useron::UserDefinedText);
+    const uint8_t status = record.Get(useron::Status);
+    out.Write("`x48:" + (status == useron::kUserDefinedStatus && !own.empty()
+                             ? Literal(own.substr(0, kStatusWidth))
+                             : StatusText(door_, status)));
     out.Write("`x59:`a14:" + Literal(record.Get(useron::City).substr(0, 21)));
     out.WriteLine("`a11:");
   }
@@ -274,7 +286,8 @@ void NodeMessages::SendTo(uint8_t line) {
   file.reset();
 
   const std::string name = found ? record.Get(useron::Name) : std::string();
-  if (name.empty() || (config.Get(config::HideSysop) && name == config.Get(config::SysopName))) {
+  if (name.empty() || Hidden(record) ||
+      (config.Get(config::HideSysop) && name == config.Get(config::SysopName))) {
     out.WriteLine(door_.Text(kNobodyThere));
     out.Write(door_.Text(kPressEnter));
     door_.keys.WaitForKeyIn("\r");

@@ -34,11 +34,17 @@ inline constexpr U16Field Speed{73};        //  73 /  2 / connect speed, 0 = loc
 inline constexpr TextField City{75, 25};    //  75 / 26 / user's city
 inline constexpr U8Field Status{101};       // 101 /  1 / what the user is doing
 inline constexpr U8Field Attribute{102};    // 102 /  1 / bits: 0 hidden, 1 wants chat, 3 do not disturb, 6 ready
-//                                              103 / 111 / not read
+inline constexpr TextField UserDefinedText{103, 10};  // 103 / 11 / what status 255 shows
+//                                              114 / 100 / not read
+// The status at which the BBS shows a text of its own (UserDefinedText) for what the user
+// is doing; 0-5 are its fixed activities.
+inline constexpr uint8_t kUserDefinedStatus = 255;
 }  // namespace useron
 using UserOnRecord = ByteImage<kUserOnRecordSize>;
 
-// Mailer history files (INB1.HIS ... OUTBOUND.HIS): 102-byte records, oldest first.
+// Mailer history files (INB1.HIS ... OUTBOUND.HIS): 102-byte records, oldest first. The
+// first record is the file's header, no call: the date and time the front-end made the
+// file or last packed it, in the same fields.
 constexpr size_t kHistoryRecordSize = 102;
 // OFFSET / WIDTH / FIELD
 namespace history {

@@ -57,16 +57,17 @@ TEST_F(HistoryStreamsTest, StartsAtTheRunOfTodaysCallsAtTheEnd) {
   struct {
     const char* what;
     size_t stream;
-    std::vector<HistoryValues> records;
+    std::vector<HistoryValues> records;  // after the header, dated as the first call
     std::vector<std::string> listed;
   } cases[] = {
       // clang-format off
-      {"every record of today", 0, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
+      {"every call of today", 0, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
+      {"every call of today, outbound", 3, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
       {"yesterday's calls before today's", 0,
        {Yesterday("Y1"), Yesterday("Y2"), Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
       {"the last record from yesterday", 0, {Call("A", 1, 0), Yesterday("Y")}, {}},
       {"a year ago today counts as today", 3, {Yesterday("Y"), Call("A", 1, 0)}, {"A"}},
-      {"an empty file", 0, {}, {}},
+      {"no call after the header", 0, {}, {}},
       {"inbound 1 lists an unnamed call", 0,
        {Yesterday("Y"), Call("A", 1, 0), Call("", 2, 0), Call("B", 3, 0), Call("C", 4, 0)},
        {"A", "", "B", "C"}},
@@ -90,6 +91,48 @@ TEST_F(HistoryStreamsTest, StartsAtTheRunOfTodaysCallsAtTheEnd) {
     EXPECT_EQ(Drain(streams[c.stream]), c.listed);
     dir_.Remove(kFiles[c.stream]);
   }
+}
+
+// The first record of a history file is the file's header (when the front-end made or
+// packed it): never a call, whatever its date.
+TEST_F(HistoryStreamsTest, TheHeaderRecordIsNeverACall) {
+  const HistoryValues made_today{kMonth, kDay, 0, 1};
+  const HistoryValues made_yesterday{kMonth, kDay - 1, 3, 0};
+  struct {
+    const char* what;
+    size_t stream;
+    HistoryValues header;
+    std::vector<HistoryValues> calls;
+    std::vector<std::string> listed;
+  } cases[] = {
+      // clang-format off
+      {"made today, no call since", 0, made_today, {}, {}},
+      {"made today, no call since, outbound", 3, made_today, {}, {}},
+      {"made today, calls of today", 0, made_today, {Call("A", 1, 0), Call("B", 2, 0)}, {"A", "B"}},
+      {"made today, calls of today, outbound", 4, made_today, {Call("A", 1, 0)}, {"A"}},
+      {"made today, inbound 2", 1, made_today, {Call("A", 1, 0)}, {"A"}},
+      {"made yesterday, calls of today", 0, made_yesterday, {Call("A", 1, 0)}, {"A"}},
+      {"made yesterday, no call since", 3, made_yesterday, {}, {}},
+      {"made today, the last call yesterday", 0, made_today, {Yesterday("Y")}, {}},
+  };
+  // clang-format on
+  static const char* kFiles[] = {"INB1.HIS",  "INB2.HIS",  "INB3.HIS",
+                                 "OUTB1.HIS", "OUTB2.HIS", "OUTB3.HIS"};
+  env_.Set("FD", dir_.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    yoxi::fixture::WriteHistory(dir_.path(), kFiles[c.stream], c.calls, c.header);
+    HistoryStreams streams = MakeHistoryStreams();
+    OpenHistoryFiles(host_, streams);
+    FindTodaysFirst(host_, streams[c.stream]);
+    EXPECT_EQ(Drain(streams[c.stream]), c.listed);
+    dir_.Remove(kFiles[c.stream]);
+  }
+  dir_.Write("INBOUND.HIS", "");  // a file the front-end has not even given its header
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  ASSERT_TRUE(streams[0].is_open());
+  EXPECT_FALSE(streams[0].Pending);
 }
 
 TEST_F(HistoryStreamsTest, ReadsOnlyTodaysRecordsAndTheOneBefore) {
@@ -151,9 +194,8 @@ TEST_F(HistoryStreamsTest, CallsAppendedWhileListingAreListedToo) {
   HistoryStreams streams = MakeHistoryStreams();
   OpenHistoryFiles(host_, streams);
   ASSERT_TRUE(streams[0].Pending);
-  const std::string one = dir_.Read("INBOUND.HIS");
-  yoxi::fixture::WriteHistory(dir_.path(), "more", {Call("B", 2, 0)});
-  files_.AppendBytes("INBOUND.HIS", dir_.Read("more"));
+  files_.AppendBytes("INBOUND.HIS",
+                     yoxi::fixture::ImageBytes(yoxi::fixture::MakeHistory(Call("B", 2, 0))));
   EXPECT_EQ(Drain(streams[0]), (std::vector<std::string>{"A", "B"}));
 }
 

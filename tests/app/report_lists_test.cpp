@@ -259,6 +259,34 @@ TEST(UsersOnline, ListsUsersAtAnySpeedWithTheirActivity) {
   EXPECT_EQ(r.state.LineCalls[7], 1);
 }
 
+TEST(UsersOnline, Status255ShowsTheBbssOwnText) {
+  ReportDoor r;
+  r.Start();
+  yoxi::fixture::WriteUserDoes(r.dir.path(), 4, "Playing Tetris");
+  struct {
+    yoxi::fixture::UserOnValues user;
+    std::string activity;
+  } users[] = {
+      // clang-format off
+      {{"Vera Voter", 1, 2400, "X", 255, 0, "Voting now"}, " - Voting now"},
+      {{"Una Unknown", 2, 2400, "X", 255, 0, ""}, "  - Browsin (in menu)."},
+      {{"Tim Ticks", 3, 2400, "X", 255, 0, "`a12:Poll"}, " - `a12:Poll"},  // shown, not carried out
+      {{"Door Dan", 4, 2400, "X", 3, 0, "Not this"}, " - Playing Tetris"},  // the text counts with 255 only
+      {{"Odd Otto", 5, 2400, "X", 7, 0, "Not this"}, "  - Browsin (in menu)."},
+      // clang-format on
+  };
+  std::vector<yoxi::fixture::UserOnValues> records;
+  for (const auto& u : users) records.push_back(u.user);
+  yoxi::fixture::WriteUserOn(r.dir.path(), records);
+  ShowUsersOnline(*r.door, r.state, *Open(r, "USERON.BBS", yoxi::kUserOnRecordSize));
+  int row = 1;
+  for (const auto& u : users) {
+    SCOPED_TRACE(u.user.name);
+    EXPECT_EQ(r.Cells(row + 1, 1, 30), u.activity + std::string(30 - u.activity.size(), ' '));
+    row += 2;
+  }
+}
+
 TEST(UsersOnline, PartialRecordAtTheEndIsNotShown) {
   ReportDoor r;
   r.Start();

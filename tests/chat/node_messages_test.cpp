@@ -188,6 +188,80 @@ TEST(SendNodeMessage, TheTargetTheQuestionAndTheEditorDecideWhatIsWritten) {
   }
 }
 
+// Users who asked the BBS to hide them (attribute bit 0), and the BBS's own text for what a
+// user does (status 255).
+const std::vector<UserOnValues> kHiddenAndOwnTexts = {
+    {"Hal Hidden", 1, 2400, "Hamar", 0, 1},
+    {"Dina Hidden", 2, 2400, "Dover", 0, 1 | 8},  // hidden and not to be disturbed
+    {"Vera Voter", 3, 2400, "Vaasa", 255, 64, "Voting now"},
+    {"Una Unknown", 4, 2400, "Umea", 255, 0, ""},
+    {"Tim Ticks", 5, 2400, "Turku", 255, 0, "`a12:Poll"},
+    {"Olga Other", 6, 2400, "Oslo", 2, 0, "Not this"},  // the text counts with 255 only
+};
+
+TEST(SendNodeMessage, HiddenUsersAreNotListedAndStatus255ShowsTheBbssText) {
+  ChatDoor r;
+  fixture::WriteUserOn(r.dir.path(), kHiddenAndOwnTexts);
+  r.Start();
+  r.door->messages.SendNodeMessage(255);
+  r.Sent();
+  EXPECT_EQ(r.screen.Text().find("Hidden"), std::string::npos) << r.screen.Text();
+  EXPECT_EQ(r.screen.Text().find("Hamar"), std::string::npos) << r.screen.Text();
+  struct {
+    const char* name;
+    const char* line;
+    const char* status;
+    const char* city;
+  } rows[] = {
+      {"Vera Voter", " 3", "Voting now", "Vaasa"},
+      {"Una Unknown", " 4", "Unknown", "Umea"},
+      {"Tim Ticks", " 5", "`a12:Poll", "Turku"},  // shown, not carried out
+      {"Olga Other", " 6", "Messages", "Oslo"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(
+        RowWith(r, row.name),
+        ListRow({{1, row.name}, {30, row.line}, {37, "2400"}, {48, row.status}, {59, row.city}}));
+  }
+}
+
+TEST(SendNodeMessage, AHiddenTargetIsAnsweredAsAnEmptyLine) {
+  struct {
+    const char* what;
+    uint8_t line;
+    std::string keys;
+    const char* file;  // NODEn.RA written, or nullptr
+  } cases[] = {
+      {"hidden", 1, "\rHello\r", nullptr},
+      {"hidden and not to be disturbed", 2, "\rHello\r", nullptr},
+      {"status 255 is written to", 3, "Hello\r", "NODE3.RA"},
+  };
+  // What the caller sees when he writes to line 9, where nobody is.
+  ChatDoor empty;
+  fixture::WriteUserOn(empty.dir.path(), kHiddenAndOwnTexts);
+  empty.Start();
+  empty.link().Type("\rHello\r");
+  empty.door->messages.SendNodeMessage(9);
+  const std::string nobody = empty.Sent();
+  ASSERT_NE(nobody.find("Sorry, there isn't anyone on that line"), std::string::npos) << nobody;
+
+  for (const auto& c : cases) {
+    ChatDoor r;
+    fixture::WriteUserOn(r.dir.path(), kHiddenAndOwnTexts);
+    r.Start();
+    r.link().Type(c.keys);
+    r.door->messages.SendNodeMessage(c.line);
+    const std::string sent = r.Sent();
+    if (c.file == nullptr) {
+      EXPECT_EQ(sent, nobody) << c.what;
+      EXPECT_EQ(r.door->keys.ReadKey(), 'H') << c.what << ": no editor ran";
+    } else {
+      EXPECT_EQ(r.dir.Read(c.file), NodeMessageBlock("John Caller", 1, "Hello")) << c.what;
+    }
+    for (const char* name : {"NODE1.RA", "NODE2.RA"}) EXPECT_FALSE(r.dir.Exists(name)) << c.what;
+  }
+}
+
 TEST(SendNodeMessage, EnterAloneAtTheQuestionEndsAtOnce) {
   ChatDoor r;
   fixture::WriteUserOn(r.dir.path(), kOnLine);

@@ -295,6 +295,24 @@ TEST_F(SessionCheck, WarnsOfAPartRecordOnceAndOnlyInAHistoryFileTheReportReads) 
   EXPECT_EQ(out.find("INB1.HIS ("), std::string::npos) << out;
 }
 
+TEST_F(SessionCheck, SaysWhenAHistoryFileHoldsOnlyItsHeader) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  bbs.env["FD"] = bbs.sys;
+  const fx::HistoryValues made{3, 14, 0, 1};
+  struct {
+    std::vector<fx::HistoryValues> calls;
+    bool warned;
+  } cases[] = {{{}, true}, {{{3, 14, 9, 0, "Hub", "Net", 60}}, false}};
+  for (const auto& c : cases) {
+    fx::WriteHistory(bbs.sys, "OUTBOUND.HIS", c.calls, made);
+    const std::string out = Check();
+    EXPECT_EQ(out.find("OUTBOUND.HIS (" + bbs.sys +
+                       "/OUTBOUND.HIS) holds only its header record") != std::string::npos,
+              c.warned)
+        << out;
+  }
+}
+
 TEST_F(SessionCheck, TheControlFileWinsOverTheWords) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   struct Case {
