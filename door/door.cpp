@@ -15,7 +15,10 @@ Door::Door(const Platform& p)
       language(*this),
       log(*this),
       editor(*this),
-      messages(*this) {}
+      messages(*this),
+      chat(*this) {
+  hotkeys.Actions[scan::kAltC] = [this] { chat.StartChat(); };
+}
 
 void Door::PresentConsole() {
   if (platform.console == nullptr) return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "door/chat/node_messages.h"
+#include "door/chat/sysop_chat.h"
 #include "door/console/status_line.h"
 #include "door/console/sysop_keys.h"
 #include "door/session/bbs_log.h"
@@ -42,6 +43,7 @@ class Door {
   BbsLog log;
   LineEditor editor;
   NodeMessages messages;
+  SysopChat chat;
 
   Clock& clock() { return *platform.clock; }
   Environment& env() { return *platform.env; }
