@@ -143,10 +143,43 @@ void DoorOutput::DeviceWrite(std::string_view text) {
     } else {
       for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
     }
-    if (joined.empty()) continue;
-    door_.port.SendText(joined);
-    for (const char c : joined) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+    if (!joined.empty()) SendAndDraw(joined);
   }
+}
+
+void DoorOutput::SendAndDraw(std::string_view text) {
+  State& st = *state_;
+  const DoorSession& s = door_.session;
+  LocalScreen& screen = door_.screen;
+  if (!s.RemoteAvatar || s.LocalOnly || text.find('\n') == std::string_view::npos) {
+    door_.port.SendText(text);
+    for (const char c : text) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+    return;
+  }
+  // A line end at the bottom of a window shorter than the caller's screen scrolls the
+  // local window but would move the caller's cursor on down. An AVATAR terminal is told to
+  // scroll the window's rows instead, so that his rows stay the local ones.
+  std::string sent;
+  for (const char c : text) {
+    const bool scrolls = c == '\n' && screen.WindowBottom() < kScreenRows &&
+                         screen.WhereY() == screen.WindowRows() && !st.ansi.InEscape() &&
+                         door_.control.CallerRowsShared();
+    if (scrolls) {
+      sent += {'\x16',
+               '\x0a',
+               '\x01',
+               static_cast<char>(screen.WindowTop()),
+               '\x01',
+               static_cast<char>(screen.WindowBottom()),
+               static_cast<char>(kScreenColumns)};
+      SetAvatarInsertMode(false);
+    } else {
+      sent += c;
+    }
+    st.ansi.AnsiStep(static_cast<uint8_t>(c));
+    if (scrolls) door_.control.ShareRows();
+  }
+  door_.port.SendText(sent);
 }
 
 void DoorOutput::Interpret(std::string_view bytes) {

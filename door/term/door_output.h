@@ -49,6 +49,8 @@ class DoorOutput {
  private:
   struct State;
   void DeviceWrite(std::string_view piece);
+  // Sends an expanded text to the caller and draws it on the local screen.
+  void SendAndDraw(std::string_view text);
   Door& door_;
   State* state_;
 };

@@ -48,6 +48,7 @@ void LocalScreen::Put(uint8_t ch, uint8_t attr) {
         ++row_;
       } else {
         ScrollUp(attr);
+        if (window_bottom_ < kScreenRows) ++short_window_scrolls_;
       }
       return;
     case 13:

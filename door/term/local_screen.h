@@ -56,12 +56,19 @@ class LocalScreen {
   // Bells rung since the last TakeBells() (the console rings them).
   int TakeBells();
 
+  // How often writing past the bottom of a window that stops above the screen's last row
+  // has scrolled it. The caller's screen is taller than such a window: there the same line
+  // end moves his cursor down a row instead, so after such a scroll his cursor no longer
+  // stands on the local cursor's row.
+  uint64_t ShortWindowScrolls() const { return short_window_scrolls_; }
+
  private:
   int window_top_ = 1;
   int window_bottom_ = kScreenRows;
   int column_ = 1;
   int row_ = 1;
   int bells_ = 0;
+  uint64_t short_window_scrolls_ = 0;
 };
 
 }  // namespace yoxi

@@ -109,9 +109,15 @@ void ScreenControl::MoveCursor(int x, int y) {
   const int cx = screen.WhereX(), cy = screen.WhereY();
   if (x == cx && y == cy) return;
   const DoorSession& s = door_.session;
+  const bool shared = CallerRowsShared();
 
   if (s.RemoteAvatar) {
     door_.output.SetAvatarInsertMode(false);
+    if (!shared) {
+      Send(RelativeAvatarMove(cx, cy, x, y));
+      screen.GotoXY(x, y);
+      return;
+    }
     std::string code{kAvatarLead};
     if (x == cx && y == cy + 1) {
       code += '\x04';
@@ -130,7 +136,9 @@ void ScreenControl::MoveCursor(int x, int y) {
   }
 
   if (s.RemoteAnsi) {
-    if (!s.LocalOnly) {
+    if (!s.LocalOnly && !shared) {
+      Send(RelativeAnsiMove(cx, cy, x, y));
+    } else if (!s.LocalOnly) {
       const std::string csi{kEsc, '['};
       std::string best = csi + IntToText(y) + ";" + IntToText(x) + "H";
       auto offer = [&best](std::string candidate) {
@@ -159,6 +167,39 @@ void ScreenControl::MoveCursor(int x, int y) {
   if (!moves.empty()) door_.output.Write(moves);
 }
 
+bool ScreenControl::CallerRowsShared() const {
+  return door_.screen.ShortWindowScrolls() == rows_shared_at_;
+}
+
+void ScreenControl::ShareRows() { rows_shared_at_ = door_.screen.ShortWindowScrolls(); }
+
+std::string ScreenControl::RelativeAnsiMove(int cx, int cy, int x, int y) const {
+  const std::string csi{kEsc, '['};
+  std::string rows;
+  if (y != cy) rows = csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B");
+  std::string columns;
+  if (x != cx) columns = csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C");
+  if (x == 1 && x != cx) columns = "\r";  // the shortest way to column 1
+  return rows + columns;
+}
+
+std::string ScreenControl::RelativeAvatarMove(int cx, int cy, int x, int y) const {
+  // AVATAR moves a row or a column at a time; a return reaches column 1 at once.
+  std::string code;
+  auto steps = [&code](int count, char direction) {
+    for (int i = 0; i < count; ++i) code += {kAvatarLead, direction};
+  };
+  steps(std::max(0, cy - y), '\x03');
+  steps(std::max(0, y - cy), '\x04');
+  if (x < cx && x - 1 < cx - x) {
+    code += '\r';
+    cx = 1;
+  }
+  steps(std::max(0, cx - x), '\x05');
+  steps(std::max(0, x - cx), '\x06');
+  return code;
+}
+
 void ScreenControl::ClearScreen() {
   DoorSession& s = door_.session;
   if (!Active()) {
@@ -172,6 +213,7 @@ void ScreenControl::ClearScreen() {
     CurrentAttr = 3;
     RemoteAttr = 3;
     door_.screen.ClearWindow(CurrentAttr);
+    ShareRows();
     if (s.RemoteAnsi && !s.RemoteAvatar) {
       Send("\x1b[0;36m\x1b[2J\x1b[H");
     } else {

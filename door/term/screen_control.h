@@ -37,11 +37,25 @@ class ScreenControl {
   int WhereX() const;
   int WhereY() const;
 
+  // Whether the caller's cursor stands on the local cursor's row. It does from every clear
+  // of both screens until the local window, shorter than the caller's screen, scrolls at its
+  // bottom (his cursor moves on down instead, a row or two as far as his screen goes), and
+  // then the door moves his cursor only relative to where it is.
+  bool CallerRowsShared() const;
+  // From now on the caller's rows are the local ones again: both screens were cleared, or
+  // the caller's screen scrolled the window's rows with the local window.
+  void ShareRows();
+
  private:
   // Whether LibraryStarted is set and output is not suspended.
   bool Active() const;
   void Send(std::string_view bytes);
+  // The shortest exact move of the caller's cursor from (cx, cy) to (x, y) by relative
+  // moves only, for when his rows are not the local ones.
+  std::string RelativeAnsiMove(int cx, int cy, int x, int y) const;
+  std::string RelativeAvatarMove(int cx, int cy, int x, int y) const;
   Door& door_;
+  uint64_t rows_shared_at_ = 0;  // the local screen's short-window scrolls at the last clear
 };
 
 }  // namespace yoxi

@@ -12,7 +12,8 @@
 
 namespace zeb::testing {
 
-inline CallerScreen RenderAvatar(std::string_view bytes) {
+// A terminal of fewer rows scrolls at its last row and shows blanks below it.
+inline CallerScreen RenderAvatar(std::string_view bytes, int rows = yoxi::kScreenRows) {
   yoxi::testing::FakeHost host;
   // No status line: the whole 25 rows, as the caller has.
   yoxi::testing::OutputDoor judge =
@@ -20,6 +21,7 @@ inline CallerScreen RenderAvatar(std::string_view bytes) {
   yoxi::DoorSession& s = judge.door->session;
   s.LocalOnly = true;
   s.TickCodesEnabled = false;
+  judge.door->screen.SetWindow(1, rows);
   for (size_t at = 0; at < bytes.size(); at += 100) judge.door->output.Write(bytes.substr(at, 100));
   CallerScreen out;
   out.cells = judge.door->screen.video;

@@ -46,11 +46,10 @@ class ReportBbs {
     english.ral_file = system_ + "/ENGLISH.RAL";
     yoxi::fixture::WriteLanguages(system_, {english});
     yoxi::fixture::WriteRal(system_, {{258, "Press (Enter) to continue:"}});
-    yoxi::fixture::ExitInfoValues caller;
-    caller.avatar = avatar;
-    caller.ansi = !avatar;
-    caller.status_page = 10;
-    yoxi::fixture::WriteExitInfo(node_, caller);
+    caller_.avatar = avatar;
+    caller_.ansi = !avatar;
+    caller_.status_page = 10;
+    yoxi::fixture::WriteExitInfo(node_, caller_);
     if (!control.empty()) yoxi::fixture::WriteZebCtl(system_, control);
 
     // clang-format off
@@ -95,6 +94,12 @@ class ReportBbs {
     return o;
   }
   const std::string& system() const { return system_; }
+  // The caller's drop file written again after a change to what the BBS left in it.
+  template <class Change>
+  void ChangeCaller(Change change) {
+    change(caller_);
+    yoxi::fixture::WriteExitInfo(node_, caller_);
+  }
   const yoxi::testing::TempDir& dir() const { return dir_; }
 
  private:
@@ -103,6 +108,7 @@ class ReportBbs {
   std::string system_;
   std::string fd_;
   std::string node_;
+  yoxi::fixture::ExitInfoValues caller_;
 };
 
 }  // namespace zeb::testing

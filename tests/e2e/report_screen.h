@@ -36,9 +36,10 @@ struct CallerScreen {
 
 // The screen libvterm shows after the bytes, which the door sent in UTF-8 (--charset=utf8,
 // as for a caller on a modern terminal): the terminal tests' judge, each character read
-// back as its code page 437 byte ("?" for one the code page does not have).
-inline CallerScreen RenderAnsi(std::string_view bytes) {
-  yoxi::testing::VtermJudge judge;
+// back as its code page 437 byte ("?" for one the code page does not have). A terminal of
+// fewer rows shows blanks below them.
+inline CallerScreen RenderAnsi(std::string_view bytes, int rows = yoxi::kScreenRows) {
+  yoxi::testing::VtermJudge judge(rows);
   judge.FeedUtf8(bytes);
   CallerScreen out;
   for (int row = 0; row < yoxi::kScreenRows; ++row) {

@@ -28,7 +28,7 @@ uint8_t PcColour(const VTermColor& colour, bool foreground, bool* bright) {
 
 }  // namespace
 
-VtermJudge::VtermJudge() : vt_(vterm_new(kScreenRows, kScreenColumns)) {
+VtermJudge::VtermJudge(int rows) : vt_(vterm_new(rows, kScreenColumns)) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);

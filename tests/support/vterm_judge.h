@@ -1,5 +1,6 @@
-// The independent judge of the caller's screen: libvterm, 80 x 25, fed the bytes the
-// caller received, compared cell by cell with the door's local screen.
+// The independent judge of the caller's screen: libvterm, 80 x 25 (or fewer rows, as a
+// caller's terminal may have), fed the bytes the caller received, compared cell by cell
+// with the door's local screen.
 //
 // The caller's terminal is taken to show code page 437: bytes 128-255 are handed to
 // libvterm as the Unicode characters of the code page (as a caller's terminal with a PC
@@ -25,7 +26,7 @@ namespace yoxi::testing {
 
 class VtermJudge {
  public:
-  VtermJudge();
+  explicit VtermJudge(int rows = kScreenRows);
   ~VtermJudge();
   VtermJudge(const VtermJudge&) = delete;
   VtermJudge& operator=(const VtermJudge&) = delete;

@@ -115,6 +115,50 @@ TEST(MoveCursor, StatusLineKeepsTheCursorAboveRow24AndInactiveMovesStayLocal) {
   EXPECT_EQ(t.Sent(), "");
 }
 
+// With the status line on, a line end on row 23 scrolls the door's window, while the
+// caller's taller screen moves his cursor down: an ANSI caller then gets relative moves
+// only, and an AVATAR caller is told to scroll rows 1-23 in place of the line end, so that
+// his rows stay the local ones until the next clear.
+TEST(MoveCursor, AfterTheWindowScrolledTheCallersRowsAreNotGuessed) {
+  struct {
+    Terminal terminal;
+    int x, y;  // from column 20, row 23, after the scroll
+    std::string sent;
+    // clang-format off
+  } cases[] = {
+      {Terminal::kAnsi, 1, 23, "\r"},
+      {Terminal::kAnsi, 30, 23, "\x1b[10C"},
+      {Terminal::kAnsi, 20, 1, "\x1b[22A"},
+      {Terminal::kAnsi, 1, 22, "\x1b[1A\r"},
+      {Terminal::kAnsi, 25, 10, "\x1b[13A\x1b[5C"},
+      {Terminal::kAvatar, 1, 23, std::string("\x16\x08\x17\x01", 4)},
+      {Terminal::kAvatar, 40, 12, std::string("\x16\x08\x0c\x28", 4)},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    TermDoor t(c.terminal, /*status_line=*/true);
+    t.Place(20, 23);
+    const std::string line_end = t.SentBy("\n");
+    EXPECT_EQ(line_end, c.terminal == Terminal::kAvatar
+                            ? std::string("\x16\x0a\x01\x01\x01\x17\x50")
+                            : std::string("\n"));
+    t.control().MoveCursor(c.x, c.y);
+    const std::string what =
+        std::string(Name(c.terminal)) + " to " + std::to_string(c.x) + "," + std::to_string(c.y);
+    EXPECT_EQ(t.Sent(), c.sent) << what;
+    EXPECT_EQ(t.control().WhereX(), c.x) << what;
+    EXPECT_EQ(t.control().WhereY(), c.y) << what;
+    // A clear brings both screens' rows together again.
+    t.control().ClearScreen();
+    t.Place(20, 5);
+    t.Sent();
+    t.control().MoveCursor(1, 5);
+    EXPECT_EQ(t.Sent(), c.terminal == Terminal::kAvatar ? std::string("\x16\x08\x05\x01", 4)
+                                                        : std::string("\x1b[5H"))
+        << what;
+  }
+}
+
 TEST(ClearScreen, SendsTheFourteenBytesOrTheAvatarClear) {
   struct {
     Terminal terminal;
