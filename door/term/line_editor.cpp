@@ -29,12 +29,18 @@ namespace {
 // One editing run: the text, the cursor index and the drawing of the field.
 class Field {
  public:
-  Field(Door& door, std::string& text, uint8_t fill)
-      : door_(door), text_(text), fill_(static_cast<char>(fill)) {}
+  Field(Door& door, std::string& text, uint8_t fill, uint8_t mask)
+      : door_(door), text_(text), fill_(static_cast<char>(fill)), mask_(static_cast<char>(mask)) {}
 
   size_t p = 0;  // characters before the cursor
 
   void Write(std::string_view s) { door_.output.Write(s); }
+  // Characters of the text as the field shows them: each as the mask character when
+  // there is one.
+  std::string Shown(std::string_view s) const {
+    return mask_ == 0 ? std::string(s) : std::string(s.size(), mask_);
+  }
+  void WriteText(std::string_view s) { Write(Shown(s)); }
 
   void Back(size_t n) {
     if (n > 0) door_.control.MoveCursor(door_.control.WhereX() - static_cast<int>(n), door_.control.WhereY());
@@ -48,7 +54,7 @@ class Field {
       if (PlainTerminal()) {
         // A plain terminal moves right only by printing: print the characters that are
         // there, so the field keeps showing the text.
-        Write(std::string_view(text_).substr(p, t - p));
+        WriteText(std::string_view(text_).substr(p, t - p));
       } else {
         door_.control.MoveCursor(door_.control.WhereX() + static_cast<int>(t - p), door_.control.WhereY());
       }
@@ -70,7 +76,7 @@ class Field {
   // Redraws from the cursor to the end of the text and one fill character (the text has
   // just lost a character there), then puts the cursor back.
   void RedrawTail() {
-    Write(text_.substr(p) + fill_);
+    Write(Shown(std::string_view(text_).substr(p)) + fill_);
     Back(text_.size() - p + 1);
   }
 
@@ -83,6 +89,7 @@ class Field {
   Door& door_;
   std::string& text_;
   char fill_;
+  char mask_;
 };
 
 bool IsWordBlank(char c) { return c == ' '; }
@@ -96,8 +103,8 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
   const size_t w = static_cast<size_t>(std::clamp(width, 1, 255));
   if (text.size() > w) text.resize(w);
 
-  Field field(door_, text, fill);
-  door_.output.Write(text);
+  Field field(door_, text, fill, EditMaskChar);
+  field.WriteText(text);
   door_.control.RepeatChar(fill, static_cast<int>(w - text.size()));
 
   bool insert = EditInsertMode;
@@ -140,7 +147,7 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
           if (first_key) field.Clear();
           if (insert) {
             text.insert(field.p, 1, static_cast<char>(key));
-            field.Write(std::string_view(text).substr(field.p));
+            field.WriteText(std::string_view(text).substr(field.p));
             ++field.p;
             field.Back(text.size() - field.p);
           } else {
@@ -150,7 +157,7 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
               text[field.p] = static_cast<char>(key);
             }
             ++field.p;
-            field.Write(std::string(1, static_cast<char>(key)));
+            field.WriteText(std::string(1, static_cast<char>(key)));
           }
           if (field.p == w) result = kEditFieldFull;
           break;

@@ -29,6 +29,8 @@ class LineEditor {
   bool EditCursorAtEnd = true;
   bool EditClearOnFirstKey = false;
   bool EditInsertMode = true;
+  // Non-zero: every character of the text is shown as this one (a password entry).
+  uint8_t EditMaskChar = 0;
 
   uint8_t EditLine(std::string& text, int width, const CharSet& allowed, const CharSet& exit,
                    uint8_t fill);

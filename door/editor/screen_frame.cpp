@@ -1,0 +1,134 @@
+#include "door/editor/screen_frame.h"
+
+#include "platform/cp437.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint8_t kNextRow = 24;
+constexpr uint8_t kBlanks = 25;
+constexpr uint8_t kRepeat = 26;
+constexpr uint8_t kFlipBlink = 27;
+constexpr uint8_t kBackgroundBase = 16;
+constexpr uint8_t kBlinkBit = 0x80;
+constexpr size_t kLongestRun = 256;  // a count byte n stands for n + 1 cells
+
+// The code points of a UTF-8 text (a broken sequence as U+FFFD).
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80       ? 1
+                          : lead >> 5 == 6  ? 2
+                          : lead >> 4 == 14 ? 3
+                          : lead >> 3 == 30 ? 4
+                                            : 0;
+    if (length == 0 || i + length > text.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) u = u << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    out += u;
+    i += length;
+  }
+  return out;
+}
+
+struct PictureCell {
+  uint8_t ch;
+  uint8_t attr;
+  bool operator==(const PictureCell&) const = default;
+};
+
+std::vector<PictureCell> RowCells(const FrameRow& row, std::span<const FrameColour> key) {
+  std::vector<PictureCell> cells;
+  const std::u32string text = DecodeUtf8(row.text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int ch = UnicodeToCp437(text[i]);
+    uint8_t attr = key.empty() ? 7 : key[0].attr;
+    if (i < row.colours.size()) {
+      for (const FrameColour& colour : key) {
+        if (colour.letter == row.colours[i]) attr = colour.attr;
+      }
+    }
+    cells.push_back(PictureCell{static_cast<uint8_t>(ch < 0 ? '?' : ch), attr});
+  }
+  return cells;
+}
+
+}  // namespace
+
+void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int column, int row) {
+  const int start_column = column - 1;
+  int x = start_column;
+  int y = row - 1;
+  uint8_t attr = 0;
+  auto put = [&](uint8_t ch, size_t count) {
+    for (size_t n = 0; n < count; ++n, ++x) {
+      if (x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows)
+        video.at(x, y) = Cell{ch, attr};
+    }
+  };
+  for (size_t i = 0; i < frame.size(); ++i) {
+    const uint8_t byte = frame[i];
+    if (byte >= 32) {
+      put(byte, 1);
+    } else if (byte < kBackgroundBase) {
+      attr = static_cast<uint8_t>((attr & 0xF0) | byte);
+    } else if (byte < kNextRow) {
+      attr = static_cast<uint8_t>((attr & 0x8F) | (byte - kBackgroundBase) << 4);
+    } else if (byte == kNextRow) {
+      x = start_column;
+      ++y;
+    } else if (byte == kBlanks) {
+      if (i + 1 >= frame.size()) return;
+      put(' ', frame[++i] + 1u);
+    } else if (byte == kRepeat) {
+      if (i + 2 >= frame.size()) return;
+      const size_t count = frame[i + 1] + 1u;
+      put(frame[i + 2], count);
+      i += 2;
+    } else if (byte == kFlipBlink) {
+      attr ^= kBlinkBit;
+    }
+  }
+}
+
+std::vector<uint8_t> EncodeFrame(std::span<const FrameRow> rows, std::span<const FrameColour> key) {
+  std::vector<uint8_t> frame;
+  uint8_t attr = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) frame.push_back(kNextRow);
+    const std::vector<PictureCell> cells = RowCells(rows[r], key);
+    for (size_t i = 0; i < cells.size();) {
+      const PictureCell cell = cells[i];
+      if (cell.attr != attr) {
+        if ((cell.attr & 0x70) != (attr & 0x70))
+          frame.push_back(kBackgroundBase + (cell.attr >> 4 & 7));
+        if ((cell.attr & kBlinkBit) != (attr & kBlinkBit)) frame.push_back(kFlipBlink);
+        if ((cell.attr & 0x0F) != (attr & 0x0F)) frame.push_back(cell.attr & 0x0F);
+        attr = cell.attr;
+      }
+      size_t run = 1;
+      while (i + run < cells.size() && run < kLongestRun && cells[i + run] == cell) ++run;
+      if (cell.ch == ' ' && run >= 2) {
+        frame.push_back(kBlanks);
+        frame.push_back(static_cast<uint8_t>(run - 1));
+      } else if (run >= 4 || cell.ch < 32) {
+        // A control byte has no place of its own in a frame: it goes as a repeat.
+        frame.push_back(kRepeat);
+        frame.push_back(static_cast<uint8_t>(run - 1));
+        frame.push_back(cell.ch);
+      } else {
+        frame.insert(frame.end(), run, cell.ch);
+      }
+      i += run;
+    }
+  }
+  return frame;
+}
+
+}  // namespace yoxi
