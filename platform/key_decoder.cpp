@@ -119,12 +119,41 @@ uint8_t ScanCode(const NamedKey& key, int mods) {
                                    : FunctionScan(key.function, mods);
 }
 
+// A caller's key and the PC's extended key it stands for.
+struct CallerKey {
+  uint8_t received;
+  uint8_t scan;
+};
+// His control keys.
+constexpr CallerKey kCallerControlKeys[] = {
+    {1, scan::kCtrlLeft},   // Ctrl-A
+    {3, scan::kPageDown},   // Ctrl-C
+    {6, scan::kCtrlRight},  // Ctrl-F
+    {7, scan::kDelete},     // Ctrl-G
+    {18, scan::kPageUp},    // Ctrl-R
+    {22, scan::kInsert},    // Ctrl-V
+    {127, scan::kDelete},   // DEL
+};
+// The final byte of his ESC [ sequence without parameters.
+constexpr CallerKey kCallerCursorKeys[] = {
+    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},
+    {'D', scan::kLeft}, {'H', scan::kHome}, {'K', scan::kEnd},
+};
+// The parameter of his ESC [ n ~ sequence.
+constexpr CallerKey kCallerEditingKeys[] = {
+    {1, scan::kHome},
+    {2, scan::kInsert},
+    {3, scan::kDelete},
+    {4, scan::kEnd},
+};
+
 // The parameters of the longest sequence we know ("24;16") with room to spare.
 constexpr size_t kMaxParameterBytes = 12;
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(int escape_delay_ms) : delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
+KeyDecoder::KeyDecoder(int escape_delay_ms, Table table)
+    : table_(table), delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
 
 void KeyDecoder::AddSequence(std::string_view bytes, uint8_t scan) {
   if (bytes.size() >= 3 && bytes[0] == '\x1b') learned_[std::string(bytes)] = scan;
@@ -174,6 +203,10 @@ void KeyDecoder::Begin(State state) {
 
 // The escape delay has passed in the middle of a sequence.
 void KeyDecoder::SettleNow() {
+  if (table_ == Table::kCaller) {
+    CallerCut();
+    return;
+  }
   switch (state_) {
     case State::kEscape:
       Plain(kEsc);
@@ -190,11 +223,42 @@ void KeyDecoder::SettleNow() {
     }
     case State::kCsi:
     case State::kLinuxFunction:
+    case State::kNul:
     case State::kGround:
       break;  // a cut control sequence is dropped
   }
   state_ = State::kGround;
   sequence_.clear();
+}
+
+// The caller's sequence is cut short, by the delay or by a control byte: a lone ESC and
+// what the caller typed after it are his keys; a sequence grown past any key's length is
+// dropped, and so is a NUL with nothing behind it.
+void KeyDecoder::CallerCut() {
+  if (state_ != State::kNul && !overlong_) {
+    for (const char c : raw_) Plain(static_cast<uint8_t>(c));
+  }
+  state_ = State::kGround;
+  sequence_.clear();
+}
+
+void KeyDecoder::CallerGround(uint8_t byte) {
+  if (byte == kEsc) {
+    Begin(State::kEscape);
+    raw_.push_back(static_cast<char>(kEsc));
+    return;
+  }
+  if (byte == 0) {
+    Begin(State::kNul);  // the terminal's own extended key: its scan code comes next
+    return;
+  }
+  for (const CallerKey& c : kCallerControlKeys) {
+    if (byte == c.received) {
+      Extended(c.scan, false);
+      return;
+    }
+  }
+  Plain(byte);
 }
 
 void KeyDecoder::Step(uint8_t byte) {
@@ -203,7 +267,9 @@ void KeyDecoder::Step(uint8_t byte) {
   }
   switch (state_) {
     case State::kGround:
-      if (byte == kEsc) {
+      if (table_ == Table::kCaller) {
+        CallerGround(byte);
+      } else if (byte == kEsc) {
         Begin(State::kEscape);
         raw_.push_back(static_cast<char>(kEsc));
       } else if (byte == 0) {
@@ -224,6 +290,15 @@ void KeyDecoder::Step(uint8_t byte) {
         state_ = State::kCsi;
       } else if (byte == 'O') {
         state_ = State::kSs3;
+      } else if (table_ == Table::kCaller && byte != kEsc) {
+        // A caller's ESC and a byte that starts no key sequence: both are his keys (a NUL
+        // still starts his extended key).
+        Plain(kEsc);
+        if (byte == 0) {
+          Step(byte);
+        } else {
+          Plain(byte);
+        }
       } else if (byte >= 'a' && byte <= 'z') {
         Extended(scan::kLetters[byte - 'a'], false);
       } else if (byte >= 'A' && byte <= 'Z') {
@@ -248,9 +323,9 @@ void KeyDecoder::Step(uint8_t byte) {
       return;
 
     case State::kCsi:
-      if (sequence_.empty() && !overlong_ && byte == '[') {
+      if (table_ == Table::kConsole && sequence_.empty() && !overlong_ && byte == '[') {
         state_ = State::kLinuxFunction;
-      } else if (byte == '$' && !sequence_.empty()) {
+      } else if (table_ == Table::kConsole && byte == '$' && !sequence_.empty()) {
         FinishCsi(byte);
       } else if (byte >= 0x20 && byte <= 0x3F) {
         if (sequence_.size() < kMaxParameterBytes && byte >= 0x30) {
@@ -262,6 +337,7 @@ void KeyDecoder::Step(uint8_t byte) {
         FinishCsi(byte);
       } else {
         // A control byte inside the sequence ends it; the byte is a key of its own.
+        DropLastRaw(byte);
         SettleNow();
         state_ = State::kGround;
         Step(byte);
@@ -278,9 +354,15 @@ void KeyDecoder::Step(uint8_t byte) {
       } else if (byte >= 0x40 && byte <= 0x7E) {
         FinishSs3(byte);
       } else {
+        DropLastRaw(byte);
         SettleNow();  // ESC O alone is Alt-Shift-O; with parameters it is dropped
         Step(byte);
       }
+      return;
+
+    case State::kNul:
+      state_ = State::kGround;
+      Extended(byte, false);
       return;
 
     case State::kLinuxFunction:
@@ -331,6 +413,7 @@ void KeyDecoder::FinishSs3(uint8_t final_byte) {
 bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
   const Parameters p = ParseParameters(sequence_);
   if (overlong_ || !p.valid) return false;
+  if (table_ == Table::kCaller) return CallerCsi(final_byte, p.value[0], p.count);
 
   int mods = p.count >= 2 ? ModifierBits(p.value[1]) : 0;
   NamedKey key;
@@ -368,10 +451,38 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
   return true;
 }
 
+// A caller's ESC [ sequence, with count parameters of which first is the first: the
+// cursor keys as ANSI terminals send them, and Home, Ins, Del and End in the VT220 form
+// (ESC [ 1 ~ ...). False for any other.
+bool KeyDecoder::CallerCsi(uint8_t final_byte, int first, int count) {
+  if (count == 0) {
+    for (const CallerKey& c : kCallerCursorKeys) {
+      if (final_byte == c.received) {
+        Extended(c.scan, false);
+        return true;
+      }
+    }
+    return false;
+  }
+  if (final_byte != '~' || count != 1) return false;
+  for (const CallerKey& c : kCallerEditingKeys) {
+    if (first == c.received) {
+      Extended(c.scan, false);
+      return true;
+    }
+  }
+  return false;
+}
+
 // ESC O parameters final: queues the key and tells whether it was one.
 bool KeyDecoder::DecodeSs3(uint8_t final_byte) {
   const Parameters p = ParseParameters(sequence_);
   if (overlong_ || !p.valid) return false;
+  if (table_ == Table::kCaller) {
+    // Only the cursor keys, as the terminal sends them in application mode.
+    if (p.count != 0 || final_byte < 'A' || final_byte > 'D') return false;
+    return CallerCsi(final_byte, 0, 0);
+  }
   // Old xterms put the modifier alone (ESC O 2 P), newer ones after "1;".
   int mods = ModifierBits(p.count >= 2 ? p.value[1] : p.value[0]);
 
@@ -389,6 +500,10 @@ bool KeyDecoder::DecodeSs3(uint8_t final_byte) {
   if (!SharedFinal(final_byte, kCtrl, key, mods)) return false;
   Extended(ScanCode(key, mods), (mods & kShift) != 0);
   return true;
+}
+
+void KeyDecoder::DropLastRaw(uint8_t byte) {
+  if (!raw_.empty() && static_cast<uint8_t>(raw_.back()) == byte) raw_.pop_back();
 }
 
 void KeyDecoder::Utf8(uint8_t byte) {

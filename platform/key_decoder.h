@@ -38,7 +38,21 @@ constexpr int kDefaultEscapeDelayMs = 25;
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs);
+  // Whose keys are read. The sysop's terminal has the table above. A caller's terminal
+  // has its own, short one, as BBS callers' terminals send keys:
+  //   - ESC [ A-D the arrows, ESC [ H Home, ESC [ K End, ESC [ 1 ~ Home, ESC [ 2 ~ Ins,
+  //     ESC [ 3 ~ Del, ESC [ 4 ~ End, ESC O A-D the arrows in application mode;
+  //   - Ctrl-A Ctrl-Left, Ctrl-C PgDn, Ctrl-F Ctrl-Right, Ctrl-G and DEL Del, Ctrl-R
+  //     PgUp, Ctrl-V Ins; NUL and the byte after it the terminal's own extended key (a
+  //     NUL with nothing behind it within the delay is dropped);
+  //   - any other whole ESC [ or ESC O sequence (Shift-Tab, F-keys, PgUp...) is dropped,
+  //     so that it cannot reach a field as an ESC that ends it;
+  //   - a lone ESC, ESC and a byte that starts no sequence, and a sequence cut short by
+  //     the delay or a control byte are the bytes the caller typed;
+  //   - no UTF-8 (the caller's link has decoded it already) and no Alt keys.
+  enum class Table { kConsole, kCaller };
+
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs, Table table = Table::kConsole);
 
   // Bytes read from the terminal at now_ms. A sequence left unfinished for longer than
   // the escape delay is settled first: these bytes came too late to belong to it.
@@ -48,6 +62,9 @@ class KeyDecoder {
   void Settle(int64_t now_ms);
   // When Settle will have something to settle, or -1 when nothing is unfinished.
   int64_t SettleTime() const;
+
+  // Whether a caller's NUL waits for the scan code of his extended key.
+  bool AwaitsScanCode() const { return state_ == State::kNul; }
 
   bool KeyWaiting() const { return !keys_.empty(); }
   // The next key byte, or -1.
@@ -64,7 +81,7 @@ class KeyDecoder {
   void AddSequence(std::string_view bytes, uint8_t scan);
 
  private:
-  enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
+  enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8, kNul };
   struct Key {
     uint8_t byte;
     bool shift;
@@ -80,8 +97,14 @@ class KeyDecoder {
   bool DecodeCsi(uint8_t final_byte);
   bool DecodeSs3(uint8_t final_byte);
   void Unknown();
+  void CallerGround(uint8_t byte);
+  bool CallerCsi(uint8_t final_byte, int first, int count);
+  void CallerCut();
+  // A control byte that ended a sequence is no part of the cut sequence's bytes.
+  void DropLastRaw(uint8_t byte);
   void Utf8(uint8_t byte);
 
+  Table table_;
   int delay_ms_;
   State state_ = State::kGround;
   std::string sequence_;  // parameter bytes of a control sequence

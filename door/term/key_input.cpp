@@ -8,27 +8,6 @@ namespace yoxi {
 
 namespace {
 
-// What the caller's control keys stand for, as the PC's extended keys.
-struct ControlKey {
-  uint8_t received;
-  uint8_t scan;
-};
-constexpr ControlKey kControlKeys[] = {
-    {1, scan::kCtrlLeft},   // Ctrl-A
-    {3, scan::kPageDown},   // Ctrl-C
-    {6, scan::kCtrlRight},  // Ctrl-F
-    {7, scan::kDelete},     // Ctrl-G
-    {18, scan::kPageUp},    // Ctrl-R
-    {22, scan::kInsert},    // Ctrl-V
-    {127, scan::kDelete},   // DEL
-};
-
-// The final byte of a caller's ESC "[" sequence and the key it is.
-constexpr ControlKey kCursorKeys[] = {
-    {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},
-    {'D', scan::kLeft}, {'H', scan::kHome}, {'K', scan::kEnd},
-};
-
 std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
 }  // namespace
@@ -67,62 +46,37 @@ void KeyInput::PollLocalKeyboard() {
 void KeyInput::PollCaller() {
   SerialPort& port = door_.port;
   if (door_.session.LocalOnly || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
-  const uint8_t byte = port.ReceiveChar();
+  caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
 
-  if (byte == 0) {
-    // The terminal sent an extended key; a NUL with nothing behind it is dropped.
-    for (int poll = 0; poll < kNulPolls; ++poll) {
-      if (port.CharWaiting()) {
-        RemoteKeys += Extended(port.ReceiveChar());
-        return;
-      }
-    }
-    return;
+  // A byte that began a sequence (ESC, or the NUL of an extended key): its rest is taken
+  // in the same pass. The wait is bounded in time and in bytes, so neither a caller who
+  // drops the line halfway nor one who floods it holds the door.
+  for (int taken = 1; caller_keys_.SettleTime() >= 0 && taken < kMaxSequenceBytes; ++taken) {
+    if (!AwaitCallerByte()) break;
+    caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
   }
-  for (const ControlKey& c : kControlKeys) {
-    if (byte == c.received) {
-      RemoteKeys += Extended(c.scan);
-      return;
-    }
+  if (caller_keys_.SettleTime() >= 0) caller_keys_.Settle(caller_keys_.SettleTime());
+  for (int key = caller_keys_.ReadKey(); key >= 0; key = caller_keys_.ReadKey()) {
+    RemoteKeys += static_cast<char>(key);
   }
-  if (byte != 27) {
-    RemoteKeys += static_cast<char>(byte);
-    return;
-  }
-
-  // ESC: alone, ESC and a character, or a cursor key's ESC "[" sequence. Both waits are
-  // bounded, so a caller who drops the line halfway never holds the door.
-  const int second = AwaitCallerByte();
-  if (second < 0) {
-    RemoteKeys += '\x1b';
-    return;
-  }
-  if (second != '[') {
-    RemoteKeys += '\x1b';
-    RemoteKeys += static_cast<char>(second);
-    return;
-  }
-  const int final_byte = AwaitCallerByte();
-  if (final_byte < 0) {
-    RemoteKeys += "\x1b[";
-    return;
-  }
-  for (const ControlKey& c : kCursorKeys) {
-    if (final_byte == c.received) {
-      RemoteKeys += Extended(c.scan);
-      return;
-    }
-  }
-  RemoteKeys += "\x1b[";
-  RemoteKeys += static_cast<char>(final_byte);
 }
 
-int KeyInput::AwaitCallerByte() {
-  for (int check = 0; check < kEscapeChecks; ++check) {
-    if (door_.port.CharWaiting()) return door_.port.ReceiveChar();
-    door_.clock().Sleep(kEscapePauseMs);
+bool KeyInput::AwaitCallerByte() {
+  SerialPort& port = door_.port;
+  if (caller_keys_.AwaitsScanCode()) {
+    // The scan code of the terminal's extended key comes right behind its NUL: it is
+    // polled for, not waited for.
+    for (int poll = 0; poll < kNulPolls; ++poll) {
+      if (port.CharWaiting()) return true;
+    }
+    return false;
   }
-  return door_.port.CharWaiting() ? door_.port.ReceiveChar() : -1;
+  while (!port.CharWaiting()) {
+    if (caller_ms_ >= caller_keys_.SettleTime()) return false;
+    door_.clock().Sleep(kEscapePauseMs);
+    caller_ms_ += kEscapePauseMs;
+  }
+  return true;
 }
 
 uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {

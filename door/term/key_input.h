@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_decoder.h"
+
 namespace yoxi {
 
 class Door;
@@ -19,9 +21,12 @@ class KeyInput {
   // Keys are added to a queue only while it holds fewer bytes than this; keys arriving
   // meanwhile stay with the keyboard or the link.
   static constexpr size_t kQueueRoom = 250;
-  // How often and how far apart the door looks for the rest of a caller's ESC sequence.
-  static constexpr int kEscapeChecks = 10;
+  // How long the door waits for the rest of a caller's key sequence (about 100 ms, so a
+  // lone ESC is his Escape key soon), and how far apart it looks.
   static constexpr int kEscapePauseMs = 10;
+  static constexpr int kEscapeDelayMs = 10 * kEscapePauseMs;
+  // The most bytes one sequence may take in one pass (a key of ours takes at most 4).
+  static constexpr int kMaxSequenceBytes = 16;
   // How often the door polls for the scan code after a NUL from the caller.
   static constexpr int kNulPolls = 255;
 
@@ -52,10 +57,14 @@ class KeyInput {
  private:
   void PollLocalKeyboard();
   void PollCaller();
-  // A caller's byte arriving within the ESC wait, or -1.
-  int AwaitCallerByte();
+  // Whether the next byte of the caller's unfinished sequence comes within its wait.
+  bool AwaitCallerByte();
 
   Door& door_;
+  // The caller's keys, decoded with his terminal's table; the time it is given counts
+  // the door's waits for the rest of a sequence.
+  KeyDecoder caller_keys_{kEscapeDelayMs, KeyDecoder::Table::kCaller};
+  int64_t caller_ms_ = 0;
   bool remote_extended_pending_ = false;
 };
 

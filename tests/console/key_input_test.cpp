@@ -47,12 +47,22 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
       {"a", "a"},           {"\x1b[A", Ext(72)}, {"\x1b[B", Ext(80)},
       {"\x1b[C", Ext(77)},  {"\x1b[D", Ext(75)}, {"\x1b[H", Ext(71)},
       {"\x1b[K", Ext(79)},  {"\x1b", "\x1b"},    {"\x1bx", "\x1bx"},
-      {"\x1b[Z", "\x1b[Z"}, {"\x1b[", "\x1b["},  // the caller dropped off after ESC [
+      {"\x1b[", "\x1b["},  // the caller dropped off after ESC [
       {"\x01", Ext(115)},   {"\x03", Ext(81)},   {"\x06", Ext(116)},
       {"\x07", Ext(83)},    {"\x12", Ext(73)},   {"\x16", Ext(82)},
       {"\x7f", Ext(83)},    {"\0;"s, Ext(59)},  // an extended key sent as NUL and scan code
       {"\0"s, ""},                              // a NUL with nothing behind it is dropped
       {"\r", "\r"},
+      // Home, End, Ins and Del as VT220 terminals (PuTTY) send them; the arrows in
+      // application mode.
+      {"\x1b[1~", Ext(71)}, {"\x1b[4~", Ext(79)}, {"\x1b[2~", Ext(82)}, {"\x1b[3~", Ext(83)},
+      {"\x1bOA", Ext(72)},  {"\x1bOD", Ext(75)},
+      // Any other whole sequence is dropped, the keys around it stay: Shift-Tab, PgUp,
+      // F1, a terminal's answer.
+      {"\x1b[Z", ""}, {"a\x1b[5~b", "ab"}, {"\x1bOP", ""}, {"\x1b[?1;2c", ""},
+      // ESC with what starts no sequence, or cut short: the bytes as typed.
+      {"\x1b\x1b", "\x1b\x1b"}, {"\x1bO", "\x1bO"}, {"\x1b[1", "\x1b[1"},
+      {"\x1b[1\r", "\x1b[1\r"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -115,6 +125,8 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
       {"\x1b", 150, "[A", "\x1b[A"},  // too late: ESC, "[" and "A" as three keys
       {"\x1b[", 30, "D", Ext(75)},
       {"\x1b[", 150, "D", "\x1b[D"},
+      {"\x1b[1", 30, "~", Ext(71)},
+      {"\x1b[1", 150, "~", "\x1b[1~"},
       {"\0"s, 30, ";", ";"},  // a NUL is not waited for
   };
   for (const auto& c : cases) {

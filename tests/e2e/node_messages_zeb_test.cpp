@@ -49,5 +49,28 @@ TEST(NodeMessagesInTheDoor, ShownAtTheFirstClearAndSentFromTheQuestion) {
   EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA.YOXI"));
 }
 
+// A caller's terminal sends Home as ESC [ 1 ~ (PuTTY) and Shift-Tab as ESC [ Z: Home
+// moves to the start of his message and Shift-Tab does nothing, where an ESC would have
+// cancelled the message.
+TEST(NodeMessagesInTheDoor, ACallersHomeKeyEditsTheMessageInsteadOfCancellingIt) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(false, {"MESSAGE=YES"});
+  ZebProcess zeb(bbs.Options());
+
+  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout))
+      << zeb.error_output();
+  zeb.Send("y");
+  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
+  zeb.Send("2\r");
+  ASSERT_TRUE(zeb.WaitForText("Message to Door Dan", kTimeout));
+  zeb.Send("Dan\x1b[1~Hello \x1b[Z\r");
+  ASSERT_TRUE(zeb.WaitForText("Message sent", kTimeout));
+  EXPECT_EQ(bbs.dir().Read("ra/NODE2.RA"), yoxi::NodeMessageBlock("John Caller", 1, "Hello Dan"));
+
+  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+}
+
 }  // namespace
 }  // namespace zeb::testing

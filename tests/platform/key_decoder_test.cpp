@@ -201,7 +201,8 @@ TEST(KeyDecoder, AnyStreamDecodesTheSameWhereverItIsCut) {
   const char* fragments[] = {"\x1b", "[", "O", "[[", "1;", "5", "~", "A", "$", "c", "C",
                              "\xc3", "\xa9", "\xe2\x96", "\x7f", "\r", "?", "2", "\x18"};
   std::mt19937 random(437);
-  for (int run = 0; run < 300; ++run) {
+  for (int run = 0; run < 600; ++run) {
+    const auto table = run % 2 ? KeyDecoder::Table::kCaller : KeyDecoder::Table::kConsole;
     std::string bytes;
     const int parts = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < parts; ++i) {
@@ -211,10 +212,10 @@ TEST(KeyDecoder, AnyStreamDecodesTheSameWhereverItIsCut) {
         bytes += fragments[random() % std::size(fragments)];
       }
     }
-    KeyDecoder whole;
+    KeyDecoder whole(kDefaultEscapeDelayMs, table);
     whole.Feed(bytes, 0);
     whole.Settle(1000);
-    KeyDecoder pieces;
+    KeyDecoder pieces(kDefaultEscapeDelayMs, table);
     for (size_t i = 0; i < bytes.size();) {
       const size_t n = 1 + random() % 3;
       pieces.Feed(bytes.substr(i, n), 0);
@@ -223,6 +224,80 @@ TEST(KeyDecoder, AnyStreamDecodesTheSameWhereverItIsCut) {
     pieces.Settle(1000);
     EXPECT_EQ(Drain(pieces), Drain(whole)) << testing::PrintToString(bytes);
     EXPECT_EQ(whole.SettleTime(), -1) << testing::PrintToString(bytes);
+  }
+}
+
+// A caller's terminal has a table of its own: the keys BBS callers' terminals send, and
+// nothing of the sysop's Alt keys or UTF-8.
+const Case kCallerCases[] = {
+    {"aZ 9\r\xb0", "aZ 9\r\xb0"},
+    // The arrows, Home and End in the ANSI forms; Home, Ins, Del, End in the VT220 form
+    // (PuTTY); the arrows in application mode.
+    {"\x1b[A\x1b[B\x1b[C\x1b[D", Ext(72) + Ext(80) + Ext(77) + Ext(75)},
+    {"\x1b[H\x1b[K", Ext(71) + Ext(79)},
+    {"\x1b[1~\x1b[2~\x1b[3~\x1b[4~", Ext(71) + Ext(82) + Ext(83) + Ext(79)},
+    {"\x1bOA\x1bOD", Ext(72) + Ext(75)},
+    // The control keys, and an extended key sent as NUL and its scan code.
+    {"\x01\x03\x06\x07\x12\x16\x7f",
+     Ext(115) + Ext(81) + Ext(116) + Ext(83) + Ext(73) + Ext(82) + Ext(83)},
+    {std::string("\0;", 2), Ext(59)},
+    // Whole sequences that are no key of his are dropped; the keys around them stay.
+    {"a\x1b[Zb", "ab"},
+    {"\x1b[5~\x1b[1;5D\x1b[?1;2c\x1bOP\x1bO5A", ""},
+    // ESC with a byte that starts no sequence: both, as typed (no Alt keys).
+    {"\x1bx", "\x1bx"},
+    {"\x1b\r", "\x1b\r"},
+    {"\x1b\x1b[A", "\x1b" + Ext(72)},
+    {std::string("\x1b\0;", 3), "\x1b" + Ext(59)},
+    // A control byte cuts a sequence short: what came before it as typed, then the key.
+    {"\x1b[1\r", "\x1b[1\r"},
+    {"\x1bO\x01", "\x1bO" + Ext(115)},
+};
+
+TEST(KeyDecoder, CallersKeysWholeCutAtEveryByteAndByteByByte) {
+  const auto caller = KeyDecoder::Table::kCaller;
+  for (const Case& c : kCallerCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    KeyDecoder whole(100, caller);
+    whole.Feed(c.bytes, 0);
+    EXPECT_EQ(Drain(whole), c.keys);
+    EXPECT_EQ(whole.SettleTime(), -1);
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      KeyDecoder decoder(100, caller);
+      decoder.Feed(c.bytes.substr(0, cut), 0);
+      std::string keys = Drain(decoder);
+      decoder.Feed(c.bytes.substr(cut), 90);  // within the delay
+      keys += Drain(decoder);
+      EXPECT_EQ(keys, c.keys) << "cut at " << cut;
+    }
+    KeyDecoder decoder(100, caller);
+    for (size_t i = 0; i < c.bytes.size(); ++i) decoder.Feed(c.bytes.substr(i, 1), 10 * int(i));
+    EXPECT_EQ(Drain(decoder), c.keys) << "byte by byte";
+  }
+}
+
+TEST(KeyDecoder, CallersCutSequencesAreTheBytesHeTypedAfterTheDelay) {
+  struct {
+    std::string bytes;
+    std::string keys;
+  } cases[] = {
+      {"\x1b", "\x1b"},
+      {"\x1b[", "\x1b["},
+      {"\x1bO", "\x1bO"},
+      {"\x1b[1", "\x1b[1"},
+      {std::string(1, '\0'), ""},    // a NUL with nothing behind it
+      {"\x1b[111111111111111", ""},  // past any key's length
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(100, KeyDecoder::Table::kCaller);
+    decoder.Feed(c.bytes, 0);
+    EXPECT_EQ(Drain(decoder), "");
+    decoder.Settle(100);
+    EXPECT_EQ(Drain(decoder), c.keys) << testing::PrintToString(c.bytes);
+    // Bytes after the delay are keys of their own.
+    decoder.Feed(c.bytes, 200);
+    decoder.Feed("A", 300);
+    EXPECT_EQ(Drain(decoder), c.keys + "A") << testing::PrintToString(c.bytes);
   }
 }
 
