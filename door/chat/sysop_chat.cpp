@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "door/chat/line_chat.h"
+#include "door/chat/split_screen_chat.h"
 #include "door/door.h"
 #include "door/term/text.h"
 
@@ -115,11 +116,13 @@ void SysopChat::RunChats(ChatChoice choice, const ChatCaller& caller) {
   ChatKind kind = choice.kind;
   for (;;) {
     ChatEnd end = ChatEnd::kOver;
-    // The split-screen and EMSI chats are still to come: every kind runs as the line
-    // chat.
-    (void)full;
-    (void)kind;
-    end = LineChat(door_, SysopColour, CallerColour);
+    if (full && kind == ChatKind::kSplitScreen) {
+      end = SplitScreenChat(door_);
+    } else if (full && kind == ChatKind::kEmsi) {
+      end = ChatEnd::kNotStarted;  // the EMSI chat is still to come
+    } else {
+      end = LineChat(door_, SysopColour, CallerColour);
+    }
     if (end == ChatEnd::kOver) return;
     if (end == ChatEnd::kSwitchMode) full = !full;
     if (end == ChatEnd::kNotStarted) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/chat/chat_door.h"
+#include "tests/support/fake_door.h"
+
 namespace yoxi {
 namespace {
 
@@ -42,6 +45,42 @@ TEST(ChooseChat, TerminalYoxiChatShiftAndExternalProgram) {
     EXPECT_EQ(got.kind, c.expected.kind) << c.what;
     EXPECT_EQ(got.full_mode, c.expected.full_mode) << c.what;
     EXPECT_EQ(got.external, c.expected.external) << c.what;
+  }
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(StartChat, CtrlSSwitchesOnlyWhereTheCallerCanUseTheOtherChat) {
+  struct {
+    const char* what;
+    bool ansi;
+    bool iemsi_chat;
+    size_t break_ins;  // a switch to the line chat shows the break-in text again
+  } cases[] = {
+      {"plain caller: Ctrl-S is ignored", false, false, 1},
+      {"ANSI caller: line chat, split screen, line chat", true, false, 2},
+      // The caller's program never answers the EMSI chat: back to the line chat, twice.
+      {"IEMSI chat caller on a plain terminal: Ctrl-S counts", false, true, 3},
+  };
+  for (const auto& c : cases) {
+    chat_testing::ChatDoorOptions options;
+    options.ansi = c.ansi;
+    chat_testing::ChatDoor bbs(options);
+    bbs.exit_info.Set(exitinfo::IemsiSession, c.iemsi_chat);
+    bbs.exit_info.Set(exitinfo::IemsiCapabilities, std::string(c.iemsi_chat ? "ZAP,cht" : ""));
+    bbs.env.Set("YoxiChat", "NONE");  // every chat starts as the line chat
+    bbs.Start();
+    bbs.console.Press(std::string("a\x13\x13") + "b\x1b");
+    bbs.door->chat.StartChat();
+    const std::string sent = bbs.Sent();
+    EXPECT_EQ(Count(sent, "Sysop breaking in for a chat:"), c.break_ins) << c.what;
+    EXPECT_EQ(Count(sent, "Sysop chat mode ended"), c.break_ins) << c.what;
+    EXPECT_FALSE(bbs.door->chat.Active());
+    EXPECT_FALSE(bbs.door->session.TimeFrozen);
   }
 }
 

@@ -76,6 +76,13 @@ class ChatBbs {
 
   std::string Log() const { return dir.Read("sys/RA.LOG"); }
   std::string Node(const std::string& name) const { return dir.Read("node/" + name); }
+  ExitInfoRecord ExitInfo() const {
+    ExitInfoRecord record;
+    const std::string bytes = Node("EXITINFO.BBS");
+    for (size_t i = 0; i < bytes.size() && i < record.bytes.size(); ++i)
+      record.bytes[i] = static_cast<uint8_t>(bytes[i]);
+    return record;
+  }
 
   TempDir dir;
   std::string sys;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "tests/e2e/chat_bbs.h"
+#include "tests/support/fake_door.h"
 #include "tests/support/vterm_judge.h"
 
 namespace yoxi::testing {
@@ -19,6 +21,62 @@ constexpr char kCtrlA = '\x01';
 const std::string kShiftAltC = std::string(1, kEsc) + 'C';  // Shift held: the line chat
 constexpr const char* kBreakIn = "Sysop breaking in for a chat:";
 constexpr const char* kEnded = "Sysop chat mode ended";
+
+// The caller's screen, 25 rows of 80 characters (1-based rows; characters beyond ASCII as
+// "?") and the attribute of each cell: libvterm draws it for an ANSI caller, the door's own
+// interpreter on a second door nobody calls for an AVATAR caller.
+struct CallerCells {
+  std::vector<std::string> rows;
+  std::vector<std::vector<uint8_t>> attrs;
+  std::string Row(int row) const { return rows[static_cast<size_t>(row - 1)]; }
+  uint8_t Attr(int column, int row) const {
+    return attrs[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+  }
+  std::string Text() const {
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+  }
+};
+
+CallerCells DrawnForCaller(const std::string& received, bool avatar) {
+  CallerCells cells;
+  if (avatar) {
+    FakeHost host;
+    OutputDoor judge = MakeOutputDoor(host.platform(), CallerTerminal::kAvatar);
+    judge.door->session.LocalOnly = true;
+    judge.door->session.TickCodesEnabled = false;
+    for (size_t at = 0; at < received.size(); at += 100) {
+      judge.door->output.Write(std::string_view(received).substr(at, 100));
+    }
+    for (int row = 0; row < 25; ++row) {
+      std::string text;
+      std::vector<uint8_t> attrs;
+      for (int col = 0; col < 80; ++col) {
+        const Cell cell = judge.door->screen.video.cells[row * 80 + col];
+        text += cell.ch < 128 ? static_cast<char>(cell.ch) : '?';
+        attrs.push_back(cell.attr);
+      }
+      cells.rows.push_back(text);
+      cells.attrs.push_back(attrs);
+    }
+    return cells;
+  }
+  VtermJudge judge;
+  judge.Feed(received);
+  for (int row = 0; row < 25; ++row) {
+    std::string text;
+    std::vector<uint8_t> attrs;
+    for (int col = 0; col < 80; ++col) {
+      const char32_t ch = judge.Char(col, row);
+      text += ch == 0 ? ' ' : ch < 128 ? static_cast<char>(ch) : '?';
+      attrs.push_back(judge.Attr(col, row));
+    }
+    cells.rows.push_back(text);
+    cells.attrs.push_back(attrs);
+  }
+  return cells;
+}
 
 // The caller's screen as libvterm shows it from everything he received.
 struct CallerView {
@@ -104,6 +162,7 @@ TEST(SysopChatEndToEnd, LineChatBothWaysWrapsCapturesAndGivesTheScreensBack) {
   SysopTypes(door, "Hello there\r", "Hello there\r\n");
   door.Send("Hi sysop`\r");  // the back-tick never shows
   ASSERT_TRUE(door.WaitForText("Hi sysop\r\n", kTimeout));
+  door.Send("\x1b\x13");  // the caller's Esc and Ctrl-S end nothing
   SysopTypes(door, a69 + " " + b9 + "\r", b9 + "\r\n");
   SysopTypes(door, a69 + "-" + b9 + "X\r", b9 + "X\r\n");
   SysopTypes(door, c79 + "Y\r", "Y\r\n");
@@ -181,6 +240,79 @@ TEST(SysopChatEndToEnd, ACallerWhoHangsUpInMidChatEndsTheDoorWithTheLineCaptured
   const std::string capture = bbs.Node("gone.log");
   EXPECT_EQ(capture.substr(capture.size() - 12), "last words\r\n");
   EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+}
+
+// Pads a row's text to the 80 columns.
+std::string Columns(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+TEST(SysopChatEndToEnd, SplitScreenForAnsiAndAvatarCallers) {
+  const std::string x70(70, 'x');
+  struct {
+    const char* what;
+    bool avatar;
+    // The sysop's pane (screen rows 2-10) once he has typed and scrolled: ANSI callers
+    // have half the pane drawn again, AVATAR callers have the terminal scroll one line.
+    std::vector<std::string> sysop_rows;
+  } cases[] = {
+      {"ANSI", false, {"four", "", "", "", "", "", "after", "", ""}},
+      {"AVATAR", true, {"yyyyyyyyz", "", "four", "", "", "", "", "", "after"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChatBbs::Setup setup;
+    setup.avatar = c.avatar;
+    setup.screen_length = 20;  // the caller's bar on row 11, his lines on rows 12-20
+    ChatBbs bbs(setup);
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+    Settle(door);
+    const std::string before = DrawnForCaller(door.received(), c.avatar).Text();
+
+    door.SendConsole(std::string(1, kEsc) + 'c');  // Alt-C
+    ASSERT_TRUE(door.WaitForText("Sam Sysop", kTimeout)) << door.received();
+    SysopTypes(door, "Hello\b", "Hello");
+    // The caller's Ctrl-V is Ins: "I" on his bar; Home, then "> " goes in before "World".
+    door.Send("World\x16\x1b[H> ");
+    // The sysop's line wraps at the blank; his arrows move his cursor (no minute more).
+    SysopTypes(door, "\r" + x70 + " yyyyyyyyz", "z");
+    door.SendConsole("\x1b[B\x1b[B\x1b[H");  // Down twice and Home: row 4
+    SysopTypes(door, "four\r\r\r\r\r\rafter", "after");
+    Settle(door);
+
+    const CallerCells shown = DrawnForCaller(door.received(), c.avatar);
+    EXPECT_EQ(shown.Row(1), Columns("Sam Sysop")) << shown.Text();
+    EXPECT_EQ(shown.Attr(1, 1), 112);
+    EXPECT_EQ(shown.Attr(80, 1), 112);
+    EXPECT_EQ(shown.Row(11), Columns("John Caller" + std::string(63, ' ') + "I")) << shown.Text();
+    EXPECT_EQ(shown.Attr(75, 11), 112);
+    EXPECT_EQ(shown.Row(12), Columns("> World")) << shown.Text();
+    EXPECT_EQ(shown.Attr(1, 12), 3);
+    // The sysop sees the same on his console.
+    const std::vector<std::string> console = ConsoleRows(door.console_output());
+    EXPECT_EQ(console[0], shown.Row(1));
+    EXPECT_EQ(console[11], shown.Row(12));
+    for (int row = 2; row <= 10; ++row) {
+      EXPECT_EQ(shown.Row(row), Columns(c.sysop_rows[static_cast<size_t>(row - 2)]))
+          << "row " << row << "\n"
+          << shown.Text();
+    }
+    for (int row = 13; row <= 20; ++row) EXPECT_EQ(shown.Row(row), Columns("")) << row;
+
+    // Ctrl-S: the line chat; Ctrl-S again: the split screen, drawn anew.
+    door.SendConsole("\x13");
+    ASSERT_TRUE(door.WaitForText(kBreakIn, kTimeout)) << door.received();
+    door.SendConsole("\x13");
+    ASSERT_TRUE(door.WaitForCount("Sam Sysop", 2, kTimeout)) << door.received();
+    door.Send("\x1b");  // the caller's Esc ends nothing
+    SysopTypes(door, "still", "still");
+    door.SendConsole(std::string(1, kEsc));
+    Settle(door);
+    EXPECT_EQ(DrawnForCaller(door.received(), c.avatar).Text(), before);
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+    // The sysop's arrows moved his cursor and did not change the caller's time.
+    EXPECT_EQ(bbs.ExitInfo().Get(exitinfo::MinutesLeft), 60);
+  }
 }
 
 }  // namespace

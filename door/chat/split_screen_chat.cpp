@@ -1,0 +1,285 @@
+#include "door/chat/split_screen_chat.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "door/door.h"
+#include "door/term/text.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr int kLineLength = 79;
+constexpr int kLastColumn = 78;  // the cursor may go right up to here
+constexpr int kMaxLines = 11;
+constexpr int kInsertMarkColumn = 75;
+constexpr uint8_t kBell = 7;
+constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kBackTick = 96;
+
+namespace key {
+constexpr uint8_t kHome = 71;
+constexpr uint8_t kUp = 72;
+constexpr uint8_t kLeft = 75;
+constexpr uint8_t kRight = 77;
+constexpr uint8_t kEnd = 79;
+constexpr uint8_t kDown = 80;
+constexpr uint8_t kIns = 82;
+constexpr uint8_t kDel = 83;
+}  // namespace key
+
+// AVATAR/0+ codes.
+constexpr const char* kAvatarDeleteChar = "\x16\x0e";
+constexpr const char* kAvatarInsertMode = "\x16\x09";
+
+// Control bytes that do nothing in the split screen (Esc and Ctrl-S count only as the
+// sysop's end keys).
+bool Ignored(uint8_t ch) {
+  return (ch >= 1 && ch <= 6) || (ch >= 9 && ch <= 12) || (ch >= 14 && ch <= 31) || ch == kBackTick;
+}
+
+std::string TrimmedEnd(const std::string& text) {
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+struct Pane {
+  int top = 0;  // screen row offsets: the pane's lines are on rows top + 2 ... bottom + 2
+  int bottom = 0;
+  int column = 0;  // 0-78
+  int row = 0;
+  bool insert = false;
+  std::array<std::string, kMaxLines> lines;
+
+  int Lines() const { return bottom - top + 1; }
+  std::string& Line() { return lines[static_cast<size_t>(row)]; }
+};
+
+class SplitScreenRun {
+ public:
+  explicit SplitScreenRun(Door& door) : door_(door), out_(door.output) {}
+  ChatEnd Run();
+
+ private:
+  void Key(Pane& pane, const ChatKey& key);
+  void ExtendedKey(Pane& pane, uint8_t code);
+  void TypeChar(Pane& pane, uint8_t ch);
+  void Backspace(Pane& pane);
+  void Scroll(Pane& pane);
+  void CursorTo(const Pane& pane);
+  void Write(std::string_view text) { out_.Write(text); }
+  bool Avatar() const { return door_.session.RemoteAvatar; }
+
+  Door& door_;
+  DoorOutput& out_;
+  std::string carry_;
+};
+
+ChatEnd SplitScreenRun::Run() {
+  DoorSession& s = door_.session;
+  const int h = SplitScreenRows(s.User().Get(user::ScreenLength));
+
+  door_.control.ClearScreen();
+  Write("`a112:" + s.Config.Get(config::SysopName));
+  door_.control.ClearToEol();
+  Write("`g1," + IntToText(h / 2 + 1) + ":" + s.User().Get(user::Name));
+  door_.control.ClearToEol();
+  Write("`a3:`g1,2:");
+
+  Pane sysop, caller;
+  sysop.top = 0;
+  sysop.bottom = h / 2 - 2;
+  caller.top = h / 2;
+  caller.bottom = h - 2;
+  for (Pane* pane : {&sysop, &caller}) {
+    for (std::string& line : pane->lines) line.assign(kLineLength, ' ');
+  }
+
+  for (;;) {
+    const ChatKey key = ReadChatKey(door_);
+    Key(key.sysop ? sysop : caller, key);
+    if (EndsChat(key, true)) {
+      door_.control.ClearScreen();
+      return key.code == kChatSwitchKey ? ChatEnd::kSwitchMode : ChatEnd::kOver;
+    }
+  }
+}
+
+void SplitScreenRun::CursorTo(const Pane& pane) {
+  Write("`g" + IntToText(pane.column + 1) + "," + IntToText(pane.top + pane.row + 2) + ":");
+}
+
+void SplitScreenRun::Key(Pane& pane, const ChatKey& key) {
+  CursorTo(pane);
+  if (key.extended) {
+    ExtendedKey(pane, key.code);
+  } else if (key.code == kBell) {
+    door_.port.SendChar(kBell);  // the caller's terminal rings; the sysop's screen does not
+  } else if (key.code == kEnter) {
+    pane.column = 0;
+    ++pane.row;
+  } else if (key.code == kBackspace) {
+    Backspace(pane);
+  } else if (!Ignored(key.code) && key.code != 0) {
+    TypeChar(pane, key.code);
+  }
+  if (pane.row >= pane.Lines()) Scroll(pane);
+  CursorTo(pane);
+  if (!carry_.empty()) {
+    pane.Line() = PadRight(carry_, kLineLength);
+    pane.column = static_cast<int>(carry_.size());
+    Write(carry_);
+    // The rest of the row is blank now, whatever it showed before.
+    door_.control.ClearToEol();
+    carry_.clear();
+  }
+}
+
+void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
+  switch (code) {
+    case key::kHome:
+      pane.column = 0;
+      break;
+    case key::kUp:
+      if (pane.row > 0) --pane.row;
+      break;
+    case key::kLeft:
+      if (pane.column > 0) --pane.column;
+      break;
+    case key::kRight:
+      if (pane.column < kLastColumn) ++pane.column;
+      break;
+    case key::kEnd:
+      pane.column = std::min(static_cast<int>(TrimmedEnd(pane.Line()).size()), kLastColumn);
+      break;
+    case key::kDown:
+      ++pane.row;
+      break;
+    case key::kIns:
+      pane.insert = !pane.insert;
+      // The mark on the pane's name bar.
+      Write("`g" + IntToText(kInsertMarkColumn) + "," + IntToText(pane.top + 1) +
+            ":`a112:" + (pane.insert ? "I" : " ") + "`a3:");
+      break;
+    case key::kDel: {
+      std::string& line = pane.Line();
+      line.erase(static_cast<size_t>(pane.column), 1);
+      line += ' ';
+      if (Avatar()) {
+        Write(kAvatarDeleteChar);
+      } else {
+        Write(TrimmedEnd(line.substr(static_cast<size_t>(pane.column))) + " ");
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SplitScreenRun::Backspace(Pane& pane) {
+  if (pane.column == 0) return;
+  std::string& line = pane.Line();
+  const size_t at = static_cast<size_t>(pane.column - 1);
+  line.erase(at, 1);
+  line += ' ';
+  if (Avatar()) {
+    Write(std::string("`x-1:") + kAvatarDeleteChar);
+  } else {
+    Write("`x-1:" + TrimmedEnd(line.substr(at)) + " ");
+  }
+  --pane.column;
+}
+
+void SplitScreenRun::TypeChar(Pane& pane, uint8_t ch) {
+  std::string& line = pane.Line();
+  const size_t at = static_cast<size_t>(pane.column);
+  const char c = static_cast<char>(ch);
+  if (pane.insert) {
+    line.insert(at, 1, c);
+    line.resize(kLineLength);
+    if (Avatar()) {
+      Write(kAvatarInsertMode + std::string(1, c));
+    } else {
+      Write(TrimmedEnd(line.substr(at)));
+    }
+  } else {
+    line[at] = c;
+    CursorTo(pane);
+    Write(std::string(1, c));
+  }
+  ++pane.column;
+  if (pane.column <= kLastColumn) return;
+
+  // The end of the line: the word being typed moves to the next line.
+  if (line.find(' ') != std::string::npos) {
+    if (Avatar()) Write(kAvatarDeleteChar);
+    std::string rub_outs;
+    while (line.back() != ' ') {
+      rub_outs += "\b \b";
+      carry_.insert(carry_.begin(), line.back());
+      line.pop_back();
+    }
+    Write(rub_outs);
+    line.resize(kLineLength, ' ');
+  }
+  ++pane.row;
+  pane.column = 0;
+}
+
+void SplitScreenRun::Scroll(Pane& pane) {
+  const int lines = pane.Lines();
+  if (Avatar()) {
+    // One line up: the terminal moves the pane's area itself.
+    std::rotate(pane.lines.begin(), pane.lines.begin() + 1, pane.lines.begin() + lines);
+    pane.lines[static_cast<size_t>(lines - 1)].assign(kLineLength, ' ');
+    --pane.row;
+    std::string code = "\x16\x0a\x01";
+    code += static_cast<char>(pane.top + 2);
+    code += '\x01';
+    code += static_cast<char>(pane.bottom + 2);
+    code += static_cast<char>(80);
+    Write(code);
+    return;
+  }
+  // Half a pane up, and the pane drawn again.
+  const int by = std::max(1, lines / 2);
+  std::rotate(pane.lines.begin(), pane.lines.begin() + by, pane.lines.begin() + lines);
+  for (int i = lines - by; i < lines; ++i)
+    pane.lines[static_cast<size_t>(i)].assign(kLineLength, ' ');
+  pane.row -= by;
+  for (int r = 0; r < lines; ++r) {
+    Write("`g1," + IntToText(pane.top + r + 2) + ":" +
+          TrimmedEnd(pane.lines[static_cast<size_t>(r)]));
+    door_.control.ClearToEol();
+  }
+}
+
+}  // namespace
+
+int SplitScreenRows(int screen_length) { return std::clamp(screen_length, 4, 23); }
+
+ChatEnd SplitScreenChat(Door& door) {
+  // The sysop's arrow keys move his cursor here instead of changing the caller's time.
+  std::function<void()>& up = door.hotkeys.Actions[scan::kUp];
+  std::function<void()>& down = door.hotkeys.Actions[scan::kDown];
+  struct ArrowHotkeys {
+    std::function<void()>& up;
+    std::function<void()>& down;
+    std::function<void()> saved_up = std::exchange(up, nullptr);
+    std::function<void()> saved_down = std::exchange(down, nullptr);
+    ~ArrowHotkeys() {
+      up = std::move(saved_up);
+      down = std::move(saved_down);
+    }
+  } arrows{up, down};
+  SplitScreenRun run(door);
+  return run.Run();
+}
+
+}  // namespace yoxi
