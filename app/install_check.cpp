@@ -10,6 +10,7 @@
 #include "door/door.h"
 #include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
+#include "door/session/drop_files.h"
 #include "door/term/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -140,11 +141,9 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   const std::string ra_dir = yoxi::AddBackslash(door.env().Value("RA"));
   report.FileIn("  CONFIG.RA", {"Config.Ra", ra_dir + "Config.RA"});
   if (!s.DorInfoOnly) report.FileIn("  MODEM.RA", {"Modem.Ra", s.SystemPath + "Modem.RA"});
-  const std::string drop_dir = s.Config.Get(yoxi::config::MultiLine) ? std::string() : s.SystemPath;
-  if (door.env().Value("DORINFO").empty()) report.File("  EXITINFO.BBS", drop_dir + "ExitInfo.BBS");
-  const std::string dorinfo = door.env().Value("DORINFO");
-  report.File("  DORINFO?.DEF",
-              dorinfo.empty() || s.ConfigRead ? drop_dir + "DorInfo1.Def" : yoxi::Trim(dorinfo),
+  const yoxi::DropFileChoice drop = yoxi::ChooseDropFiles(yoxi::DropFileSettingOf(door));
+  if (drop.exit_info) report.File("  EXITINFO.BBS", *drop.exit_info);
+  report.File("  DORINFO?.DEF", drop.dor_info,
               s.ExitInfoLoaded ? "not needed with EXITINFO.BBS" : "");
   report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS", "nobody is listed on line");
   report.FileIn("  LANGUAGE.RA", {"Language.Ra", s.SystemPath + "Language.Ra"});

@@ -39,11 +39,9 @@ constexpr size_t kDorInfoLines = 12;
 
 // Where EXITINFO.BBS and DORINFO1.DEF live: the node's own (current) directory on a
 // multi-line system, the system directory otherwise.
-std::string DropFileDirectory(const DoorSession& s) {
-  return s.Config.Get(config::MultiLine) ? std::string() : s.SystemPath;
+std::string DropFileDirectory(bool multi_line, const std::string& system_path) {
+  return multi_line ? std::string() : system_path;
 }
-
-std::string ExitInfoName(const DoorSession& s) { return DropFileDirectory(s) + "ExitInfo.BBS"; }
 
 // The twelve lines of a DORINFO?.DEF, each cut as the file's reader cuts it; lines the
 // file does not have are empty.
@@ -124,6 +122,29 @@ void LookUpLine(Door& door) {
 
 }  // namespace
 
+DropFileChoice ChooseDropFiles(const DropFileSetting& setting) {
+  DropFileChoice choice;
+  const std::string directory = DropFileDirectory(setting.multi_line, setting.system_path);
+  const std::string variable = ClampText(setting.dorinfo, 80);
+  if (variable.empty()) choice.exit_info = directory + "ExitInfo.BBS";
+  if (variable.empty() || setting.config_read) {
+    choice.dor_info = directory + "DorInfo1.Def";
+    return choice;
+  }
+  choice.dor_info = Trim(variable);
+  // C:\BBS\DORINFO3.DEF: the character before ".DEF" is the line.
+  int line = variable.size() >= 5 ? variable[variable.size() - 5] - '0' : 0;
+  if (!setting.dornode.empty()) line = static_cast<uint8_t>(TextToInt(setting.dornode));
+  choice.line = (line <= 0 || line > 9) ? 1 : static_cast<uint8_t>(line);
+  return choice;
+}
+
+DropFileSetting DropFileSettingOf(Door& door) {
+  const DoorSession& s = door.session;
+  return {door.env().Value("DORINFO"), door.env().Value("DORNODE"), s.ConfigRead,
+          s.Config.Get(config::MultiLine) != 0, s.SystemPath};
+}
+
 void DetectBbsSystem(Door& door) {
   DoorSession& s = door.session;
   const bool found = door.files().Exists("Config.RA") ||
@@ -142,9 +163,9 @@ void DetectBbsSystem(Door& door) {
 
 void ReadExitInfo(Door& door) {
   DoorSession& s = door.session;
-  if (!door.env().Value("DORINFO").empty()) return;
-  const std::string name = ExitInfoName(s);
-  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyWrite);
+  const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;
+  if (!name) return;
+  auto file = door.files().Open(*name, OpenMode::kRead, Share::kDenyWrite);
   if (!file) {
     StartupMessage(door, "\xFE Error opening EXITINFO.BBS!");
     throw DoorExit{0};
@@ -180,20 +201,10 @@ void ReadDorInfo(Door& door) {
   s.ComPort = 0;
   s.LineNumber = 1;
 
-  const std::string variable = ClampText(door.env().Value("DORINFO"), 80);
-  std::string name;
-  if (variable.empty() || s.ConfigRead) {
-    name = DropFileDirectory(s) + "DorInfo1.Def";
-  } else {
-    name = Trim(variable);
-    // C:\BBS\DORINFO3.DEF: the character before ".DEF" is the line.
-    int line = variable.size() >= 5 ? variable[variable.size() - 5] - '0' : 0;
-    const std::string node = door.env().Value("DORNODE");
-    if (!node.empty()) line = static_cast<uint8_t>(TextToInt(node));
-    s.LineNumber = (line <= 0 || line > 9) ? 1 : static_cast<uint8_t>(line);
-  }
+  const DropFileChoice choice = ChooseDropFiles(DropFileSettingOf(door));
+  if (choice.line) s.LineNumber = *choice.line;
 
-  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyNone);
+  auto file = door.files().Open(choice.dor_info, OpenMode::kRead, Share::kDenyNone);
   if (!file) {
     if (!s.ExitInfoLoaded) {
       StartupMessage(door, "\xFE Error opening DORINFO?.DEF!");
@@ -217,10 +228,11 @@ void ReadDorInfo(Door& door) {
 void WriteBackExitInfo(Door& door) {
   DoorSession& s = door.session;
   if (s.User().Get(user::Name).empty() || !s.ExitInfoLoaded || s.CheckOnly) return;
-  const std::string directory = DropFileDirectory(s);
-  auto file = door.files().Open(directory + "ExitInfo.BBS", OpenMode::kReadWrite, Share::kDenyAll);
+  const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;
+  if (!name) return;
+  auto file = door.files().Open(*name, OpenMode::kReadWrite, Share::kDenyAll);
   if (!file) {
-    StartupMessage(door, "Error while opening: " + directory + "ExitInfo.BBS (Write)");
+    StartupMessage(door, "Error while opening: " + *name + " (Write)");
     StartupMessage(door, "Please check this out and run again.");
     StartupBells(door);
     throw DoorExit{0};

@@ -1,0 +1,55 @@
+// zeb --check in process: the drop files it reports are the ones the start-up reads.
+#include "app/install_check.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "door/door.h"
+#include "tests/support/fake_door.h"
+#include "tools/bbs_fixture.h"
+
+namespace zeb {
+namespace {
+
+namespace fx = yoxi::fixture;
+
+// The check's row for a label: the text after the label's column, to the line's end.
+std::string RowOf(const std::string& report, const std::string& label) {
+  const size_t at = report.find("  " + label + " ");
+  if (at == std::string::npos) return "(no row)";
+  const size_t from = report.find_first_not_of(' ', at + 2 + label.size());
+  return report.substr(from, report.find('\n', from) - from);
+}
+
+TEST(InstallCheck, ReportsTheDorInfoFileTheStartUpReads) {
+  yoxi::testing::FakeHost host;
+  // A DORINFO-only system whose variable names a file deeper than the 80 characters the
+  // door takes of it: the door cannot read it, and the check must not say it found it.
+  const std::string deep = host.dir.MakeDir(std::string(70, 'd'));
+  fx::WriteDorInfo(deep, {}, "DORINFO2.DEF");
+  const std::string variable = deep + "/DORINFO2.DEF";
+  ASSERT_GT(variable.size(), 80u);
+  fx::WriteDorInfo(host.dir.path(), {}, "DORINFO3.DEF");
+  const std::string near = host.dir.Path("DORINFO3.DEF");
+  struct {
+    std::string variable;
+    std::string row;
+    bool stops;
+  } cases[] = {
+      {variable, variable.substr(0, 80) + " -> not found", true},
+      {near, near + " -> " + near, false},
+  };
+  for (const auto& c : cases) {
+    host.env.Set("DORINFO", c.variable);
+    yoxi::Door door(host.platform());
+    std::ostringstream out;
+    EXPECT_EQ(CheckInstallation(door, {}, out), 0);
+    EXPECT_EQ(RowOf(out.str(), "DORINFO?.DEF").substr(0, c.row.size()), c.row) << out.str();
+    EXPECT_EQ(out.str().find("start-up stops here") != std::string::npos, c.stops) << out.str();
+    EXPECT_EQ(RowOf(out.str(), "EXITINFO.BBS"), "(no row)") << "a DORINFO session reads none";
+  }
+}
+
+}  // namespace
+}  // namespace zeb
