@@ -27,9 +27,13 @@ class Console {
   virtual bool ShiftHeld() const { return false; }
   // Rings the sysop's bell (the page sound).
   virtual void Bell() = 0;
-  // Gives the terminal back for a child program, and takes it again afterwards.
+  // Gives the terminal back for a child program (in its normal mode), and takes it
+  // again afterwards, drawing the whole screen anew.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+  // The terminal's descriptor, for a child program's standard input, output and error;
+  // -1 when there is no terminal (the child then gets /dev/null).
+  virtual int TerminalDescriptor() const { return -1; }
   // Gives the terminal back in its old state for good. Safe to call twice.
   virtual void Restore() = 0;
   // The descriptor to poll for keys, or -1.

@@ -11,8 +11,12 @@ namespace yoxi {
 namespace {
 
 volatile sig_atomic_t hangup_signalled = 0;
+volatile sig_atomic_t end_requested = 0;
 
-void OnHangup(int) { hangup_signalled = 1; }
+void OnHangup(int sig) {
+  if (sig == SIGTERM && hangup_signalled) end_requested = 1;
+  hangup_signalled = 1;
+}
 
 // The link as opened, with the carrier gone once a hang-up signal came.
 class GuardedLink : public LinkLayer {
@@ -36,6 +40,8 @@ void InstallHangupSignals() {
 }
 
 bool HangupSignalled() { return hangup_signalled != 0; }
+
+bool EndRequested() { return end_requested != 0; }
 
 class HangupGuard::GuardedOpener : public LinkOpener {
  public:

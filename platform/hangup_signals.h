@@ -15,6 +15,9 @@ namespace yoxi {
 
 void InstallHangupSignals();
 bool HangupSignalled();
+// A SIGTERM that came after a first hang-up signal: the door must end now, even while a
+// child program runs (which the first signal alone never ends).
+bool EndRequested();
 
 class HangupGuard {
  public:

@@ -132,6 +132,7 @@ struct HostLayer::Parts {
   std::unique_ptr<Console> console;
   std::unique_ptr<HostLinkOpener> links;
   std::unique_ptr<PollWaiter> waiter;
+  ForkExecProcesses processes;
 };
 
 namespace {
@@ -168,6 +169,7 @@ class SharedTerminalConsole : public Console {
     if (console_) console_->Restore();
   }
   int PollDescriptor() const override { return Get().PollDescriptor(); }
+  int TerminalDescriptor() const override { return Get().TerminalDescriptor(); }
   bool HasKeyboard() const override { return !console_ || console_->HasKeyboard(); }
 
  private:
@@ -240,6 +242,7 @@ Platform HostLayer::platform() {
   p.console = parts_->console.get();
   p.links = parts_->links.get();
   p.waiter = parts_->waiter.get();
+  p.processes = &parts_->processes;
   return p;
 }
 

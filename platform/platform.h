@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/link.h"
+#include "platform/processes.h"
 
 #include <memory>
 
@@ -37,6 +38,7 @@ struct Platform {
   Console* console = nullptr;
   LinkOpener* links = nullptr;
   Waiter* waiter = nullptr;
+  Processes* processes = nullptr;  // none: no program can be started
 };
 
 }  // namespace yoxi

@@ -147,6 +147,7 @@ class TtyConsole : public Console {
     if (restored_ || suspended_) return;
     set_term(screen_);
     endwin();
+    std::fflush(output_);
     suspended_ = true;
   }
 
@@ -177,6 +178,7 @@ class TtyConsole : public Console {
   }
 
   int PollDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
+  int TerminalDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
   bool HasKeyboard() const override { return true; }
 
  private:

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "door/console/dos_shell.h"
 #include "door/door.h"
 #include "door/session/configuration.h"
 #include "door/term/text.h"
@@ -66,8 +67,8 @@ SysopKeys::SysopKeys(Door& door) : door_(door) { InstallDefaults(); }
 
 void SysopKeys::InstallDefaults() {
   Actions = {};
-  // Alt-C (chat), Alt-E (user editor) and Alt-J (shell) are installed by the units of
-  // the door that bring those screens.
+  // Alt-C (chat) and Alt-E (user editor) are installed by the units of the door that
+  // bring those screens.
   Actions[scan::kAltQ] = [this] { Quit(); };
   Actions[scan::kAltH] = [this] { HangUp(); };
   Actions[scan::kAltL] = [this] { LockOut(); };
@@ -77,6 +78,7 @@ void SysopKeys::InstallDefaults() {
   Actions[scan::kUp] = [this] { MoreTime(); };
   Actions[scan::kDown] = [this] { LessTime(); };
   Actions[scan::kAltG] = [this] { LineNoise(); };
+  Actions[scan::kAltJ] = [this] { DosShell(door_); };
 }
 
 bool SysopKeys::DispatchExtendedKey(uint8_t code) {

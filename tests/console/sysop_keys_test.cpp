@@ -10,8 +10,8 @@
 namespace yoxi::testing {
 namespace {
 
-constexpr uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 35, kAltJ = 36,
-                  kAltL = 38, kAltN = 49, kF2 = 60, kF8 = 66, kUp = 72, kDown = 80;
+constexpr uint8_t kAltQ = 16, kAltO = 24, kAltS = 31, kAltG = 34, kAltH = 35, kAltL = 38,
+                  kAltN = 49, kF2 = 60, kF8 = 66, kUp = 72, kDown = 80;
 
 class SysopKeysTest : public ::testing::Test {
  protected:
@@ -72,9 +72,9 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
     int page;
   } cases[] = {
       {kF2, false, "", 2},
-      {kF2, true, "", 1},                           // ignored completely
-      {kF8, false, "", 8},                          // a page, never a key
-      {kAltJ, false, std::string("\0\x24", 2), 1},  // no shell yet: an ordinary key
+      {kF2, true, "", 1},                        // ignored completely
+      {kF8, false, "", 8},                       // a page, never a key
+      {45, false, std::string("\0\x2d", 2), 1},  // Alt-X: no action, an ordinary key
       {120, false, std::string("\0\x78", 2), 1},
       {200, false, std::string("\0\xc8", 2), 1},  // beyond the table
       {kAltS, true, "", 1},                       // no prompts while the editor runs

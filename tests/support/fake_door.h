@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/fake_link.h"
+#include "tests/support/fake_processes.h"
 #include "tests/support/temp_dir.h"
 
 namespace yoxi::testing {
@@ -27,7 +28,9 @@ class FakeHostWith {
   FakeHostWith(const FakeHostWith&) = delete;
   FakeHostWith& operator=(const FakeHostWith&) = delete;
 
-  Platform platform() { return Platform{&clock, &env, &files, &console, &links, &waiter}; }
+  Platform platform() {
+    return Platform{&clock, &env, &files, &console, &links, &waiter, &processes};
+  }
 
   TempDir dir;
   MapEnvironment env;
@@ -36,6 +39,7 @@ class FakeHostWith {
   SysopConsole console;
   ClockWaiter waiter;
   FakeLinkOpener links;
+  FakeProcesses processes;
 };
 
 using FakeHost = FakeHostWith<MemoryConsole>;

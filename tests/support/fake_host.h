@@ -28,7 +28,7 @@ class MemoryConsole : public Console {
   }
   void Bell() override { ++bells_; }
   void Suspend() override { ++suspends_; }
-  void Resume() override {}
+  void Resume() override { ++resumes_; }
   void Restore() override { restored_ = true; }
   int PollDescriptor() const override { return -1; }
   bool HasKeyboard() const override { return true; }
@@ -43,6 +43,8 @@ class MemoryConsole : public Console {
   int bells() const { return bells_; }
   int presents() const { return presents_; }
   bool restored() const { return restored_; }
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
 
  private:
   std::deque<char> keys_;
@@ -52,6 +54,7 @@ class MemoryConsole : public Console {
   int bells_ = 0;
   int presents_ = 0;
   int suspends_ = 0;
+  int resumes_ = 0;
   bool restored_ = false;
 };
 

@@ -1,0 +1,35 @@
+#include "door/console/dos_shell.h"
+
+#include "door/console/run_external.h"
+#include "door/door.h"
+
+namespace yoxi {
+
+namespace {
+
+constexpr uint16_t kShellText = 72;      // said to the caller before the shell
+constexpr uint16_t kBackFromShell = 73;  // and after it
+
+}  // namespace
+
+void DosShell(Door& door) {
+  DoorSession& s = door.session;
+  const VideoMemory saved = door.screen.video;
+  const int column = door.screen.WhereX();
+  const int row = door.screen.ScreenRow();
+  const bool suspended = s.RemoteOutputSuspended;
+  s.RemoteOutputSuspended = false;
+
+  door.output.WriteLine(door.Text(kShellText));
+  RunExternal(door, s.Config.Get(config::SwapOnShell) ? "*C*M" : "*C");
+
+  door.screen.video = saved;
+  // The status line is drawn again from the record as it is now: the old picture would
+  // show a security or time the shell has just changed as they were before.
+  door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door.screen.GotoXY(column, row - door.screen.WindowTop() + 1);
+  door.output.WriteLine(door.Text(kBackFromShell));
+  s.RemoteOutputSuspended = suspended;
+}
+
+}  // namespace yoxi
