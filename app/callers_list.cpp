@@ -121,7 +121,7 @@ void CountLineAndSpeed(ReportState& state, unsigned line, unsigned speed) {
 }
 
 void DrawListHeader(yoxi::Door& door, ReportState& state) {
-  door.control.ClearScreen();
+  door.ClearScreen();
   const char* opening = state.InboundHistory && state.OutboundHistory
                             ? "`c:`a14:`b1: Today Activities of "
                             : "`c:`a14:`b1: Today's Callers to ";

@@ -11,13 +11,12 @@
 #include "app/users_online.h"
 #include "door/door.h"
 #include "door/session/bbs_records.h"
+#include "door/session/prompts.h"
 #include "door/term/text.h"
 
 namespace zeb {
 
 namespace {
-
-constexpr uint16_t kPressEnter = 258;  // "Press (Enter) to continue:"
 
 // The report's data files are shared with the BBS's other lines and the mail
 // front-end, which may be writing them: read only, denying nothing.
@@ -38,7 +37,7 @@ bool AskForMessage(yoxi::Door& door) {
 }  // namespace
 
 void WaitForEnter(yoxi::Door& door) {
-  door.output.Write("`a11:" + door.Text(kPressEnter));
+  door.output.Write("`a11:" + door.Text(yoxi::prompt::kPressEnter));
   door.keys.WaitForKeyIn("\r");
 }
 

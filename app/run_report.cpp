@@ -26,7 +26,7 @@ const std::string kActivity =
 void RunReport(yoxi::Door& door, const std::vector<std::string>& words) {
   ReportState state;
   yoxi::StartDoor(door);
-  door.status.ShowStatusPage(1);
+  door.status.Show(1, yoxi::StatusLine::Redraw::kIfChanged);
 
   if (!door.session.RemoteAnsi && !door.session.RemoteAvatar) {
     door.output.WriteLine("This door requires ANSI or AVATAR!");
@@ -34,7 +34,7 @@ void RunReport(yoxi::Door& door, const std::vector<std::string>& words) {
   }
   state.BbsName = yoxi::ClampText(door.session.Config.Get(yoxi::config::BbsName), 50);
   door.log.WriteActivity(kActivity);
-  door.control.ClearScreen();
+  door.ClearScreen();
   ApplySwitches(ReadSwitches(door, words), state);
   door.log.WriteLogLine(kLaunched);
 

@@ -92,7 +92,7 @@ void ShowStatistics(yoxi::Door& door, ReportState& state) {
   }
   const int32_t rows = state.RowCount;
 
-  door.control.ClearScreen();
+  door.ClearScreen();
   door.control.SetBackground(9);
   door.control.SetForeground(14);
   door.output.WriteLine(state.InboundHistory && state.OutboundHistory

@@ -1,5 +1,8 @@
 // A door: the session record, the host it runs on and the library's subsystems, for one
-// run of the program. Every operation of the library reaches the others through it.
+// run of the program. The door's own operations (the idle step, the time check, the
+// screen clear that shows node messages) are the only ones that call across the
+// subsystems; each subsystem below is handed only what it uses. Hotkey actions and the
+// screens of the door's features are door-level operations and may take the whole Door.
 #pragma once
 
 #include "door/chat/node_messages.h"
@@ -11,6 +14,7 @@
 #include "door/session/language.h"
 #include "door/session/time_watch.h"
 #include "door/term/display_codes.h"
+#include "door/term/door_idle.h"
 #include "door/term/door_output.h"
 #include "door/term/key_input.h"
 #include "door/term/line_editor.h"
@@ -21,7 +25,7 @@
 
 namespace yoxi {
 
-class Door {
+class Door : public DoorIdle {
  public:
   explicit Door(const Platform& platform);
   Door(const Door&) = delete;
@@ -50,10 +54,40 @@ class Door {
   FileSystem& files() { return *platform.files; }
   Console& console() { return *platform.console; }
 
+  // The idle step, run by every wait, delay and write: counts the time, checks the
+  // carrier and counts down the caller's minutes (the time check), polls the sysop's
+  // keyboard (handing extended keys to the hotkeys and the status pages) and the
+  // caller, and runs the inactivity watch. True when a key is queued. May end the door.
+  // Before start-up it only tells whether the sysop has pressed a key.
+  bool IdleStep() override;
   // Brings the sysop's console up to date with the local screen (and rings its bells).
-  void PresentConsole();
+  void PresentConsole() override;
+
+  // The time check: ticks counted, the carrier, the minute countdown with its warnings,
+  // the status line refreshed. May end the door.
+  void TimeCheck();
+  // Gives (positive) or takes (negative) minutes, one at a time, each followed by a
+  // time check.
+  void AdjustTime(int16_t minutes);
+  // The default time-warning and inactivity hooks, and their installation.
+  void InstallDefaultHooks();
+  void DefaultTimeWarning(uint16_t minutes_left);
+  bool DefaultInactivity(uint16_t idle_minutes);
+
+  // Clears both screens, then shows the node messages waiting for this line.
+  void ClearScreen();
+  // Clears both screens only (the clear that ends a show of node messages).
+  void ClearBothScreens();
+
   // Shortcuts for the texts every screen uses.
   std::string Text(uint16_t prompt) { return language.LanguageText(prompt); }
+
+ private:
+  void CountDownMinutes();
+  // While the warnings of counted minutes are written (their writes run idle steps
+  // that come back to the time check), the minutes still to count wait, so warnings
+  // never interleave.
+  bool counting_down_ = false;
 };
 
 }  // namespace yoxi

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool ended_in_order = true;
   try {
     yoxi::StartDoor(door);
-    door.control.ClearScreen();
+    door.ClearScreen();
     zeb::ShowReportScreens(door, state);
   } catch (const yoxi::DoorExit&) {
   } catch (const yoxi::RuntimeFailure& failure) {

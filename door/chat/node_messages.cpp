@@ -21,6 +21,7 @@
 #include "door/session/bbs_records.h"
 #include "door/session/configuration.h"
 #include "door/session/image_reading.h"
+#include "door/session/prompts.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -36,19 +37,6 @@ constexpr uint8_t kFieldFill = 176;
 constexpr uint8_t kHidden = 1 << 0;
 constexpr uint8_t kDoNotDisturb = 1 << 3;
 constexpr size_t kStatusWidth = 11;  // the Status column, from column 48 to the city at 59
-
-// Prompts.
-constexpr uint16_t kChooseLine = 98;
-constexpr uint16_t kNobodyThere = 99;
-constexpr uint16_t kNotDisturb = 100;
-constexpr uint16_t kMessageTo = 102;
-constexpr uint16_t kAborted = 104;
-constexpr uint16_t kProcessing = 105;
-constexpr uint16_t kMessageSent = 106;
-constexpr uint16_t kListTitle = 168;
-constexpr uint16_t kListHeading = 169;
-constexpr uint16_t kFirstStatus = 170;  // 170-175: statuses 0-5
-constexpr uint16_t kPressEnter = 258;
 
 std::string LockName(const std::string& node_file) { return node_file + ".LCK"; }
 std::string ClaimedName(const std::string& node_file) { return node_file + ".YOXI"; }
@@ -96,7 +84,7 @@ std::string FileSafeText(std::string_view text) {
 }
 
 std::string StatusText(Door& door, uint8_t status) {
-  if (status <= 5) return door.Text(static_cast<uint16_t>(kFirstStatus + status));
+  if (status <= 5) return door.Text(static_cast<uint16_t>(prompt::kFirstLineStatus + status));
   return "Unknown";
 }
 
@@ -208,9 +196,9 @@ void NodeMessages::ListCallers() {
   out.WriteLine();
 
   // The prompt may carry the sysop's own codes; the system name is shown as it is.
-  const std::string prompt = door_.Text(kListTitle);
-  const std::string title = (prompt + " " + config.Get(config::BbsName)).substr(0, 80);
-  const size_t prompt_length = std::min(prompt.size(), title.size());
+  const std::string heading = door_.Text(prompt::kListTitle);
+  const std::string title = (heading + " " + config.Get(config::BbsName)).substr(0, 80);
+  const size_t prompt_length = std::min(heading.size(), title.size());
   const int column = 40 - static_cast<int>(title.size() / 2);
   out.Write("`x" + IntToText(column) + ":`a15:" + title.substr(0, prompt_length) +
             Literal(title.substr(prompt_length)));
@@ -218,7 +206,7 @@ void NodeMessages::ListCallers() {
   out.Write("`x" + IntToText(column) + ":`a12:`d196," + IntToText(static_cast<int32_t>(title.size())) + ":");
   out.WriteLine();
   out.WriteLine("`a10:");
-  out.WriteLine("`x1:" + door_.Text(kListHeading));
+  out.WriteLine("`x1:" + door_.Text(prompt::kListHeading));
   out.WriteLine("`a2:`d196,79:");
 
   auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead, Share::kDenyWrite);
@@ -251,7 +239,7 @@ void NodeMessages::ListCallers() {
 uint8_t NodeMessages::AskLineNumber() {
   DoorOutput& out = door_.output;
   out.WriteLine();
-  out.Write(door_.Text(kChooseLine));
+  out.Write(door_.Text(prompt::kChooseLine));
   int value = 0;
   for (;;) {
     const uint8_t key = door_.keys.ReadKey();
@@ -288,21 +276,21 @@ void NodeMessages::SendTo(uint8_t line) {
   const std::string name = found ? record.Get(useron::Name) : std::string();
   if (name.empty() || Hidden(record) ||
       (config.Get(config::HideSysop) && name == config.Get(config::SysopName))) {
-    out.WriteLine(door_.Text(kNobodyThere));
-    out.Write(door_.Text(kPressEnter));
+    out.WriteLine(door_.Text(prompt::kNobodyThere));
+    out.Write(door_.Text(prompt::kPressEnter));
     door_.keys.WaitForKeyIn("\r");
     return;
   }
   if (record.Get(useron::Attribute) & kDoNotDisturb) {
-    out.Write(Literal(name.substr(0, name.find(' '))) + " " + door_.Text(kNotDisturb));
+    out.Write(Literal(name.substr(0, name.find(' '))) + " " + door_.Text(prompt::kNotDisturb));
     out.WriteLine();
-    out.Write(door_.Text(kPressEnter));
+    out.Write(door_.Text(prompt::kPressEnter));
     door_.keys.WaitForKeyIn("\r");
     return;
   }
 
   out.WriteLine();
-  out.WriteLine("`a11:" + door_.Text(kMessageTo) + " " + Literal(name) + " ");
+  out.WriteLine("`a11:" + door_.Text(prompt::kMessageTo) + " " + Literal(name) + " ");
   out.Write("`a15::");
   std::string text;
   CharSet exit;
@@ -311,28 +299,20 @@ void NodeMessages::SendTo(uint8_t line) {
   if (door_.editor.EditLine(text, kMessageWidth, CharRange(32, 127), exit, kFieldFill) == 27) text.clear();
   out.WriteLine();
   if (text.empty()) {
-    out.WriteLine(door_.Text(kAborted));
+    out.WriteLine(door_.Text(prompt::kAborted));
     return;
   }
   out.WriteLine();
-  out.Write("`a3:" + door_.Text(kProcessing));
+  out.Write("`a3:" + door_.Text(prompt::kProcessing));
   const std::string sender = door_.session.User().Get(user::Name);
   AppendNodeBlock(door_.files(), NodeFileName(line), NodeMessageBlock(sender, door_.session.LineNumber, text));
-  out.WriteLine(door_.Text(kMessageSent));
+  out.WriteLine(door_.Text(prompt::kMessageSent));
 }
 
 // ---------------------------------------------------------------- showing
 
 void NodeMessages::ShowNodeMessages() {
-  // The clear at the end of a show (or one inside a message) comes back here: the
-  // messages that arrived meanwhile wait for the next clear.
-  if (showing_) return;
   if (!door_.session.Config.Get(config::MultiLine)) return;
-  showing_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{showing_};
 
   FileSystem& files = door_.files();
   const std::string node_file = NodeFileName(door_.session.LineNumber);
@@ -367,7 +347,9 @@ void NodeMessages::ShowNodeMessages() {
     }
     throw;
   }
-  if (shown) door_.control.ClearScreen();
+  // A clean screen after the messages; those that arrived meanwhile wait for the next
+  // clear.
+  if (shown) door_.ClearBothScreens();
 }
 
 bool NodeMessages::ShowFile(const std::string& name) {

@@ -26,7 +26,7 @@ class NodeMessages {
   // 0: list and ask; 255: list only; 1-254: send to that line.
   void SendNodeMessage(uint8_t line);
   // Shows and deletes this line's NODEn.RA (multi-line systems only), then clears the
-  // screen. Called at the end of every ClearScreen.
+  // screen. The door's ClearScreen calls it after every clear.
   void ShowNodeMessages();
 
   // The NODEn.RA of a line: in the node-file directory of CONFIG.RA, or the system
@@ -44,7 +44,6 @@ class NodeMessages {
   std::string Literal(std::string_view text) const;
 
   Door& door_;
-  bool showing_ = false;
 };
 
 // The six lines one message appends to the receiver's NODEn.RA. Bytes the message

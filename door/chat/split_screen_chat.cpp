@@ -84,7 +84,7 @@ ChatEnd SplitScreenRun::Run() {
   DoorSession& s = door_.session;
   const int h = SplitScreenRows(s.User().Get(user::ScreenLength));
 
-  door_.control.ClearScreen();
+  door_.ClearScreen();
   Write("`a112:" + s.Config.Get(config::SysopName));
   door_.control.ClearToEol();
   Write("`g1," + IntToText(h / 2 + 1) + ":" + s.User().Get(user::Name));
@@ -104,7 +104,7 @@ ChatEnd SplitScreenRun::Run() {
     const ChatKey key = ReadChatKey(door_);
     Key(key.sysop ? sysop : caller, key);
     if (EndsChat(key, true)) {
-      door_.control.ClearScreen();
+      door_.ClearScreen();
       return key.code == kChatSwitchKey ? ChatEnd::kSwitchMode : ChatEnd::kOver;
     }
   }

@@ -75,7 +75,7 @@ void SysopChat::StartChat() {
   const uint8_t saved_attr = door_.control.CurrentAttr;
 
   s.ExitInfo.Set(exitinfo::WantsChat, false);
-  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door_.status.ShowAgain();
   door_.status.PageSoundOff();
   // The other hotkeys work during the chat (cursor up adds a minute, Alt-J opens the
   // shell); Alt-C itself finds the chat running and does nothing. The caller's time
@@ -108,7 +108,7 @@ void SysopChat::StartChat() {
   door_.control.CurrentAttr = saved_attr;
   door_.control.RemoteAttr = saved_attr;  // the repaint sets the caller's colour itself
   door_.output.RepaintRemote();
-  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door_.status.ShowAgain();
 }
 
 void SysopChat::RunChats(ChatChoice choice, const ChatCaller& caller) {

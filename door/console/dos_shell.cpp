@@ -26,7 +26,7 @@ void DosShell(Door& door) {
   door.screen.video = saved;
   // The status line is drawn again from the record as it is now: the old picture would
   // show a security or time the shell has just changed as they were before.
-  door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door.status.ShowAgain();
   door.screen.GotoXY(column, row - door.screen.WindowTop() + 1);
   door.output.WriteLine(door.Text(kBackFromShell));
   s.RemoteOutputSuspended = suspended;

@@ -219,7 +219,7 @@ void RunExternal(Door& door, std::string_view command_line) {
 
   // The program finds the caller's record as it is now, and gets the whole screen.
   WriteBackExitInfo(door);
-  door.status.ShowStatusPage(StatusLine::kNoStatusLine);
+  door.status.Show(StatusLine::kNoStatusLine, StatusLine::Redraw::kIfChanged);
 
   Processes* processes = door.platform.processes;
   const std::string directory = processes != nullptr ? processes->CurrentDirectory() : "";
@@ -245,7 +245,7 @@ void RunExternal(Door& door, std::string_view command_line) {
 
   // The record as the program left it; this also brings back the status page.
   ReadExitInfo(door);
-  door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door.status.ShowAgain();
 }
 
 }  // namespace yoxi

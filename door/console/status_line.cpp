@@ -47,12 +47,11 @@ void StatusLine::Draw(int column, int row, const std::string& text, uint8_t colo
   control.CurrentAttr = saved;
 }
 
-void StatusLine::ShowStatusPage(int p) {
+void StatusLine::Show(int p, Redraw redraw) {
   DoorSession& s = door_.session;
   const int old = s.ExitInfo.Get(exitinfo::StatusPage);
-  if (p == old) return;
-  if (p > 10) p -= 10;
-  if (p <= 0 || p > 10) return;
+  if (p == old && redraw == Redraw::kIfChanged) return;
+  if (p <= 0 || p > kNoStatusLine) return;
 
   // Only page 1 shows the paging status; PAGESTAT.RA is read for nothing else.
   const StatusPageText text = BuildStatusPage(door_, p, p == 1 && PagingAllowed());
@@ -83,6 +82,11 @@ void StatusLine::ShowStatusPage(int p) {
     screen.GotoXY(column, row);
   }
   s.ExitInfo.Set(exitinfo::StatusPage, static_cast<uint8_t>(p));
+}
+
+void StatusLine::ShowAgain() {
+  const int page = door_.session.ExitInfo.Get(exitinfo::StatusPage);
+  Show(page == 0 ? kNoStatusLine : page, Redraw::kAlways);
 }
 
 void StatusLine::RefreshStatusLine() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "door/session/exit_info.h"
+
 namespace yoxi {
 
 class Door;
@@ -13,10 +15,16 @@ class StatusLine {
  public:
   explicit StatusLine(Door& door) : door_(door) {}
 
-  static constexpr int kNoStatusLine = 10;
+  // The page that is no status line at all (the door then has all 25 rows).
+  static constexpr int kNoStatusLine = exitinfo::kNoStatusLine;
 
-  // 1-10 select a page, 11-20 the page p - 10 redrawn even when it is shown.
-  void ShowStatusPage(int p);
+  // Whether a page already shown is drawn again.
+  enum class Redraw { kIfChanged, kAlways };
+  // Selects page 1-10 (another number does nothing).
+  void Show(int page, Redraw redraw);
+  // Draws the page shown again; a page 0 left by the BBS is no page, and the line is
+  // then taken away (page 10).
+  void ShowAgain();
   void RefreshStatusLine();
   bool PagingAllowed();
   void SetPagingMode(int mode);

@@ -6,6 +6,7 @@
 #include "door/console/dos_shell.h"
 #include "door/door.h"
 #include "door/session/configuration.h"
+#include "door/session/prompts.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -17,7 +18,6 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint16_t kHighestSecurity = 65000;
-constexpr uint16_t kLockOutText = 37;  // "Sorry, but your access to this system has been ..."
 constexpr int kPromptRow = 23;         // 0-based screen rows of the status line
 constexpr int kSecondRow = 24;
 constexpr int kNoiseCharacters = 51;
@@ -84,31 +84,45 @@ void SysopKeys::InstallDefaults() {
 bool SysopKeys::DispatchExtendedKey(uint8_t code) {
   DoorSession& s = door_.session;
   if ((code >= scan::kF1 && code <= scan::kF7) || code == scan::kF10) {
-    if (!s.HotkeysSuspended) door_.status.ShowStatusPage(code - 48);
+    ShowPageOfKey(code);
     return false;
   }
   bool queue = false;
   if (code < kCodes && Actions[code] && s.HotkeyIdle) {
-    s.HotkeyIdle = false;
-    // The hotkey's own screens are written with no stop keys in force.
-    std::string saved_stop_keys = std::move(door_.output.StopKeys);
-    door_.output.StopKeys.clear();
-    struct Restore {
-      Door& door;
-      std::string& stop_keys;
-      ~Restore() {
-        door.output.StopKeys = std::move(stop_keys);
-        door.session.HotkeyIdle = true;
-      }
-    } restore{door_, saved_stop_keys};
     // A copy: the action may replace its own table entry.
-    const std::function<void()> action = Actions[code];
-    action();
+    RunAction(std::function<void()>(Actions[code]));
   } else {
     queue = code != scan::kF8 && code != scan::kF9;
   }
-  if (IsFunctionKey(code) && !s.HotkeysSuspended) door_.status.ShowStatusPage(code - 48);
+  if (IsFunctionKey(code)) ShowPageOfKey(code);
   return queue;
+}
+
+void SysopKeys::ShowPageOfKey(uint8_t code) {
+  // F1 shows page 1 ... F10 page 10, drawn again when it is shown already.
+  if (!door_.session.HotkeysSuspended)
+    door_.status.Show(code - scan::kF1 + 1, StatusLine::Redraw::kAlways);
+}
+
+void SysopKeys::RunAction(const std::function<void()>& action) {
+  // The action's own screens are written with no stop keys in force, and no other
+  // hotkey starts inside it. However it ends (the door may end in it), the stop keys
+  // of the output it interrupted come back.
+  DoorSession& s = door_.session;
+  StopKeySet interrupted = std::move(door_.output.StopKeys);
+  door_.output.StopKeys.clear();
+  s.HotkeyIdle = false;
+  const auto back = [&] {
+    door_.output.StopKeys = std::move(interrupted);
+    s.HotkeyIdle = true;
+  };
+  try {
+    action();
+  } catch (...) {
+    back();
+    throw;
+  }
+  back();
 }
 
 uint8_t SysopKeys::ReadSysopKey() {
@@ -129,18 +143,18 @@ void SysopKeys::HangUp() {
 void SysopKeys::LockOut() {
   DoorSession& s = door_.session;
   s.User().Set(user::Security, uint16_t{0});
-  if (!s.LocalOnly) door_.port.PurgeOutput();
+  if (!s.LocalOnly) door_.port.PurgeOutput(s.Modem.Get(modem::SendBreak));
   door_.output.StopKeys.clear();
   if (!s.LocalOnly) door_.port.DrainOutput();
   door_.output.Write("`a255:`a7:");
-  door_.control.ClearScreen();
+  door_.ClearScreen();
   // The library has no display of the BBS's text files, so a sysop's own LOCKOUT file
   // is not looked for: the caller always reads the language's lock-out text.
-  door_.output.WriteLine(door_.Text(kLockOutText));
+  door_.output.WriteLine(door_.Text(prompt::kLockOut));
   door_.log.WriteLogLine("User disconnected after lockout message.");
   door_.port.DrainOutput();
   const int left = s.ExitInfo.Get(exitinfo::MinutesLeft);
-  door_.watch.AdjustTime(static_cast<int16_t>(-std::min(left, 32767)));
+  door_.AdjustTime(static_cast<int16_t>(-std::min(left, 32767)));
   door_.port.SetDtr(false);
   throw DoorExit{0};
 }
@@ -148,7 +162,7 @@ void SysopKeys::LockOut() {
 void SysopKeys::ToggleSysopNext() {
   DoorSession& s = door_.session;
   s.ExitInfo.Set(exitinfo::SysopNext, !s.ExitInfo.Get(exitinfo::SysopNext));
-  if (!s.HotkeysSuspended) door_.status.ShowStatusPage(11);
+  if (!s.HotkeysSuspended) door_.status.Show(1, StatusLine::Redraw::kAlways);
 }
 
 void SysopKeys::NewSecurity() {
@@ -176,7 +190,7 @@ void SysopKeys::NewSecurity() {
     }
   }
   if (key == kEnter) ApplySecurity(door_, static_cast<uint16_t>(value));
-  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door_.status.ShowAgain();
 }
 
 void SysopKeys::PagingOptions() {
@@ -195,19 +209,19 @@ void SysopKeys::PagingOptions() {
   if (key == 'H') door_.status.SetPagingMode(1);
   if (key == 'O') door_.status.SetPagingMode(2);
   if (key == 'N') door_.status.SetPagingMode(3);
-  door_.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
+  door_.status.ShowAgain();
 }
 
 void SysopKeys::MoreTime() {
-  door_.watch.AdjustTime(1);
-  if (!door_.session.HotkeysSuspended) door_.status.ShowStatusPage(1);
+  door_.AdjustTime(1);
+  if (!door_.session.HotkeysSuspended) door_.status.Show(1, StatusLine::Redraw::kIfChanged);
 }
 
 void SysopKeys::LessTime() {
   // A whole minute counted at once, replacing any part of a minute already counted.
   door_.watch.MinuteTicks = kTicksPerMinute;
-  if (!door_.session.HotkeysSuspended) door_.status.ShowStatusPage(1);
-  door_.watch.TimeCheck();
+  if (!door_.session.HotkeysSuspended) door_.status.Show(1, StatusLine::Redraw::kIfChanged);
+  door_.TimeCheck();
 }
 
 void SysopKeys::LineNoise() {

@@ -37,6 +37,9 @@ class SysopKeys {
   void LineNoise();
 
  private:
+  // Shows the status page of F1-F10 unless hotkeys are suspended.
+  void ShowPageOfKey(uint8_t code);
+  void RunAction(const std::function<void()>& action);
   // A key from the sysop's keyboard alone, waiting as long as needed (an extended key
   // gives 0; its scan code is dropped).
   uint8_t ReadSysopKey();

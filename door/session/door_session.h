@@ -10,6 +10,7 @@
 
 #include "door/session/config_files.h"
 #include "door/session/exit_info.h"
+#include "door/term/terminal_mode.h"
 
 namespace yoxi {
 
@@ -22,7 +23,10 @@ inline constexpr TextField RalFile{22, 60};
 inline constexpr TextField TextFileDirectory{144, 60};
 }  // namespace language
 
-struct DoorSession {
+// The terminal flags (LocalOnly, RemoteAnsi, RemoteAvatar, RemoteOutputSuspended,
+// LibraryStarted, TickCodesEnabled) are the TerminalMode part: the terminal units are
+// handed that part alone.
+struct DoorSession : TerminalMode {
   ExitInfoRecord ExitInfo;     // the call and the caller, written back at the end
   bool ExitInfoLoaded = false;  // EXITINFO.BBS was read
   bool DorInfoOnly = false;     // no CONFIG.RA: run from DORINFO?.DEF alone
@@ -39,15 +43,9 @@ struct DoorSession {
   bool LineKnown = false;       // the line number has been settled by the drop files
   uint8_t ComPort = 0;          // from DORINFO?.DEF line 4; 0 = local
 
-  bool LocalOnly = false;              // connect speed 0: nothing is sent to a caller
-  bool RemoteAnsi = false;             // the caller's terminal takes ANSI
-  bool RemoteAvatar = false;           // the caller's terminal takes AVATAR (wins over ANSI)
-  bool RemoteOutputSuspended = false;  // output to the caller is held back
-  bool LibraryStarted = false;         // start-up has run
   bool HotkeysSuspended = false;       // screen-opening hotkeys are off (user editor)
   bool HotkeyIdle = true;              // no hotkey action is running
   bool TimeFrozen = false;             // the minute countdown is stopped
-  bool TickCodesEnabled = true;        // back-tick codes are interpreted
   bool DeviceInstalled = false;        // the door text device carries the output
 
   // What start-up wrote on the local screen before the door text device took over, line

@@ -9,6 +9,7 @@
 #include "door/door.h"
 #include "door/session/configuration.h"
 #include "door/session/drop_files.h"
+#include "door/session/prompts.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 #include "platform/version.h"
@@ -16,8 +17,6 @@
 namespace yoxi {
 
 namespace {
-
-constexpr uint8_t kNoStatusLine = 10;
 
 // The directory of the program file, with its separator: "build/zeb" gives "build/".
 std::string DirectoryOf(const std::string& program) {
@@ -34,7 +33,7 @@ void SetDefaults(Door& door) {
   s.DoorDirectory = ClampText(DirectoryOf(s.ProgramName));
   s.ExitInfo.Clear();
   s.Config.Clear();
-  s.ExitInfo.Set(exitinfo::StatusPage, kNoStatusLine);
+  s.ExitInfo.Set(exitinfo::StatusPage, exitinfo::kNoStatusLine);
 }
 
 std::string Hex4(uint16_t value) { return ByteToHex(value >> 8) + ByteToHex(value); }
@@ -68,6 +67,14 @@ void StartupMessage(Door& door, std::string_view text, bool end_line) {
 void StartupBells(Door& door) {
   door.output.WriteLocal("\a\a\a");
   door.PresentConsole();
+}
+
+void OpenCallerPort(Door& door) {
+  if (door.port.OpenPort()) return;
+  // A start-up message like the others: kept for the sysop's standard error too.
+  StartupMessage(door, "Unable to initialize fossil driver!!");
+  StartupBells(door);
+  throw DoorExit{0};
 }
 
 // The start of start-up, up to the drop files: defaults, the BBS, its configuration.
@@ -104,21 +111,21 @@ void StartDoor(Door& door) {
   ReadExitInfo(door);
   ReadDorInfo(door);
   door.language.SelectLanguage();
-  s.ChatBreakInText = door.Text(69);
-  s.ChatEndedText = door.Text(71);
+  s.ChatBreakInText = door.Text(prompt::kChatBreakIn);
+  s.ChatEndedText = door.Text(prompt::kChatEnded);
   s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
 
   if (!s.LocalOnly && !s.User().Get(user::Name).empty()) {
     // COM1 is port 0; a drop file that names no port hands 65535 to the link opener.
     door.port.FossilPort = static_cast<uint16_t>(s.ComPort - 1);
-    door.port.OpenPort();
+    OpenCallerPort(door);
   }
   s.DeviceInstalled = true;
-  door.watch.TimeCheck();
-  door.status.ShowStatusPage(s.ExitInfo.Get(exitinfo::StatusPage) + 10);
-  door.watch.InstallDefaultHooks();
+  door.TimeCheck();
+  door.status.ShowAgain();
+  door.InstallDefaultHooks();
   door.log.WriteActivity(std::string("Using a door created with ") + kLibraryTitle);
-  door.control.ClearScreen();
+  door.ClearScreen();
 }
 
 void ShutdownDoor(Door& door, const RuntimeFailure* failure) {
@@ -132,7 +139,7 @@ void ShutdownDoor(Door& door, const RuntimeFailure* failure) {
     RunStep(
         [&] {
           const uint8_t page = s.ExitInfo.Get(exitinfo::StatusPage);
-          door.status.ShowStatusPage(kNoStatusLine);
+          door.status.Show(exitinfo::kNoStatusLine, StatusLine::Redraw::kIfChanged);
           s.ExitInfo.Set(exitinfo::StatusPage, page);  // the BBS gets its page back unchanged
         },
         exit, later_failure);

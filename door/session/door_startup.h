@@ -19,6 +19,10 @@ void ShutdownDoor(Door& door, const RuntimeFailure* failure);
 // opened and no pause is made. May end with a DoorExit where start-up would stop.
 void ReadDoorFiles(Door& door);
 
+// Opens the caller's port; when it cannot be opened, says so on the local screen (with
+// the bells) and ends the door.
+void OpenCallerPort(Door& door);
+
 // A start-up message: written on the local screen only (the caller cannot see it yet)
 // and kept in the session for standard error; end_line ends the line.
 void StartupMessage(Door& door, std::string_view text, bool end_line = true);

@@ -37,6 +37,7 @@ inline constexpr TextField IemsiCapabilities{2056, 40};
 inline constexpr TextField IemsiRequests{2097, 40};
 inline constexpr TextField IemsiSoftware{2138, 40};
 inline constexpr U8Field StatusPage{2263};        // 1-10, 10 = no status line
+inline constexpr uint8_t kNoStatusLine = 10;      // the StatusPage of no status line
 }  // namespace exitinfo
 
 // OFFSET / WIDTH / FIELD of UserRecord (offsets from the record's start).

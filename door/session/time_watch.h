@@ -1,40 +1,47 @@
-// The time, carrier and inactivity watch, polled from the idle loop.
+// The time and inactivity counting: the PC clock's ticks turned into the caller's
+// minutes and his idle minutes. The door's time check and idle step run it and act on
+// what it counts (the hooks, the status line, the end of the door).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/ticks.h"
 
 namespace yoxi {
 
-class Door;
+class Clock;
+struct DoorSession;
 
 class TimeWatch {
  public:
-  explicit TimeWatch(Door& door) : door_(door) {}
+  TimeWatch(DoorSession& session, Clock& clock) : session_(session), clock_(clock) {}
 
   int32_t LastTick = 0;
   uint16_t MinuteTicks = 0;
   uint16_t IdleTicks = 0;
   uint16_t IdleTicksAtLastHook = 0;
 
-  void TimeCheck();
-  void AdjustTime(int16_t minutes);
-  // The inactivity step of the idle loop; key_waiting: a key is in the queues.
-  void InactivityStep(bool key_waiting);
-  // Installs the default time-warning and inactivity hooks.
-  void InstallDefaultHooks();
-
-  // The default hooks, for the door that wants to call them from its own.
-  void DefaultTimeWarning(uint16_t minutes_left);
-  bool DefaultInactivity(uint16_t idle_minutes);
+  // Adds the ticks passed since the last count to the idle ticks and (unless the time
+  // is frozen) to the minute ticks.
+  void CountTicks();
+  // A whole minute counted: taken off the minute ticks and the caller's time (MinutesLeft
+  // down, MinutesUsed up); the minutes left after it. Nothing while less than a minute
+  // is counted.
+  std::optional<uint16_t> TakeMinute();
+  // Whether the minutes left after a counted minute end the call (none left, or the
+  // count went below 0).
+  static bool TimeUp(uint16_t minutes_left);
+  // One minute given (+1) or taken (-1): MinutesLeft and MinutesUsed change against each
+  // other; it never ends the call by itself.
+  void GiveMinutes(int minutes);
+  // The inactivity step; key_waiting: a key is in the queues. The idle minutes once a
+  // minute of idleness has passed since the last time (the inactivity hook is then due).
+  std::optional<uint16_t> InactivityStep(bool key_waiting);
 
  private:
-  void CountTicks();
-  void CountDownMinutes();
-
-  Door& door_;
-  bool counting_down_ = false;  // a warning is being written: the countdown waits
+  DoorSession& session_;
+  Clock& clock_;
 };
 
 }  // namespace yoxi

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "door/door.h"
+#include "door/term/local_screen.h"
+#include "door/term/screen_control.h"
 
 namespace yoxi {
 
@@ -27,12 +28,11 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     in_escape_ = true;
     return;
   }
-  LocalScreen& screen = door_.screen;
   if (!in_escape_) {
-    if (door_.output.AvatarInsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) {
-      screen.InsertCell(door_.control.CurrentAttr);
+    if (pen_.InsertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) {
+      screen_.InsertCell(pen_.CurrentAttr);
     }
-    screen.Put(ch, door_.control.CurrentAttr);
+    screen_.Put(ch, pen_.CurrentAttr);
     return;
   }
   if (ch == 7) {
@@ -80,8 +80,8 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
 }
 
 void AnsiInterpreter::Final(uint8_t ch) {
-  LocalScreen& screen = door_.screen;
-  ScreenControl& control = door_.control;
+  LocalScreen& screen = screen_;
+  Pen& control = pen_;
   const int x = screen.WhereX(), y = screen.WhereY();
   const int first = count_ == 0 ? 1 : parameters_[0];
   switch (ch) {
@@ -138,7 +138,7 @@ void AnsiInterpreter::Final(uint8_t ch) {
 }
 
 void AnsiInterpreter::SelectGraphicRendition() {
-  ScreenControl& control = door_.control;
+  Pen& control = pen_;
   uint8_t attr = control.CurrentAttr;
   const int count = count_ == 0 ? 1 : std::min(count_, kMaxParameters);
   for (int i = 0; i < count; ++i) {

@@ -16,11 +16,12 @@
 
 namespace yoxi {
 
-class Door;
+class LocalScreen;
+struct Pen;
 
 class AnsiInterpreter {
  public:
-  explicit AnsiInterpreter(Door& door) : door_(door) {}
+  AnsiInterpreter(LocalScreen& screen, Pen& pen) : screen_(screen), pen_(pen) {}
 
   static constexpr int kMaxParameters = 100;
 
@@ -30,7 +31,8 @@ class AnsiInterpreter {
  private:
   void Final(uint8_t ch);
   void SelectGraphicRendition();
-  Door& door_;
+  LocalScreen& screen_;
+  Pen& pen_;
   bool in_escape_ = false;
   std::array<uint8_t, kMaxParameters> parameters_{};
   int count_ = 0;          // 0: no parameter given

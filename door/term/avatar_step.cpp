@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "door/door.h"
+#include "door/term/local_screen.h"
+#include "door/term/screen_control.h"
 #include "platform/avatar_codes.h"
 
 namespace yoxi {
@@ -16,10 +17,10 @@ uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); 
 
 }  // namespace
 
-bool AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
+AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarSource source) {
   if (sequence_.empty() && !StartsAvatarCode(ch)) {
     out += static_cast<char>(ch);
-    return false;
+    return AvatarResult::kText;
   }
   sequence_ += static_cast<char>(ch);
   if (At(sequence_, 0) == kAvatarLead && sequence_.size() == 2) {
@@ -27,43 +28,41 @@ bool AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out) {
     if (!IsAvatarCommand(command)) {
       out += sequence_;
       sequence_.clear();
-      return true;
+      return AvatarResult::kLiteral;
     }
   }
   const size_t length = AvatarCodeLength(sequence_);
-  if (length != 0 && sequence_.size() == length) {
-    Execute();
-    return false;
-  }
+  if (length != 0 && sequence_.size() == length) return Execute(source, out);
   if (sequence_.size() >= kCapacity) sequence_.clear();
-  return false;
+  return AvatarResult::kHeld;
 }
 
-void AvatarInterpreter::Execute() {
-  ScreenControl& control = door_.control;
-  LocalScreen& screen = door_.screen;
+AvatarResult AvatarInterpreter::Execute(AvatarSource source, std::string& out) {
+  Pen& control = pen_;
+  LocalScreen& screen = screen_;
   const std::string code = std::move(sequence_);
   sequence_.clear();
   // The caller never sees a pattern repeat (22, 25), only the pattern: its insert mode
   // stays as it was, and so does ours.
   const bool pattern = At(code, 0) == kAvatarLead && At(code, 1) == kAvatarRepeat;
-  if (!pattern) InsertMode = false;
+  if (!pattern) control.InsertMode = false;
 
   if (At(code, 0) == kAvatarClear) {
     control.CurrentAttr = 3;
     control.RemoteAttr = 3;
     screen.ClearWindow(3);
-    door_.port.SendText("\x16\x01\x03\x0c");
-    return;
+    out += "\x16\x01\x03\x0c";
+    return AvatarResult::kCarriedOut;
   }
   if (At(code, 0) == kAvatarRepeat) {
     for (int i = 0; i < At(code, 2); ++i) screen.Put(At(code, 1), control.CurrentAttr);
-    door_.port.SendText(code);
-    return;
+    out += code;
+    return AvatarResult::kCarriedOut;
   }
 
   const int x = screen.WhereX(), y = screen.WhereY();
-  const int usable_rows = control.ScreenRows();
+  // The rows the door may use: the window ends above the status line while it is shown.
+  const int usable_rows = screen.WindowBottom();
   switch (At(code, 1)) {
     case 1:
       control.CurrentAttr = control.RemoteAttr = At(code, 2) & 0x7F;
@@ -90,7 +89,7 @@ void AvatarInterpreter::Execute() {
       screen.GotoXY(At(code, 3), At(code, 2));
       break;
     case 9:
-      InsertMode = true;
+      control.InsertMode = true;
       break;
     case 10:
     case 11: {
@@ -115,25 +114,20 @@ void AvatarInterpreter::Execute() {
       screen.DeleteCell(control.RemoteAttr);
       break;
     case kAvatarRepeat: {
-      // The caller is sent the pattern as written, not the code.
-      if (pattern_depth_ > 0) return;
+      // The caller is sent the pattern as written, not the code; a pattern cannot
+      // repeat patterns of its own.
+      if (source == AvatarSource::kPattern) return AvatarResult::kHeld;
       const size_t k = At(code, 2);
-      const std::string pattern = code.substr(3, k);
-      std::string text;
-      text.reserve(pattern.size() * At(code, 3 + k));
-      for (int i = 0; i < At(code, 3 + k); ++i) text += pattern;
-      ++pattern_depth_;
-      struct Depth {
-        int& depth;
-        ~Depth() { --depth; }
-      } depth{pattern_depth_};
-      door_.output.Write(text);
-      return;
+      const std::string_view pattern = std::string_view(code).substr(3, k);
+      out.reserve(out.size() + pattern.size() * At(code, 3 + k));
+      for (int i = 0; i < At(code, 3 + k); ++i) out += pattern;
+      return AvatarResult::kPattern;
     }
     default:
       break;
   }
-  door_.port.SendText(code);
+  out += code;
+  return AvatarResult::kCarriedOut;
 }
 
 }  // namespace yoxi

@@ -14,30 +14,42 @@
 
 namespace yoxi {
 
-class Door;
+class LocalScreen;
+struct Pen;
+
+// What the AVATAR step made of one character, and what it left in out.
+enum class AvatarResult {
+  kText,        // out: the character, for the tick codes and display codes
+  kLiteral,     // out: the two bytes of an invalid 22 code, a pending code that turned
+                // out ordinary text: no tick or display code may take them, and the
+                // caller gets them together
+  kHeld,        // the character belongs to a code still being collected (or dropped)
+  kCarriedOut,  // a code carried out on the local screen; out: what the caller is sent
+  kPattern,     // a pattern repeat (22, 25); out: the pattern as often as asked, to be
+                // written as text (the caller is sent the text, never the code)
+};
+
+// Whether the characters stepped are ordinary text or a pattern being written out.
+enum class AvatarSource { kText, kPattern };
 
 class AvatarInterpreter {
  public:
-  explicit AvatarInterpreter(Door& door) : door_(door) {}
+  // The codes draw on the screen with the pen (colours, insert mode) in the window
+  // the screen has.
+  AvatarInterpreter(LocalScreen& screen, Pen& pen) : screen_(screen), pen_(pen) {}
 
   static constexpr size_t kCapacity = 255;
 
-  // Appends to out what goes on: the character itself when no code is open and it
-  // starts none; the two bytes of an invalid 22 code; otherwise nothing. True when out
-  // holds the two bytes of an invalid code: they were a pending code, so they are
-  // ordinary text that no tick code or display code may take, and the caller gets them
-  // together.
-  bool AvatarStep(uint8_t ch, std::string& out);
+  // Steps one character (out is appended to). A pattern repeat inside a pattern is
+  // dropped.
+  AvatarResult AvatarStep(uint8_t ch, std::string& out, AvatarSource source = AvatarSource::kText);
   bool Pending() const { return !sequence_.empty(); }
 
-  // While on, printable characters are inserted on the local screen (22, 9).
-  bool InsertMode = false;
-
  private:
-  void Execute();
-  Door& door_;
+  AvatarResult Execute(AvatarSource source, std::string& out);
+  LocalScreen& screen_;
+  Pen& pen_;
   std::string sequence_;
-  int pattern_depth_ = 0;
 };
 
 }  // namespace yoxi

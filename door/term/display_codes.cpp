@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "door/door.h"
+#include "door/session/prompts.h"
 #include "door/term/text.h"
 
 namespace yoxi {
@@ -97,7 +98,7 @@ std::string DisplayCodes::ExpandControl(uint8_t ch) {
       ctrl_k_ = true;
       return {};
     case 12:
-      door_.control.ClearScreen();
+      door_.ClearScreen();
       return {};
     case 23:
       door_.keys.IdleDelay(1000);
@@ -115,7 +116,9 @@ std::string DisplayCodes::PairText(uint8_t lead, uint8_t letter) {
   return {};
 }
 
-std::string DisplayCodes::YesNo(bool set) { return door_.language.LanguageText(set ? 117 : 118); }
+std::string DisplayCodes::YesNo(bool set) {
+  return door_.language.LanguageText(set ? prompt::kYes : prompt::kNo);
+}
 
 std::string DisplayCodes::MessageBaseValue(U16Field field) {
   const std::string dir = AddBackslash(door_.session.Config.Get(config::MessageBaseDirectory));
@@ -136,7 +139,7 @@ std::string DisplayCodes::UserCount() {
 
 std::string DisplayCodes::DayName() {
   const int day = std::clamp(door_.clock().Now().day_of_week, 0, 6);
-  return door_.language.LanguageText(static_cast<uint16_t>(251 + day));
+  return door_.language.LanguageText(static_cast<uint16_t>(prompt::kFirstDayName + day));
 }
 
 std::string DisplayCodes::CtrlKText(uint8_t letter, bool act) {
@@ -218,11 +221,13 @@ std::string DisplayCodes::CtrlFText(uint8_t letter) {
     case '6': return lang.FormatDate(u.Get(user::SubDate), 0);
     case '8': return YesNo(u.Get(user::Attribute2) & user::kAvatarGraphics);
     case ';': return YesNo(u.Get(user::Attribute2) & user::kFullScreenViewer);
-    case '<': return lang.LanguageText(static_cast<uint16_t>(476 + u.Get(user::DateFormat)));
+    case '<':
+      return lang.LanguageText(
+          static_cast<uint16_t>(prompt::kFirstDateFormatName + u.Get(user::DateFormat)));
     case '=': return YesNo(!u.Get(user::ForwardTo).empty());
     case '>': {
       const std::string forward = u.Get(user::ForwardTo);
-      return forward.empty() ? lang.LanguageText(489) : forward;
+      return forward.empty() ? lang.LanguageText(prompt::kNobody) : forward;
     }
     case '?': return RatioText(u.Get(user::Downloads), u.Get(user::Uploads));
     case '@': return RatioText(u.Get(user::DownloadK), u.Get(user::UploadK));

@@ -22,7 +22,10 @@ constexpr size_t kMaxLine = 126;
 }  // namespace
 
 struct DoorOutput::State {
-  explicit State(Door& door) : avatar(door), ansi(door), ticks(door) {}
+  explicit State(Door& door)
+      : avatar(door.screen, door.control),
+        ansi(door.screen, door.control),
+        ticks(door.control, door.session) {}
   AvatarInterpreter avatar;
   AnsiInterpreter ansi;
   TickCodes ticks;
@@ -32,9 +35,6 @@ DoorOutput::DoorOutput(Door& door) : door_(door), state_(new State(door)) {}
 
 DoorOutput::~DoorOutput() { delete state_; }
 
-void DoorOutput::SetAvatarInsertMode(bool on) { state_->avatar.InsertMode = on; }
-bool DoorOutput::AvatarInsertMode() const { return state_->avatar.InsertMode; }
-
 void DoorOutput::Write(std::string_view text) {
   DoorSession& s = door_.session;
   if (!s.DeviceInstalled) {
@@ -43,13 +43,17 @@ void DoorOutput::Write(std::string_view text) {
     if (!s.ShutdownDone) s.StartupMessages += text;
     return;
   }
+  WritePieces(text, AvatarSource::kText);
+}
+
+void DoorOutput::WritePieces(std::string_view text, AvatarSource source) {
   do {
     const std::string_view piece = text.substr(0, kPieceSize);
     text.remove_prefix(piece.size());
-    DeviceWrite(piece);
+    DeviceWrite(piece, source);
     door_.port.Flush();
     door_.PresentConsole();
-    if (s.LibraryStarted) door_.keys.KeyWaiting();
+    if (door_.session.LibraryStarted) door_.IdleStep();
   } while (!text.empty());
 }
 
@@ -85,7 +89,7 @@ std::string DoorOutput::ExpandChar(uint8_t ch) {
   return display.ExpandControl(ch);
 }
 
-void DoorOutput::DeviceWrite(std::string_view text) {
+void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
   // The piece is copied first: whatever is written while it is processed (a hotkey's
   // screen, a pattern repeat, a display code) starts a piece of its own.
   std::array<char, kPieceSize> copy;
@@ -94,7 +98,10 @@ void DoorOutput::DeviceWrite(std::string_view text) {
   const std::string_view piece(copy.data(), size);
 
   if (StartsWithCentring(piece)) {
-    door_.control.MoveCursor(CentredColumn(door_, piece), door_.control.WhereY());
+    const auto pair_text = [this](uint8_t lead, uint8_t letter) {
+      return door_.display.PairText(lead, letter);
+    };
+    door_.control.MoveCursor(CentredColumn(piece, pair_text), door_.control.WhereY());
   }
 
   DoorSession& s = door_.session;
@@ -104,21 +111,21 @@ void DoorOutput::DeviceWrite(std::string_view text) {
   for (size_t i = 0; i < piece.size(); ++i) {
     const uint8_t ch = static_cast<uint8_t>(piece[i]);
     if (!StopKeys.empty()) {
-      if (StopKeys[0] == '\0') continue;  // output stopped: shown nowhere
-      if (door_.keys.KeyWaiting()) {
+      if (StopKeys.Stopped()) continue;  // output stopped: shown nowhere
+      if (door_.IdleStep()) {
         const uint8_t key = door_.keys.ReadKey();
         const bool local = door_.keys.LastKeyLocal;
         if (key == 0) {
           door_.keys.ReadKey();  // an extended key is dropped whole
-        } else if (StopKeys.find(static_cast<char>(key)) != std::string::npos) {
-          StopKeys.insert(StopKeys.begin(), '\0');
+        } else if (StopKeys.Has(key)) {
+          StopKeys.Stop();
           door_.keys.PutBack(key, local);
           continue;
         }
       }
     } else if (ch >= 32 && !(ch == '`' && s.TickCodesEnabled) && !st.avatar.Pending() &&
                st.ticks.Buffer().empty() && !door_.display.Pending() && !st.ansi.InEscape() &&
-               !st.avatar.InsertMode) {
+               !door_.control.InsertMode) {
       // A run of ordinary characters.
       size_t end = i + 1;
       while (end < piece.size()) {
@@ -136,12 +143,22 @@ void DoorOutput::DeviceWrite(std::string_view text) {
     }
 
     after_avatar.clear();
-    const bool literal = st.avatar.AvatarStep(ch, after_avatar);
     joined.clear();
-    if (literal) {
-      joined = after_avatar;
-    } else {
-      for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+    switch (st.avatar.AvatarStep(ch, after_avatar, source)) {
+      case AvatarResult::kHeld:
+        continue;
+      case AvatarResult::kCarriedOut:
+        door_.port.SendText(after_avatar);
+        continue;
+      case AvatarResult::kPattern:
+        WritePieces(after_avatar, AvatarSource::kPattern);
+        continue;
+      case AvatarResult::kLiteral:
+        joined = after_avatar;
+        break;
+      case AvatarResult::kText:
+        for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+        break;
     }
     if (!joined.empty()) SendAndDraw(joined);
   }
@@ -172,7 +189,7 @@ void DoorOutput::SendAndDraw(std::string_view text) {
                '\x01',
                static_cast<char>(screen.WindowBottom()),
                static_cast<char>(kScreenColumns)};
-      SetAvatarInsertMode(false);
+      door_.control.InsertMode = false;
     } else {
       sent += c;
     }
@@ -182,13 +199,23 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   door_.port.SendText(sent);
 }
 
-void DoorOutput::Interpret(std::string_view bytes) {
+void DoorOutput::Interpret(std::string_view bytes, AvatarSource source) {
   State& st = *state_;
   std::string out;
   for (const char ch : bytes) {
     out.clear();
-    st.avatar.AvatarStep(static_cast<uint8_t>(ch), out);
-    for (const char c : out) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+    switch (st.avatar.AvatarStep(static_cast<uint8_t>(ch), out, source)) {
+      case AvatarResult::kText:
+      case AvatarResult::kLiteral:
+        for (const char c : out) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+        break;
+      case AvatarResult::kPattern:
+        Interpret(out, AvatarSource::kPattern);
+        break;
+      case AvatarResult::kHeld:
+      case AvatarResult::kCarriedOut:
+        break;
+    }
   }
 }
 
@@ -216,7 +243,7 @@ std::string DoorOutput::ReadLine() {
       line += static_cast<char>(key);
     }
   }
-  if (door_.session.LibraryStarted) keys.KeyWaiting();
+  if (door_.session.LibraryStarted) door_.IdleStep();
   return line;
 }
 

@@ -9,19 +9,45 @@
 #include <string>
 #include <string_view>
 
+#include "door/term/avatar_step.h"
+#include "door/term/door_idle.h"
+
 namespace yoxi {
 
 class Door;
 
-class DoorOutput {
+// The keys that end the current output, and whether one of them has ended it: the rest
+// of the output is then shown nowhere. A new set (or none) lets output run again.
+class StopKeySet {
+ public:
+  StopKeySet& operator=(std::string keys) {
+    keys_ = std::move(keys);
+    stopped_ = false;
+    return *this;
+  }
+  void clear() { *this = std::string(); }
+  bool empty() const { return keys_.empty(); }
+  bool Has(uint8_t key) const { return keys_.find(static_cast<char>(key)) != std::string::npos; }
+  const std::string& Keys() const { return keys_; }
+  bool Stopped() const { return stopped_; }
+  // A stop key was pressed (only while there is a set).
+  void Stop() { stopped_ = !keys_.empty(); }
+  friend bool operator==(const StopKeySet& set, std::string_view keys) { return set.keys_ == keys; }
+
+ private:
+  std::string keys_;
+  bool stopped_ = false;
+};
+
+class DoorOutput : public TextWriter {
  public:
   explicit DoorOutput(Door& door);
   ~DoorOutput();
 
   // One write operation: handed to the device in pieces of at most 128 characters,
-  // flushed to the caller at its end. Before the device is installed (start-up
-  // messages) the text reaches the local screen only.
-  void Write(std::string_view text);
+  // flushed to the caller at its end, each piece followed by an idle step. Before the
+  // device is installed (start-up messages) the text reaches the local screen only.
+  void Write(std::string_view text) override;
   // The text and a line end (CR LF), as one write.
   void WriteLine(std::string_view text = {});
   // Reads one line with echo (at most 126 characters).
@@ -30,25 +56,23 @@ class DoorOutput {
   void WriteLocal(std::string_view text);
   void WriteLocalLine(std::string_view text = {});
 
-  // The stop-key set; empty = none. Its first byte is 0 while output is stopped.
-  std::string StopKeys;
+  // The stop keys in force; empty = none.
+  StopKeySet StopKeys;
 
   // The per-character expander (tick codes and display codes), for those that expand
   // without writing (centring, the line editor's width).
   std::string ExpandChar(uint8_t ch);
   // Redraws the caller's screen from the local screen (the Refresh of the page prompt).
   void RepaintRemote();
-  // The AVATAR and ANSI steps' insert mode (screen control turns it off).
-  void SetAvatarInsertMode(bool on);
   // Draws received bytes on the local screen as an AVATAR and ANSI terminal draws them:
   // the AVATAR step and the ANSI step, without tick codes or display codes. The tests
   // judge the caller's side of an AVATAR call with it, on a second door.
-  void Interpret(std::string_view bytes);
-  bool AvatarInsertMode() const;
+  void Interpret(std::string_view bytes, AvatarSource source = AvatarSource::kText);
 
  private:
   struct State;
-  void DeviceWrite(std::string_view piece);
+  void WritePieces(std::string_view text, AvatarSource source);
+  void DeviceWrite(std::string_view piece, AvatarSource source);
   // Sends an expanded text to the caller and draws it on the local screen.
   void SendAndDraw(std::string_view text);
   Door& door_;

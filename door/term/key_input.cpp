@@ -1,7 +1,10 @@
 #include "door/term/key_input.h"
 
-#include "door/door.h"
+#include "door/term/door_idle.h"
+#include "door/term/serial_port.h"
+#include "door/term/terminal_mode.h"
 #include "platform/pc_keys.h"
+#include "platform/platform.h"
 #include "platform/ticks.h"
 
 namespace yoxi {
@@ -12,40 +15,29 @@ std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(
 
 }  // namespace
 
-bool KeyInput::KeyWaiting() {
-  DoorSession& s = door_.session;
-  if (!s.LibraryStarted) {
-    return door_.platform.console != nullptr && door_.console().KeyWaiting();
-  }
-  door_.watch.TimeCheck();
-  PollLocalKeyboard();
-  PollCaller();
-  const bool waiting = !LocalKeys.empty() || !RemoteKeys.empty();
-  door_.watch.InactivityStep(waiting);
-  return waiting;
-}
+bool KeyInput::KeyWaiting() { return idle_.IdleStep(); }
 
-void KeyInput::PollLocalKeyboard() {
-  if (door_.platform.console == nullptr || LocalKeys.size() >= kQueueRoom) return;
-  Console& console = door_.console();
-  if (!console.KeyWaiting()) return;
-  const int key = console.ReadKey();
-  if (key < 0) return;
+std::optional<uint8_t> KeyInput::PollLocalKeyboard() {
+  Console* console = platform_.console;
+  if (console == nullptr || LocalKeys.size() >= kQueueRoom) return std::nullopt;
+  if (!console->KeyWaiting()) return std::nullopt;
+  const int key = console->ReadKey();
+  if (key < 0) return std::nullopt;
   if (key != 0) {
     LocalKeys += static_cast<char>(key);
-    return;
+    return std::nullopt;
   }
   // An extended key: the console hands its scan code right behind the 0.
-  const int scan = console.ReadKey();
-  if (scan < 0) return;
-  if (door_.hotkeys.DispatchExtendedKey(static_cast<uint8_t>(scan))) {
-    LocalKeys += Extended(static_cast<uint8_t>(scan));
-  }
+  const int scan = console->ReadKey();
+  if (scan < 0) return std::nullopt;
+  return static_cast<uint8_t>(scan);
 }
 
+void KeyInput::QueueLocalExtended(uint8_t scan) { LocalKeys += Extended(scan); }
+
 void KeyInput::PollCaller() {
-  SerialPort& port = door_.port;
-  if (door_.session.LocalOnly || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
+  SerialPort& port = port_;
+  if (mode_.LocalOnly || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
   caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
 
   // A byte that began a sequence (ESC, or the NUL of an extended key): its rest is taken
@@ -62,7 +54,7 @@ void KeyInput::PollCaller() {
 }
 
 bool KeyInput::AwaitCallerByte() {
-  SerialPort& port = door_.port;
+  SerialPort& port = port_;
   if (caller_keys_.AwaitsScanCode()) {
     // The scan code of the terminal's extended key comes right behind its NUL: it is
     // polled for, not waited for.
@@ -73,25 +65,25 @@ bool KeyInput::AwaitCallerByte() {
   }
   while (!port.CharWaiting()) {
     if (caller_ms_ >= caller_keys_.SettleTime()) return false;
-    door_.clock().Sleep(kEscapePauseMs);
+    platform_.clock->Sleep(kEscapePauseMs);
     caller_ms_ += kEscapePauseMs;
   }
   return true;
 }
 
 uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {
-  Console* console = door_.platform.console;
+  Console* console = platform_.console;
   if (console == nullptr || !console->HasKeyboard()) return without_keyboard;
   for (;;) {
     if (console->KeyWaiting()) {
       const int key = console->ReadKey();
       if (key >= 0) return static_cast<uint8_t>(key);
     }
-    door_.PresentConsole();
-    if (door_.platform.waiter != nullptr) {
-      door_.platform.waiter->Wait(kTickMs);
+    idle_.PresentConsole();
+    if (platform_.waiter != nullptr) {
+      platform_.waiter->Wait(kTickMs);
     } else {
-      door_.clock().Sleep(kTickMs);
+      platform_.clock->Sleep(kTickMs);
     }
   }
 }
@@ -99,9 +91,12 @@ uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {
 uint8_t KeyInput::ReadKey() {
   // Before start-up only the sysop's keyboard is read; without one, Enter lets
   // whatever asked go on.
-  if (!door_.session.LibraryStarted) return ReadLocalKey(13);
+  if (!mode_.LibraryStarted) return ReadLocalKey(13);
   // Each wait shows the sysop the screen as it is and hands the caller what was sent.
-  while (!KeyWaiting()) door_.port.ReleaseTimeSlice();
+  while (!KeyWaiting()) {
+    idle_.PresentConsole();
+    port_.ReleaseTimeSlice();
+  }
   // The local keyboard comes first, but the two bytes of a caller's extended key are
   // never split by a key from the sysop.
   const bool remote = (remote_extended_pending_ && !RemoteKeys.empty()) || LocalKeys.empty();
@@ -134,17 +129,19 @@ void KeyInput::FlushKeys() {
 
 void KeyInput::IdleDelay(int milliseconds) {
   if (milliseconds <= 0) return;
-  if (!door_.session.LibraryStarted) {
-    door_.clock().Sleep(milliseconds);
+  Clock& clock = *platform_.clock;
+  if (!mode_.LibraryStarted) {
+    clock.Sleep(milliseconds);
     return;
   }
   const uint32_t wanted = TicksForMilliseconds(milliseconds);
-  uint32_t last = door_.clock().Ticks();
+  uint32_t last = clock.Ticks();
   uint32_t passed = 0;
   while (passed < wanted) {
     KeyWaiting();
-    door_.port.ReleaseTimeSlice();
-    const uint32_t now = door_.clock().Ticks();
+    idle_.PresentConsole();
+    port_.ReleaseTimeSlice();
+    const uint32_t now = clock.Ticks();
     passed += TicksBetween(last, now);
     last = now;
   }

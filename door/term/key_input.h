@@ -1,10 +1,11 @@
-// Key input and the idle loop: the sysop's keyboard and the caller's terminal merged into
-// one stream of PC key codes (an ordinary byte, or 0 and a scan code). Every wait, delay
-// and write runs the idle step, which also runs the time watch and dispatches the
-// sysop's hotkeys.
+// Key input: the sysop's keyboard and the caller's terminal merged into one stream of PC
+// key codes (an ordinary byte, or 0 and a scan code). This unit decodes and queues; the
+// door's idle step, installed as idle, decides what the sysop's extended keys do and runs
+// the time watch. Every wait and delay here runs that step.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +13,15 @@
 
 namespace yoxi {
 
-class Door;
+class DoorIdle;
+class SerialPort;
+struct Platform;
+struct TerminalMode;
 
 class KeyInput {
  public:
-  explicit KeyInput(Door& door) : door_(door) {}
+  KeyInput(const TerminalMode& mode, const Platform& platform, SerialPort& port, DoorIdle& idle)
+      : mode_(mode), platform_(platform), port_(port), idle_(idle) {}
 
   // Keys are added to a queue only while it holds fewer bytes than this; keys arriving
   // meanwhile stay with the keyboard or the link.
@@ -34,7 +39,7 @@ class KeyInput {
   std::string RemoteKeys;
   bool LastKeyLocal = false;
 
-  // The idle step; true when either queue holds a key.
+  // Runs the door's idle step; true when either queue holds a key.
   bool KeyWaiting();
   // Waits for a key and takes it.
   uint8_t ReadKey();
@@ -51,16 +56,26 @@ class KeyInput {
   // the key is then without_keyboard.
   uint8_t ReadLocalKey(uint8_t without_keyboard);
 
+  // The idle step's polls, one key each. The sysop's keyboard: an ordinary key is
+  // queued; an extended key is not, its scan code is handed back for the idle step to
+  // dispatch (it queues it with QueueLocalExtended when it is an ordinary key).
+  std::optional<uint8_t> PollLocalKeyboard();
+  void QueueLocalExtended(uint8_t scan);
+  // The caller: one received byte with its sequence, decoded into RemoteKeys.
+  void PollCaller();
+  bool Queued() const { return !LocalKeys.empty() || !RemoteKeys.empty(); }
+
   // Whether the scan code of a caller's extended key is still to be taken.
   bool RemoteExtendedPending() const { return remote_extended_pending_; }
 
  private:
-  void PollLocalKeyboard();
-  void PollCaller();
   // Whether the next byte of the caller's unfinished sequence comes within its wait.
   bool AwaitCallerByte();
 
-  Door& door_;
+  const TerminalMode& mode_;
+  const Platform& platform_;
+  SerialPort& port_;
+  DoorIdle& idle_;
   // The caller's keys, decoded with his terminal's table; the time it is given counts
   // the door's waits for the rest of a sequence.
   KeyDecoder caller_keys_{kEscapeDelayMs, KeyDecoder::Table::kCaller};

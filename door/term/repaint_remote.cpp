@@ -21,7 +21,7 @@ void DoorOutput::RepaintRemote() {
   const uint8_t remote_attr = control.RemoteAttr;
   const VideoMemory snapshot = door_.screen.video;
 
-  control.ClearScreen();
+  door_.ClearScreen();
   Write("`a7:");
 
   std::string out;

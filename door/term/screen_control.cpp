@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "door/door.h"
+#include "door/term/serial_port.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -22,26 +22,18 @@ constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
 
 // What screen control sends reaches the caller at once, like every write.
 void ScreenControl::Send(std::string_view bytes) {
-  door_.port.SendText(bytes);
-  door_.port.Flush();
+  port_.SendText(bytes);
+  port_.Flush();
 }
 
-int ScreenControl::ScreenRows() const {
-  return door_.session.ExitInfo.Get(exitinfo::StatusPage) == StatusLine::kNoStatusLine
-             ? kScreenRows
-             : kScreenRows - 2;
-}
-
-bool ScreenControl::Active() const {
-  return door_.session.LibraryStarted && !door_.session.RemoteOutputSuspended;
-}
+bool ScreenControl::Active() const { return mode_.LibraryStarted && !mode_.RemoteOutputSuspended; }
 
 void ScreenControl::UpdateColour() {
   if (CurrentAttr == RemoteAttr) return;
-  const DoorSession& s = door_.session;
+  const TerminalMode& s = mode_;
   if (!s.LocalOnly) {
     if (s.RemoteAvatar) {
-      door_.output.SetAvatarInsertMode(false);
+      InsertMode = false;
       std::string code{kAvatarLead, '\x01', static_cast<char>(CurrentAttr & 0x7F)};
       if (CurrentAttr & 0x80) code += "\x16\x02";
       Send(code);
@@ -77,26 +69,26 @@ void ScreenControl::UpdateColour() {
 void ScreenControl::SetForeground(uint8_t colour) {
   const uint8_t blink = (colour >= 16 && colour <= 31) ? 0x80 : 0;
   CurrentAttr = static_cast<uint8_t>((CurrentAttr & 0x70) | (colour & 0x0F) | blink);
-  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+  if (Active() && (mode_.RemoteAnsi || mode_.RemoteAvatar)) UpdateColour();
 }
 
 void ScreenControl::SetBackground(uint8_t colour) {
   CurrentAttr = static_cast<uint8_t>((CurrentAttr & 0x8F) | ((colour & 7) << 4));
-  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+  if (Active() && (mode_.RemoteAnsi || mode_.RemoteAvatar)) UpdateColour();
 }
 
 void ScreenControl::LowIntensity() {
   CurrentAttr &= static_cast<uint8_t>(~0x08);
-  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+  if (Active() && (mode_.RemoteAnsi || mode_.RemoteAvatar)) UpdateColour();
 }
 
 void ScreenControl::HighIntensity() {
   CurrentAttr |= 0x08;
-  if (Active() && (door_.session.RemoteAnsi || door_.session.RemoteAvatar)) UpdateColour();
+  if (Active() && (mode_.RemoteAnsi || mode_.RemoteAvatar)) UpdateColour();
 }
 
 void ScreenControl::MoveCursor(int x, int y) {
-  LocalScreen& screen = door_.screen;
+  LocalScreen& screen = screen_;
   if (!Active()) {
     screen.GotoXY(x, y);
     return;
@@ -108,11 +100,11 @@ void ScreenControl::MoveCursor(int x, int y) {
   if (x < 1 || y < 1) return;
   const int cx = screen.WhereX(), cy = screen.WhereY();
   if (x == cx && y == cy) return;
-  const DoorSession& s = door_.session;
+  const TerminalMode& s = mode_;
   const bool shared = CallerRowsShared();
 
   if (s.RemoteAvatar) {
-    door_.output.SetAvatarInsertMode(false);
+    InsertMode = false;
     if (!shared) {
       Send(RelativeAvatarMove(cx, cy, x, y));
       screen.GotoXY(x, y);
@@ -164,14 +156,14 @@ void ScreenControl::MoveCursor(int x, int y) {
   }
   moves.append(static_cast<size_t>(std::max(0, x - column)), ' ');
   moves.append(static_cast<size_t>(std::max(0, column - x)), '\b');
-  if (!moves.empty()) door_.output.Write(moves);
+  if (!moves.empty()) writer_.Write(moves);
 }
 
 bool ScreenControl::CallerRowsShared() const {
-  return door_.screen.ShortWindowScrolls() == rows_shared_at_;
+  return screen_.ShortWindowScrolls() == rows_shared_at_;
 }
 
-void ScreenControl::ShareRows() { rows_shared_at_ = door_.screen.ShortWindowScrolls(); }
+void ScreenControl::ShareRows() { rows_shared_at_ = screen_.ShortWindowScrolls(); }
 
 std::string ScreenControl::RelativeAnsiMove(int cx, int cy, int x, int y) const {
   const std::string csi{kEsc, '['};
@@ -200,52 +192,50 @@ std::string ScreenControl::RelativeAvatarMove(int cx, int cy, int x, int y) cons
   return code;
 }
 
-void ScreenControl::ClearScreen() {
-  DoorSession& s = door_.session;
+void ScreenControl::ClearScreens(bool plain_clears) {
+  const TerminalMode& s = mode_;
   if (!Active()) {
-    door_.screen.ClearWindow(CurrentAttr);
+    screen_.ClearWindow(CurrentAttr);
     return;
   }
-  const bool clears =
-      s.RemoteAnsi || s.RemoteAvatar || (s.User().Get(user::Attribute) & user::kClearScreen) != 0;
+  const bool clears = s.RemoteAnsi || s.RemoteAvatar || plain_clears;
   if (clears) {
-    door_.output.Write(":\b \b");
+    writer_.Write(":\b \b");
     CurrentAttr = 3;
     RemoteAttr = 3;
-    door_.screen.ClearWindow(CurrentAttr);
+    screen_.ClearWindow(CurrentAttr);
     ShareRows();
     if (s.RemoteAnsi && !s.RemoteAvatar) {
       Send("\x1b[0;36m\x1b[2J\x1b[H");
     } else {
-      door_.output.SetAvatarInsertMode(false);
+      InsertMode = false;
       Send("\x16\x01\x03\x0c");
     }
   }
-  door_.messages.ShowNodeMessages();
 }
 
 void ScreenControl::ClearToEol() {
-  const DoorSession& s = door_.session;
+  const TerminalMode& s = mode_;
   if (!Active()) {
-    door_.screen.ClearToEol(CurrentAttr);
+    screen_.ClearToEol(CurrentAttr);
     return;
   }
   if (s.RemoteAvatar) {
-    door_.screen.ClearToEol(CurrentAttr);
-    door_.output.SetAvatarInsertMode(false);
+    screen_.ClearToEol(CurrentAttr);
+    InsertMode = false;
     Send("\x16\x07");
   } else if (s.RemoteAnsi) {
-    door_.screen.ClearToEol(CurrentAttr);
+    screen_.ClearToEol(CurrentAttr);
     Send("\x1b[K");
   }
 }
 
 void ScreenControl::RepeatChar(uint8_t ch, int count) {
   count = std::clamp(count, 0, 255);
-  if (door_.session.RemoteAvatar && count >= 3) {
-    door_.output.Write(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
+  if (mode_.RemoteAvatar && count >= 3) {
+    writer_.Write(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
   } else if (count > 0) {
-    door_.output.Write(std::string(static_cast<size_t>(count), static_cast<char>(ch)));
+    writer_.Write(std::string(static_cast<size_t>(count), static_cast<char>(ch)));
   }
 }
 
@@ -258,12 +248,12 @@ void ScreenControl::FastWrite(int column, int row, std::string_view text) {
   const size_t room = static_cast<size_t>(kScreenColumns - column);
   text = text.substr(0, std::min(text.size(), room));
   for (size_t i = 0; i < text.size(); ++i) {
-    door_.screen.video.at(column + static_cast<int>(i), row) =
+    screen_.video.at(column + static_cast<int>(i), row) =
         Cell{static_cast<uint8_t>(text[i]), CurrentAttr};
   }
 }
 
-int ScreenControl::WhereX() const { return door_.screen.WhereX(); }
-int ScreenControl::WhereY() const { return door_.screen.WhereY(); }
+int ScreenControl::WhereX() const { return screen_.WhereX(); }
+int ScreenControl::WhereY() const { return screen_.WhereY(); }
 
 }  // namespace yoxi

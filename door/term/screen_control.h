@@ -6,21 +6,32 @@
 #include <cstdint>
 #include <string_view>
 
+#include "door/term/door_idle.h"
+#include "door/term/local_screen.h"
+#include "door/term/terminal_mode.h"
 #include "platform/pc_colours.h"
 
 namespace yoxi {
 
-class Door;
+class SerialPort;
 
-class ScreenControl {
- public:
-  explicit ScreenControl(Door& door) : door_(door) {}
-
+// The pen both screens are drawn with: the colour wanted, the colour the caller's
+// terminal has, and the AVATAR insert mode (22, 9) that both terminals are in.
+struct Pen {
   uint8_t CurrentAttr = 7;  // the attribute wanted now (the local screen writes with it)
   uint8_t RemoteAttr = 7;   // the attribute the caller's terminal has
+  bool InsertMode = false;  // printable characters are inserted on the local screen
+};
 
-  // Rows the door may use: 25 with the status line off, otherwise 23.
-  int ScreenRows() const;
+class ScreenControl : public Pen {
+ public:
+  // writer: the door text device, for what a plain terminal is sent as text.
+  ScreenControl(LocalScreen& screen, SerialPort& port, const TerminalMode& mode, TextWriter& writer)
+      : screen_(screen), port_(port), mode_(mode), writer_(writer) {}
+
+  // Rows the door may use: the local screen's window, which ends above the status line
+  // while it is shown (23) and is the whole screen without it (25).
+  int ScreenRows() const { return screen_.WindowBottom(); }
 
   void UpdateColour();
   void SetForeground(uint8_t colour);  // 16-31: the colour with blink
@@ -28,7 +39,10 @@ class ScreenControl {
   void LowIntensity();
   void HighIntensity();
   void MoveCursor(int column, int row);  // 1-based
-  void ClearScreen();
+  // Clears both screens. A plain terminal is sent the form feed only when
+  // plain_clears (the caller asked for clear-screen codes); the door's own ClearScreen
+  // also shows the node messages.
+  void ClearScreens(bool plain_clears);
   void ClearToEol();
   void RepeatChar(uint8_t ch, int count);
   // Straight into the video memory (0-based), nothing sent; a row beyond 24 is a
@@ -46,15 +60,20 @@ class ScreenControl {
   // the caller's screen scrolled the window's rows with the local window.
   void ShareRows();
 
- private:
-  // Whether LibraryStarted is set and output is not suspended.
+  // Whether both screens are driven: the library started and output not suspended
+  // (otherwise only the local screen is drawn, and nothing is sent).
   bool Active() const;
+
+ private:
   void Send(std::string_view bytes);
   // The shortest exact move of the caller's cursor from (cx, cy) to (x, y) by relative
   // moves only, for when his rows are not the local ones.
   std::string RelativeAnsiMove(int cx, int cy, int x, int y) const;
   std::string RelativeAvatarMove(int cx, int cy, int x, int y) const;
-  Door& door_;
+  LocalScreen& screen_;
+  SerialPort& port_;
+  const TerminalMode& mode_;
+  TextWriter& writer_;
   uint64_t rows_shared_at_ = 0;  // the local screen's short-window scrolls at the last clear
 };
 

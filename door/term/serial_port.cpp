@@ -5,11 +5,9 @@
 // remote output back.
 #include "door/term/serial_port.h"
 
-#include "door/door.h"
-#include "door/session/config_files.h"
-#include "door/session/door_startup.h"
-#include "platform/failure.h"
+#include "door/term/terminal_mode.h"
 #include "platform/hangup_signals.h"
+#include "platform/platform.h"
 
 namespace yoxi {
 
@@ -19,20 +17,16 @@ constexpr int kTimeSliceMs = 55;  // one tick of the PC clock
 constexpr int kBreakMs = 250;
 }  // namespace
 
-SerialPort::SerialPort(Door& door) : door_(door) {}
+SerialPort::SerialPort(const TerminalMode& mode, const Platform& platform)
+    : mode_(mode), platform_(platform) {}
 SerialPort::~SerialPort() = default;
 
 void SerialPort::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
 
-void SerialPort::OpenPort() {
-  if (FossilPort == kNoPort) return;
-  if (door_.platform.links != nullptr) link_ = door_.platform.links->Open(FossilPort + 1);
-  if (!link_) {
-    // A start-up message like the others: kept for the sysop's standard error too.
-    StartupMessage(door_, "Unable to initialize fossil driver!!");
-    StartupBells(door_);
-    throw DoorExit{0};
-  }
+bool SerialPort::OpenPort() {
+  if (FossilPort == kNoPort) return true;
+  if (platform_.links != nullptr) link_ = platform_.links->Open(FossilPort + 1);
+  return link_ != nullptr;
 }
 
 void SerialPort::ClosePort() {
@@ -52,7 +46,7 @@ uint16_t SerialPort::PortStatus() {
 }
 
 void SerialPort::SendChar(uint8_t ch) {
-  if (door_.session.RemoteOutputSuspended) return;
+  if (mode_.RemoteOutputSuspended) return;
   if (OutputHook) OutputHook(ch);
   if (FossilPort == kNoPort || !link_) return;
   if (CarrierPresent()) {
@@ -62,7 +56,7 @@ void SerialPort::SendChar(uint8_t ch) {
 }
 
 void SerialPort::SendText(std::string_view text) {
-  if (door_.session.RemoteOutputSuspended || text.empty()) return;
+  if (mode_.RemoteOutputSuspended || text.empty()) return;
   if (OutputHook) {
     // The hook sees each byte as it would with one send per byte; the link gets the
     // text in one piece (the carrier cannot change between bytes of one text).
@@ -80,14 +74,14 @@ uint8_t SerialPort::ReceiveChar() {
     // Receive with wait: only while someone is there to send.
     if (!CarrierPresent()) return 0;
     link_->Flush();
-    if (door_.platform.waiter != nullptr) door_.platform.waiter->Wait(kTimeSliceMs);
+    if (platform_.waiter != nullptr) platform_.waiter->Wait(kTimeSliceMs);
     if (!link_->CharWaiting() && !CarrierPresent()) return 0;
   }
 }
 
 bool SerialPort::CharWaiting() {
   if (FossilPort == kNoPort || !link_) return false;
-  if (door_.session.RemoteOutputSuspended) return false;
+  if (mode_.RemoteOutputSuspended) return false;
   return link_->CharWaiting();
 }
 
@@ -103,14 +97,14 @@ void SerialPort::DrainOutput() {
   link_->Drain();
 }
 
-void SerialPort::PurgeOutput() {
+void SerialPort::PurgeOutput(bool send_break) {
   if (FossilPort == kNoPort || !link_) return;
   link_->Purge();
-  if (door_.session.Modem.Get(modem::SendBreak)) {
+  if (send_break) {
     link_->Break(true);
-    door_.clock().Sleep(kBreakMs);
+    platform_.clock->Sleep(kBreakMs);
     link_->Break(false);
-    door_.clock().Sleep(kBreakMs);
+    platform_.clock->Sleep(kBreakMs);
   }
 }
 
@@ -126,9 +120,8 @@ void SerialPort::Flush() {
 }
 
 void SerialPort::ReleaseTimeSlice() {
-  door_.PresentConsole();
   if (link_) link_->Flush();
-  if (door_.platform.waiter != nullptr) door_.platform.waiter->Wait(kTimeSliceMs);
+  if (platform_.waiter != nullptr) platform_.waiter->Wait(kTimeSliceMs);
 }
 
 }  // namespace yoxi

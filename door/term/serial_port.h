@@ -10,12 +10,15 @@
 
 namespace yoxi {
 
-class Door;
 class Link;
+struct Platform;
+struct TerminalMode;
 
 class SerialPort {
  public:
-  explicit SerialPort(Door& door);
+  // The host's link opener, clock and waiter serve the port; mode says whether output
+  // to the caller is held back.
+  SerialPort(const TerminalMode& mode, const Platform& platform);
   ~SerialPort();
 
   uint16_t FossilPort = 255;                   // 0 = COM1; 255 = no port
@@ -25,9 +28,9 @@ class SerialPort {
   static constexpr uint16_t kDataWaiting = 0x0100;
   static constexpr uint16_t kTransmitEmpty = 0x4000;
 
-  // Opens the link; "Unable to initialize fossil driver!!" and exit code 0 when it
-  // cannot be opened.
-  void OpenPort();
+  // Opens the link; false when it cannot be opened (start-up then ends the door with
+  // "Unable to initialize fossil driver!!").
+  bool OpenPort();
   void ClosePort();
   uint16_t PortStatus();
   void SendChar(uint8_t ch);
@@ -36,11 +39,14 @@ class SerialPort {
   bool CharWaiting();
   bool CarrierPresent();
   void DrainOutput();
-  void PurgeOutput();
+  // Throws away what is still to be sent; with send_break (MODEM.RA asks for it) a
+  // break follows.
+  void PurgeOutput(bool send_break);
   void SetDtr(bool on);
   // Hands what was sent to the kernel (at the end of each write, before each wait).
   void Flush();
-  // Sleeps until a byte or a key may be there, or one tick (55 ms) has passed.
+  // Hands on what was sent and sleeps until a byte or a key may be there, or one tick
+  // (55 ms) has passed.
   void ReleaseTimeSlice();
 
   // The open link, for tests and the host layer (null with no port).
@@ -48,7 +54,8 @@ class SerialPort {
   void AttachLink(std::unique_ptr<Link> link);
 
  private:
-  Door& door_;
+  const TerminalMode& mode_;
+  const Platform& platform_;
   std::unique_ptr<Link> link_;
 };
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "door/door.h"
+#include "door/term/screen_control.h"
 #include "door/term/text.h"
 
 namespace yoxi {
@@ -57,7 +57,7 @@ std::string_view Unsigned(std::string_view number) {
 }  // namespace
 
 bool TickCodes::Takes(uint8_t ch) const {
-  return door_.session.TickCodesEnabled && (ch == kTick || !buffer_.empty());
+  return mode_.TickCodesEnabled && (ch == kTick || !buffer_.empty());
 }
 
 void TickCodes::Expand(uint8_t ch, std::string& out) {
@@ -97,8 +97,8 @@ void TickCodes::Expand(uint8_t ch, std::string& out) {
 }
 
 void TickCodes::Execute(uint8_t letter, std::string_view arguments) {
-  ScreenControl& control = door_.control;
-  const DoorSession& s = door_.session;
+  ScreenControl& control = control_;
+  const TerminalMode& s = mode_;
   const auto low_byte = [](std::string_view number) {
     return static_cast<uint8_t>(TextToInt(number) & 0xFF);
   };
@@ -157,7 +157,7 @@ bool StartsWithCentring(std::string_view piece) {
          piece[2] == ':';
 }
 
-int CentredColumn(Door& door, std::string_view piece) {
+int CentredColumn(std::string_view piece, const PairText& pair_text) {
   std::string shown;
   for (size_t i = 0; i < piece.size();) {
     const uint8_t ch = static_cast<uint8_t>(piece[i]);
@@ -172,7 +172,7 @@ int CentredColumn(Door& door, std::string_view piece) {
       continue;
     }
     if ((ch == 6 || ch == 11) && i + 1 < piece.size()) {
-      shown += door.display.PairText(ch, static_cast<uint8_t>(piece[i + 1]));
+      shown += pair_text(ch, static_cast<uint8_t>(piece[i + 1]));
       i += 2;
       continue;
     }

@@ -5,16 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace yoxi {
 
-class Door;
+class ScreenControl;
+struct TerminalMode;
 
 class TickCodes {
  public:
-  explicit TickCodes(Door& door) : door_(door) {}
+  TickCodes(ScreenControl& control, const TerminalMode& mode) : control_(control), mode_(mode) {}
 
   // A code holds at most this many characters, the back-tick included.
   static constexpr size_t kCapacity = 10;
@@ -30,14 +32,16 @@ class TickCodes {
 
  private:
   void Execute(uint8_t letter, std::string_view arguments);
-  Door& door_;
+  ScreenControl& control_;
+  const TerminalMode& mode_;
   std::string buffer_;
 };
 
 // Whether a piece handed to the device begins with the centring code "`c:".
 bool StartsWithCentring(std::string_view piece);
 // The column at which the piece's first line starts when centred: the codes taken out,
-// the display-code pairs replaced by their texts.
-int CentredColumn(Door& door, std::string_view piece);
+// the display-code pairs (6 or 11 and a letter) replaced by the texts pair_text gives.
+using PairText = std::function<std::string(uint8_t lead, uint8_t letter)>;
+int CentredColumn(std::string_view piece, const PairText& pair_text);
 
 }  // namespace yoxi

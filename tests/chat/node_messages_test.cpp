@@ -309,7 +309,7 @@ TEST(ShowNodeMessages, ShowsEachMessageWaitsForEnterDeletesAndClears) {
   AppendNodeBlock(r.door->files(), r.door->messages.NodeFileName(1), NodeMessageBlock("Ann Able", 5, "second"));
   r.Sent();
   r.link().Type("\r\r");
-  r.door->control.ClearScreen();
+  r.door->ClearScreen();
   const std::string sent = r.Sent();
   const size_t first = sent.find("\"to myself\"\r\n\r\nPress (Enter) to continue:");
   const size_t second = sent.find("\"second\"");

@@ -121,7 +121,7 @@ TEST_F(RunExternalTest, MacroValuesOfTheCall) {
 TEST_F(RunExternalTest, TheProgramSeesTheRecordAndItsChangesComeBack) {
   bbs.env.Set("COMSPEC", "/bin/sh");
   Start();
-  door->watch.AdjustTime(-5);  // the program must find 25 minutes, not the 30 of the BBS
+  door->AdjustTime(-5);  // the program must find 25 minutes, not the 30 of the BBS
   door->watch.IdleTicks = 2000;
   std::vector<std::string> arguments;
   ExitInfoRecord seen;
@@ -154,7 +154,7 @@ TEST_F(RunExternalTest, TheProgramSeesTheRecordAndItsChangesComeBack) {
   EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::StatusPage), 1);
   EXPECT_FALSE(door->session.TimeFrozen);
   EXPECT_EQ(door->watch.IdleTicks, 0);
-  door->watch.TimeCheck();
+  door->TimeCheck();
   EXPECT_EQ(bbs.MinutesLeft(), 25);
 }
 

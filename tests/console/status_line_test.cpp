@@ -191,9 +191,9 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
     ConsoleDoor bbs;
     JohnSmith(bbs);
     Door& door = *bbs.door;
-    door.status.ShowStatusPage(1);
+    door.status.Show(1, StatusLine::Redraw::kIfChanged);
     c.setup(door.session, door.session.User());
-    door.status.ShowStatusPage(c.page + 10);
+    door.status.Show(c.page, StatusLine::Redraw::kAlways);
     EXPECT_EQ(bbs.Row(24), c.line1);
     EXPECT_EQ(bbs.Row(25), c.line2);
     const uint8_t colour = c.page == 10 ? 7 : 0x1F;
@@ -204,8 +204,8 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
 }
 
 TEST_F(StatusLineTest, NothingReachesTheCaller) {
-  door->status.ShowStatusPage(1);
-  door->status.ShowStatusPage(19);
+  door->status.Show(1, StatusLine::Redraw::kIfChanged);
+  door->status.Show(9, StatusLine::Redraw::kAlways);
   door->status.RefreshStatusLine();
   EXPECT_EQ(bbs.link()->sent(), "");
 }
@@ -233,19 +233,19 @@ TEST_F(StatusLineTest, FunctionKeysSwitchPagesAndF1RedrawsPageOne) {
 TEST_F(StatusLineTest, WindowIsTwentyThreeRowsWithAPageAndTwentyFiveWithout) {
   EXPECT_EQ(door->screen.WindowBottom(), 25);
   door->screen.GotoXY(17, 25);
-  door->status.ShowStatusPage(1);
+  door->status.Show(1, StatusLine::Redraw::kIfChanged);
   EXPECT_EQ(door->screen.WindowBottom(), 23);
   EXPECT_EQ(door->screen.WhereY(), 23);
   EXPECT_EQ(door->screen.WhereX(), 17);
   door->screen.GotoXY(5, 12);
-  door->status.ShowStatusPage(10);
+  door->status.Show(10, StatusLine::Redraw::kIfChanged);
   EXPECT_EQ(door->screen.WindowBottom(), 25);
   EXPECT_EQ(door->screen.WhereY(), 12);
   EXPECT_EQ(door->screen.WhereX(), 5);
 }
 
 TEST_F(StatusLineTest, RefreshDrawsTheMinutesAndTheWantsChatMarker) {
-  door->status.ShowStatusPage(1);
+  door->status.Show(1, StatusLine::Redraw::kIfChanged);
   const uint8_t text_colour = door->control.CurrentAttr;
   s().ExitInfo.Set(exitinfo::MinutesLeft, uint16_t{7});
   s().ExitInfo.Set(exitinfo::WantsChat, true);
@@ -259,12 +259,12 @@ TEST_F(StatusLineTest, RefreshDrawsTheMinutesAndTheWantsChatMarker) {
   s().ExitInfo.Set(exitinfo::WantsChat, false);
   door->status.RefreshStatusLine();
   EXPECT_EQ(bbs.Row(25).substr(56, 12), "[WANTS CHAT]");
-  door->status.ShowStatusPage(11);
+  door->status.Show(1, StatusLine::Redraw::kAlways);
   EXPECT_EQ(bbs.Row(25).substr(56, 12), std::string(12, ' '));
 }
 
 TEST_F(StatusLineTest, PageFourClockFollowsTheMinutes) {
-  door->status.ShowStatusPage(4);
+  door->status.Show(4, StatusLine::Redraw::kIfChanged);
   EXPECT_EQ(bbs.Row(24).substr(67, 12), "[Time:12:00]");
   bbs.clock.Advance(30000);
   door->status.RefreshStatusLine();
@@ -311,7 +311,7 @@ TEST(PagingAllowed, PageStatOverridesTheHours) {
     if (c.pagestat) fixture::WritePageStat(bbs.dir.path(), c.pagestat);
     Door& door = bbs.Start();
     EXPECT_EQ(door.status.PagingAllowed(), c.allowed);
-    door.status.ShowStatusPage(11);
+    door.status.Show(1, StatusLine::Redraw::kAlways);
     EXPECT_EQ(bbs.Row(24).substr(58, 10), c.allowed ? "[PAGE ON] " : "[PAGE OFF]");
     const int bells = bbs.console.bells();
     door.status.PageSound(440);

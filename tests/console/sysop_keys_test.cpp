@@ -38,7 +38,7 @@ TEST_F(SysopKeysTest, ActionRunsWithoutStopKeysAndWithoutNesting) {
   std::string stop_keys_inside = "unset";
   bool idle_inside = true;
   door->hotkeys.Actions[100] = [&] {
-    stop_keys_inside = door->output.StopKeys;
+    stop_keys_inside = door->output.StopKeys.Keys();
     idle_inside = door->session.HotkeyIdle;
     // A second hotkey inside the first reaches the keys as an ordinary extended key.
     bbs.console.PressExtended(101);
@@ -82,7 +82,7 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.scan));
-    door->status.ShowStatusPage(11);
+    door->status.Show(1, StatusLine::Redraw::kAlways);
     door->keys.LocalKeys.clear();
     door->session.HotkeysSuspended = c.suspended;
     Hotkey(c.scan);
@@ -144,7 +144,7 @@ TEST_F(SysopKeysTest, SysopNextTogglesAndShows) {
 }
 
 TEST_F(SysopKeysTest, CursorKeysChangeTheTime) {
-  door->status.ShowStatusPage(4);
+  door->status.Show(4, StatusLine::Redraw::kIfChanged);
   Hotkey(kUp);
   EXPECT_EQ(bbs.MinutesLeft(), 31);
   EXPECT_EQ(Page(), 1);
@@ -154,7 +154,7 @@ TEST_F(SysopKeysTest, CursorKeysChangeTheTime) {
 
   // With hotkeys suspended the time still changes, without a redraw.
   door->session.HotkeysSuspended = true;
-  door->status.ShowStatusPage(4);
+  door->status.Show(4, StatusLine::Redraw::kIfChanged);
   Hotkey(kUp);
   EXPECT_EQ(bbs.MinutesLeft(), 31);
   EXPECT_EQ(Page(), 4);

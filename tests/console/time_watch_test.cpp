@@ -108,7 +108,7 @@ TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
   Door& door = bbs.Start();
   TimeWatch& watch = door.watch;
   bbs.clock.Set(LocalTime{1996, 3, 14, 4, 23, 59, 10, 0});
-  watch.TimeCheck();
+  door.TimeCheck();
   watch.MinuteTicks = 0;
   const LocalTime before_midnight{1996, 3, 14, 4, 23, 59, 55, 0};
   const LocalTime after_midnight{1996, 3, 15, 5, 0, 0, 20, 0};
@@ -134,7 +134,7 @@ TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.at.second);
     bbs.clock.Set(step.at);
-    watch.TimeCheck();
+    door.TimeCheck();
     EXPECT_EQ(watch.MinuteTicks, step.minute_ticks);
     EXPECT_EQ(bbs.MinutesLeft(), step.minutes_left);
   }
@@ -177,7 +177,7 @@ TEST(TimeWatch, AdjustTimeGivesAndTakesMinutes) {
     bbs.caller.minutes_left = 60;
     bbs.caller.minutes_used = 0;
     Door& door = bbs.Start();
-    EXPECT_NO_THROW(door.watch.AdjustTime(c.n));
+    EXPECT_NO_THROW(door.AdjustTime(c.n));
     EXPECT_EQ(bbs.MinutesLeft(), c.left);
     EXPECT_EQ(bbs.MinutesUsed(), c.used);
   }

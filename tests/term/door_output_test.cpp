@@ -62,7 +62,7 @@ TEST(StopKeys, AStopKeyEndsTheOutputAndIsReadNext) {
     t.door->output.Write("hello");
     EXPECT_EQ(t.Sent(), c.shown) << c.typed;
     EXPECT_EQ(t.Row(1).substr(0, 5), c.shown + std::string(5 - c.shown.size(), ' ')) << c.typed;
-    EXPECT_EQ(!t.door->output.StopKeys.empty() && t.door->output.StopKeys[0] == '\0', c.stopped);
+    EXPECT_EQ(t.door->output.StopKeys.Stopped(), c.stopped);
     if (c.next_key < 0) {
       EXPECT_FALSE(t.door->keys.KeyWaiting()) << c.typed;
     } else {
@@ -73,7 +73,8 @@ TEST(StopKeys, AStopKeyEndsTheOutputAndIsReadNext) {
 
 TEST(StopKeys, StoppedOutputShowsNothingUntilTheSetIsEmptied) {
   TermDoor t(Terminal::kAnsi);
-  t.door->output.StopKeys = std::string("\0S", 2);
+  t.door->output.StopKeys = "S";
+  t.door->output.StopKeys.Stop();
   t.door->output.Write("`a14:gone\x1b[2J");
   EXPECT_EQ(t.Sent(), "");
   EXPECT_EQ(t.Row(1).substr(0, 4), "    ");

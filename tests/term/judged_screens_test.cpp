@@ -115,7 +115,7 @@ TEST(JudgedScreens, TheExamplesLookAlikeOnBothSides) {
   for (const auto& c : cases) {
     TermDoor door(c.terminal);
     CallerSide caller(c.terminal);
-    door.control().ClearScreen();
+    door.door->ClearScreen();
     door.door->output.Write(c.text);
     caller.Receive(door.Sent());
     EXPECT_EQ(caller.Differences(door), "") << Name(c.terminal) << " " << Shown(c.text);
@@ -302,12 +302,12 @@ TEST(JudgedScreens, RandomTextsLookAlikeOnBothSides) {
       TermDoor door(terminal);
       CallerSide caller(terminal);
       TextMaker maker(terminal, seed);
-      door.control().ClearScreen();
+      door.door->ClearScreen();
       std::string history;
       for (int step = 0; step < 80; ++step) {
         switch (maker.Call()) {
           case 0:
-            door.control().ClearScreen();
+            door.door->ClearScreen();
             history += "[ClearScreen]";
             break;
           case 1:

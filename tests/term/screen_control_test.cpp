@@ -149,7 +149,7 @@ TEST(MoveCursor, AfterTheWindowScrolledTheCallersRowsAreNotGuessed) {
     EXPECT_EQ(t.control().WhereX(), c.x) << what;
     EXPECT_EQ(t.control().WhereY(), c.y) << what;
     // A clear brings both screens' rows together again.
-    t.control().ClearScreen();
+    t.door->ClearScreen();
     t.Place(20, 5);
     t.Sent();
     t.control().MoveCursor(1, 5);
@@ -176,7 +176,7 @@ TEST(ClearScreen, SendsTheFourteenBytesOrTheAvatarClear) {
     if (c.clear_attribute) t.door->session.User().Set(user::Attribute, user::kClearScreen);
     t.door->output.Write("\r\nhello");
     t.Sent();
-    t.control().ClearScreen();
+    t.door->ClearScreen();
     EXPECT_EQ(t.Sent(), c.sent) << Name(c.terminal);
     EXPECT_EQ(t.Row(2).substr(0, 5) == "hello", !c.cleared) << Name(c.terminal);
     if (c.cleared) {

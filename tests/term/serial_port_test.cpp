@@ -6,6 +6,7 @@
 
 #include "door/door.h"
 #include "door/session/config_files.h"
+#include "door/session/door_startup.h"
 #include "platform/failure.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/fake_host.h"
@@ -47,7 +48,7 @@ TEST_F(PortTest, NoPortIsSilentButTheHookStillSees) {
   EXPECT_FALSE(door.port.CharWaiting());
   EXPECT_EQ(door.port.ReceiveChar(), 0);
   door.port.DrainOutput();
-  door.port.PurgeOutput();
+  door.port.PurgeOutput(false);
   door.port.SetDtr(false);
   door.port.ClosePort();
 }
@@ -63,7 +64,7 @@ TEST_F(PortTest, FailedOpenTellsTheSysopAndStops) {
   links.FailNextOpen();
   door.port.FossilPort = 0;
   try {
-    door.port.OpenPort();
+    OpenCallerPort(door);
     FAIL() << "the door went on without a link";
   } catch (const DoorExit& e) {
     EXPECT_EQ(e.code, 0);
@@ -120,11 +121,10 @@ TEST_F(PortTest, PurgeSendsTheModemBreakOnlyWhenAsked) {
   } cases[] = {{false, 0, 0}, {true, 1, 500}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.send_break);
-    door.session.Modem.Set(modem::SendBreak, c.send_break);
     FakeLink& link = Open();
     door.port.SendText("unsent");
     const uint32_t before = clock.Ticks();
-    door.port.PurgeOutput();
+    door.port.PurgeOutput(c.send_break);
     door.port.Flush();
     EXPECT_EQ(link.sent(), "");
     EXPECT_EQ(link.purges(), 1);
@@ -147,9 +147,7 @@ TEST_F(PortTest, HangUpDrainAndTimeSlice) {
   EXPECT_FALSE(door.port.CarrierPresent());
   door.port.DrainOutput();  // returns at once with the carrier gone
 
-  const int presents = console.presents();
   door.port.ReleaseTimeSlice();
-  EXPECT_EQ(console.presents(), presents + 1);
   EXPECT_EQ(waiter.waits(), 1);
 
   door.port.ClosePort();

@@ -1,0 +1,28 @@
+// What key input and the text device ask of the door above them while they wait or
+// write: one pass of the door's idle step, and the sysop's screen brought up to date.
+// The door installs itself; the terminal units know nothing of what the step runs.
+#pragma once
+
+#include <string_view>
+
+namespace yoxi {
+
+class DoorIdle {
+ public:
+  virtual ~DoorIdle() = default;
+  // One pass of the idle step; true when a key is queued. May end the door.
+  virtual bool IdleStep() = 0;
+  // Brings the sysop's console up to date with the local screen (and rings its bells).
+  virtual void PresentConsole() = 0;
+};
+
+// Where screen control writes text that must go through the whole text device (a
+// plain terminal's cursor moves, repeats and the clear's erase), so that both screens
+// and every step of the device see it.
+class TextWriter {
+ public:
+  virtual ~TextWriter() = default;
+  virtual void Write(std::string_view text) = 0;
+};
+
+}  // namespace yoxi
