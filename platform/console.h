@@ -18,6 +18,10 @@ class Console {
   // Brings the display up to date with the video memory and the cursor (0-based);
   // only cells that changed since the last call are drawn.
   virtual void Present(const VideoMemory& screen, int cursor_column, int cursor_row) = 0;
+  // The status line folded into one row, shown in place of its two rows by a console of
+  // fewer rows than the PC screen; null while the door shows no status line. The console
+  // keeps a copy and shows it from the next Present on.
+  virtual void SetStatusRow(const CellRow* row) { (void)row; }
   // Whether a key byte is waiting.
   virtual bool KeyWaiting() = 0;
   // The next key byte (an extended key gives 0 and then the scan code on the next

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "platform/failure.h"
 #include "platform/link_opener.h"
@@ -160,6 +161,12 @@ class SharedTerminalConsole : public Console {
   void Present(const VideoMemory& screen, int column, int row) override {
     Get().Present(screen, column, row);
   }
+  // Kept until the console is first used, so that this alone does not open it.
+  void SetStatusRow(const CellRow* row) override {
+    status_row_.reset();
+    if (row != nullptr) status_row_ = *row;
+    if (console_) console_->SetStatusRow(row);
+  }
   bool KeyWaiting() override { return Get().KeyWaiting(); }
   int ReadKey() override { return Get().ReadKey(); }
   void Bell() override { Get().Bell(); }
@@ -178,11 +185,13 @@ class SharedTerminalConsole : public Console {
       std::string ignored;
       console_ = OpenTtyConsole("", &ignored);
       if (!console_) console_ = std::make_unique<NullConsole>();
+      if (status_row_) console_->SetStatusRow(&*status_row_);
     }
     return *console_;
   }
 
   mutable std::unique_ptr<Console> console_;
+  std::optional<CellRow> status_row_;
 };
 
 }  // namespace

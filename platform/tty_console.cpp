@@ -9,12 +9,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
@@ -97,21 +101,42 @@ class TtyConsole : public Console {
 
   ~TtyConsole() override { Restore(); }
 
-  // A terminal smaller than the PC screen shows its bottom rows and left columns: the
-  // status line on the last two rows and the door's newest output stay in view, the top
-  // rows are cut.
+  // A terminal of fewer than 25 rows shows the status line folded into its last row
+  // (when the door shows one) and above it as many of the door's window rows as fit:
+  // all 23 on the common 80 x 24, otherwise the ones around the cursor. A terminal
+  // narrower than 80 columns shows the left columns and says so at the end of the status
+  // line.
   void Present(const VideoMemory& screen, int cursor_column, int cursor_row) override {
     if (restored_ || suspended_) return;
     set_term(screen_);
     FollowTerminalSize();
     const int rows = LINES < kScreenRows ? LINES : kScreenRows;
     const int columns = COLS < kScreenColumns ? COLS : kScreenColumns;
-    const int first_row = kScreenRows - rows;
+    const bool folded = rows < kScreenRows && status_row_.has_value();
+    const bool status_shown = folded || (rows == kScreenRows && status_row_.has_value());
+    // The door's window rows that fit, from the first one that keeps the cursor in view.
+    const int window_rows = status_row_ ? kScreenRows - 2 : kScreenRows;
+    const int fit = folded ? rows - 1 : rows;
+    int first_row = 0;
+    if (rows < kScreenRows && cursor_row >= fit) first_row = cursor_row - fit + 1;
+    first_row = std::max(0, std::min(first_row, window_rows - fit));
+    if (rows == kScreenRows) first_row = 0;
+    if (first_row != first_row_ || folded != folded_) full_redraw_ = true;
+    first_row_ = first_row;
+    folded_ = folded;
+    if (full_redraw_) shown_.assign(static_cast<size_t>(kScreenRows * kScreenColumns), Cell{});
+
     for (int line = 0; line < rows; ++line) {
-      const int row = first_row + line;
+      CellRow row;
+      if (folded && line == rows - 1) {
+        row = *status_row_;
+      } else {
+        std::copy_n(&screen.at(0, first_row + line), kScreenColumns, row.begin());
+      }
+      if (status_shown && line == rows - 1 && columns < kScreenColumns) MarkNarrow(row, columns);
       for (int column = 0; column < columns; ++column) {
-        const Cell& cell = screen.at(column, row);
-        Cell& shown = shown_.at(column, row);
+        const Cell& cell = row[static_cast<size_t>(column)];
+        Cell& shown = shown_[static_cast<size_t>(line * kScreenColumns + column)];
         if (!full_redraw_ && cell == shown) continue;
         shown = cell;
         DrawCell(column, line, cell);
@@ -119,10 +144,15 @@ class TtyConsole : public Console {
     }
     full_redraw_ = false;
     const int line = cursor_row - first_row;
-    if (line >= 0 && line < rows && cursor_column >= 0 && cursor_column < columns) {
+    if (line >= 0 && line < fit && cursor_column >= 0 && cursor_column < columns) {
       move(line, cursor_column);
     }
     refresh();
+  }
+
+  void SetStatusRow(const CellRow* row) override {
+    status_row_.reset();
+    if (row != nullptr) status_row_ = *row;
   }
 
   bool KeyWaiting() override {
@@ -209,6 +239,17 @@ class TtyConsole : public Console {
     mvadd_wch(line, column, &wide);
   }
 
+  // The end of the status line of a console narrower than the door's 80 columns says so.
+  static void MarkNarrow(CellRow& row, int columns) {
+    const std::string mark = "[" + std::to_string(columns) + " cols]";
+    if (static_cast<int>(mark.size()) > columns) return;
+    const uint8_t attr = row[0].attr;
+    for (size_t i = 0; i < mark.size(); ++i) {
+      row[static_cast<size_t>(columns) - mark.size() + i] =
+          Cell{static_cast<uint8_t>(mark[i]), attr};
+    }
+  }
+
   // A terminal window made larger or smaller: ncurses learns the new size and the
   // screen is drawn again.
   void FollowTerminalSize() {
@@ -248,7 +289,10 @@ class TtyConsole : public Console {
   SCREEN* screen_;
   termios saved_;
   KeyDecoder decoder_;
-  VideoMemory shown_;
+  std::vector<Cell> shown_;  // what each cell of the terminal shows, by row and column
+  std::optional<CellRow> status_row_;
+  int first_row_ = 0;  // the screen row on the terminal's first row
+  bool folded_ = false;
   bool full_redraw_ = true;
   bool colours_ = false;
   bool bright_colours_ = false;

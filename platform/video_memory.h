@@ -19,6 +19,9 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// One row of cells (the status line folded into one row, for a console of 24 rows).
+using CellRow = std::array<Cell, kScreenColumns>;
+
 struct VideoMemory {
   std::array<Cell, kScreenColumns * kScreenRows> cells{};
 

@@ -52,9 +52,11 @@ void StatusLine::Show(int p, Redraw redraw) {
   const int old = s.ExitInfo.Get(exitinfo::StatusPage);
   if (p == old && redraw == Redraw::kIfChanged) return;
   if (p <= 0 || p > kNoStatusLine) return;
+  if (p != old) folded_second_row_ = false;
 
   // Only page 1 shows the paging status; PAGESTAT.RA is read for nothing else.
-  const StatusPageText text = BuildStatusPage(door_, p, p == 1 && PagingAllowed());
+  if (p == 1) paging_shown_ = PagingAllowed();
+  const StatusPageText text = BuildStatusPage(door_, p, p == 1 && paging_shown_);
   const uint8_t colour = p == kNoStatusLine ? kPlainColour : StatusColour();
   if (!(p == kNoStatusLine && old == kNoStatusLine)) {
     Draw(0, kLine1Row, text.line1, colour);
@@ -82,6 +84,43 @@ void StatusLine::Show(int p, Redraw redraw) {
     screen.GotoXY(column, row);
   }
   s.ExitInfo.Set(exitinfo::StatusPage, static_cast<uint8_t>(p));
+  FoldForConsole(p);
+}
+
+void StatusLine::FoldForConsole(int page) {
+  Console* console = door_.platform.console;
+  if (console == nullptr) return;
+  if (page == kNoStatusLine) {
+    console->SetStatusRow(nullptr);
+    return;
+  }
+  CellRow row;
+  const uint8_t colour = StatusColour();
+  row.fill(Cell{' ', colour});
+  if (page == 1) {
+    const std::string text = FoldedCallSummary(door_, paging_shown_);
+    for (size_t i = 0; i < text.size() && i < row.size(); ++i) {
+      row[i] = Cell{static_cast<uint8_t>(text[i]), colour};
+    }
+    if (door_.session.ExitInfo.Get(exitinfo::WantsChat)) {
+      const std::string mark = "[WANTS CHAT]";
+      for (size_t i = 0; i < mark.size(); ++i) {
+        row[kFoldedWantsChatColumn + i] = Cell{static_cast<uint8_t>(mark[i]), WantsChatColour()};
+      }
+    }
+  } else {
+    const int screen_row = folded_second_row_ ? kLine2Row : kLine1Row;
+    std::copy_n(&door_.screen.video.at(0, screen_row), kScreenColumns, row.begin());
+  }
+  console->SetStatusRow(&row);
+}
+
+void StatusLine::FunctionKeyPage(int page) {
+  if (page == door_.session.ExitInfo.Get(exitinfo::StatusPage) && page > 1 &&
+      page < kNoStatusLine) {
+    folded_second_row_ = !folded_second_row_;
+  }
+  Show(page, Redraw::kAlways);
 }
 
 void StatusLine::ShowAgain() {
@@ -101,12 +140,14 @@ void StatusLine::RefreshStatusLine() {
       if (wants_chat) Draw(kWantsChatColumn, kLine2Row, "[WANTS CHAT]", WantsChatColour());
       drawn_minutes_ = minutes;
       drawn_wants_chat_ = wants_chat;
+      FoldForConsole(page);
     }
   } else if (page == 4) {
     const uint32_t now = door_.clock().Ticks();
     if (now > clock_tick_ + kTicksPerMinute || now < clock_tick_) {
       clock_tick_ = now;
       Draw(kClockColumn, kLine1Row, "[Time:" + TimeText(door_.clock().Now()) + "]", StatusColour());
+      FoldForConsole(page);
     }
   }
 }

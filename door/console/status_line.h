@@ -25,6 +25,9 @@ class StatusLine {
   // Draws the page shown again; a page 0 left by the BBS is no page, and the line is
   // then taken away (page 10).
   void ShowAgain();
+  // A page chosen by its F-key: on a console that folds the status line into one row,
+  // the key of the page shown switches between the page's two rows.
+  void FunctionKeyPage(int page);
   void RefreshStatusLine();
   bool PagingAllowed();
   void SetPagingMode(int mode);
@@ -39,11 +42,16 @@ class StatusLine {
   // Draws text at a 0-based column of a screen row 24 or 25 in the colour.
   void Draw(int column, int row, const std::string& text, uint8_t colour);
   int ReadPagingMode();
+  // Hands the sysop's console the page folded into one row (none for page 10): page 1 in
+  // a short form of its own, the others as one of their two rows.
+  void FoldForConsole(int page);
 
   Door& door_;
   int drawn_minutes_ = -1;
   int drawn_wants_chat_ = -1;
   uint32_t clock_tick_ = 0;
+  bool paging_shown_ = false;       // what page 1 shows as its paging mark
+  bool folded_second_row_ = false;  // the folded row shows the page's second row
 };
 
 // Whether the paging hours allow a page now: the times are HH:MM texts compared as

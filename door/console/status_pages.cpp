@@ -54,6 +54,22 @@ StatusPageText CallSummary(Door& door, bool paging_allowed) {
   return {line1, line2};
 }
 
+}  // namespace
+
+std::string FoldedCallSummary(Door& door, bool paging_allowed) {
+  DoorSession& s = door.session;
+  const RecordView u = s.User();
+  std::string row =
+      PadTo(Cut(u.Get(user::Name), 25), 26) + "[Line:" + PadLeft(Number(s.LineNumber), 2) + "]";
+  row = PadTo(row, 36) + "Sec: " + Number(u.Get(user::Security));
+  row = PadTo(row, 46) + "Time: " + Number(s.ExitInfo.Get(exitinfo::MinutesLeft)) + " mins";
+  row = PadTo(row, kFoldedWantsChatColumn) + "[PAGE " + (paging_allowed ? "ON" : "OFF") + "]";
+  if (s.ExitInfo.Get(exitinfo::SysopNext)) row = PadTo(row, 76) + "[SN]";
+  return Cut(row);
+}
+
+namespace {
+
 StatusPageText Phones(Door& door) {
   const RecordView u = door.session.User();
   Language& l = door.language;

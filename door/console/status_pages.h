@@ -16,6 +16,12 @@ struct StatusPageText {
 // paging_allowed is what page 1 shows as "[PAGE ON]" or "[PAGE OFF]".
 StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed);
 
+// Page 1 folded into one row of at most 80 columns, for a console of 24 rows: the
+// caller's name, line, security, minutes left, the paging mark and [SN]. "[WANTS CHAT]"
+// goes over the paging mark at kFoldedWantsChatColumn (0-based).
+std::string FoldedCallSummary(Door& door, bool paging_allowed);
+inline constexpr int kFoldedWantsChatColumn = 63;
+
 // Page 6: who made the door.
 std::string StatusAboutLine1();
 std::string StatusAboutLine2();

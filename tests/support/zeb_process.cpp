@@ -259,6 +259,14 @@ void ZebProcess::SendConsole(std::string_view bytes) {
   }
 }
 
+void ZebProcess::ResizeConsole(int columns, int rows) {
+  if (pty_master_ < 0) return;
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(pty_master_, TIOCSWINSZ, &size);
+}
+
 bool ZebProcess::WaitForConsole(std::string_view text, int timeout_ms) {
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms);
   while (console_.find(text) == std::string::npos) {

@@ -69,6 +69,8 @@ class ZebProcess {
 
   // The sysop presses keys on the console pseudo-terminal.
   void SendConsole(std::string_view bytes);
+  // The sysop resizes the console's terminal window.
+  void ResizeConsole(int columns, int rows);
   // Collects until the console output holds text or timeout_ms passed.
   bool WaitForConsole(std::string_view text, int timeout_ms);
   // Everything the door drew on the console since the start.
