@@ -11,10 +11,10 @@ namespace yoxi {
 namespace {
 
 volatile sig_atomic_t hangup_signalled = 0;
-volatile sig_atomic_t end_requested = 0;
+volatile sig_atomic_t terminate_signals = 0;
 
 void OnHangup(int sig) {
-  if (sig == SIGTERM && hangup_signalled) end_requested = 1;
+  if (sig == SIGTERM && terminate_signals < 2) terminate_signals = terminate_signals + 1;
   hangup_signalled = 1;
 }
 
@@ -41,7 +41,7 @@ void InstallHangupSignals() {
 
 bool HangupSignalled() { return hangup_signalled != 0; }
 
-bool EndRequested() { return end_requested != 0; }
+bool EndRequested() { return terminate_signals >= 2; }
 
 class HangupGuard::GuardedOpener : public LinkOpener {
  public:

@@ -15,8 +15,8 @@ namespace yoxi {
 
 void InstallHangupSignals();
 bool HangupSignalled();
-// A SIGTERM that came after a first hang-up signal: the door must end now, even while a
-// child program runs (which the first signal alone never ends).
+// A second SIGTERM: the door must end now, even while a child program runs (which a
+// hang-up alone never ends).
 bool EndRequested();
 
 class HangupGuard {
