@@ -8,6 +8,7 @@
 
 #include "door/door.h"
 #include "door/term/text.h"
+#include "platform/pc_keys.h"
 
 namespace yoxi {
 
@@ -21,17 +22,6 @@ constexpr uint8_t kBell = 7;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBackTick = 96;
-
-namespace key {
-constexpr uint8_t kHome = 71;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kEnd = 79;
-constexpr uint8_t kDown = 80;
-constexpr uint8_t kIns = 82;
-constexpr uint8_t kDel = 83;
-}  // namespace key
 
 // AVATAR/0+ codes.
 constexpr const char* kAvatarDeleteChar = "\x16\x0e";
@@ -142,31 +132,31 @@ void SplitScreenRun::Key(Pane& pane, const ChatKey& key) {
 
 void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
   switch (code) {
-    case key::kHome:
+    case scan::kHome:
       pane.column = 0;
       break;
-    case key::kUp:
+    case scan::kUp:
       if (pane.row > 0) --pane.row;
       break;
-    case key::kLeft:
+    case scan::kLeft:
       if (pane.column > 0) --pane.column;
       break;
-    case key::kRight:
+    case scan::kRight:
       if (pane.column < kLastColumn) ++pane.column;
       break;
-    case key::kEnd:
+    case scan::kEnd:
       pane.column = std::min(static_cast<int>(TrimmedEnd(pane.Line()).size()), kLastColumn);
       break;
-    case key::kDown:
+    case scan::kDown:
       ++pane.row;
       break;
-    case key::kIns:
+    case scan::kInsert:
       pane.insert = !pane.insert;
       // The mark on the pane's name bar.
       Write("`g" + IntToText(kInsertMarkColumn) + "," + IntToText(pane.top + 1) +
             ":`a112:" + (pane.insert ? "I" : " ") + "`a3:");
       break;
-    case key::kDel: {
+    case scan::kDelete: {
       std::string& line = pane.Line();
       line.erase(static_cast<size_t>(pane.column), 1);
       line += ' ';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/chat/emsi_chat.h"
 #include "door/chat/line_chat.h"
 #include "door/chat/split_screen_chat.h"
 #include "door/door.h"
@@ -119,7 +120,7 @@ void SysopChat::RunChats(ChatChoice choice, const ChatCaller& caller) {
     if (full && kind == ChatKind::kSplitScreen) {
       end = SplitScreenChat(door_);
     } else if (full && kind == ChatKind::kEmsi) {
-      end = ChatEnd::kNotStarted;  // the EMSI chat is still to come
+      end = EmsiChat(door_);
     } else {
       end = LineChat(door_, SysopColour, CallerColour);
     }

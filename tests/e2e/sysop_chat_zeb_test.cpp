@@ -315,5 +315,80 @@ TEST(SysopChatEndToEnd, SplitScreenForAnsiAndAvatarCallers) {
   }
 }
 
+constexpr const char* kStartChat = "**EMSI_CHTF5D4\r";
+constexpr const char* kEndChat = "**EMSI_TCH3C60\r";
+constexpr const char* kAck = "**EMSI_ACKA490\r";
+constexpr const char* kNak = "**EMSI_NAKEEC3\r";
+
+ChatBbs::Setup IemsiCaller() {
+  ChatBbs::Setup setup;
+  setup.iemsi = true;
+  setup.iemsi_capabilities = "ASCII8,cht,TAB";
+  return setup;
+}
+
+TEST(SysopChatEndToEnd, EmsiChatWithACallersProgramThatAnswers) {
+  ChatBbs bbs(IemsiCaller());
+  ZebProcess door(bbs.Run());
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  Settle(door);
+  const std::string before = CallerView(door.received()).Text(23);
+
+  door.SendConsole(std::string(1, kEsc) + 'c');
+  ASSERT_TRUE(door.WaitForText(kStartChat, kTimeout)) << door.received();
+  door.Send(std::string("\r  ") + kAck);  // line noise before the answer
+  ASSERT_TRUE(ConsoleHas(door, "Sam Sysop"));
+  // What the sysop types reaches the caller as typed; what the caller types is shown on
+  // the sysop's half for the caller's half.
+  const size_t chat_start = door.received().size();
+  SysopTypes(door, "Hi there\r", "Hi there\r\n");
+  door.Send("yo sysop");
+  ASSERT_TRUE(ConsoleHas(door, "yo sysop"));
+  const std::vector<std::string> console = ConsoleRows(door.console_output());
+  EXPECT_EQ(console[0].substr(0, 9), "Sam Sysop");
+  EXPECT_EQ(console[1].substr(0, 8), "Hi there");
+  EXPECT_EQ(console[11].substr(0, 11), "John Caller");
+  EXPECT_EQ(console[12].substr(0, 8), "yo sysop");
+  EXPECT_EQ(door.received().find("yo sysop", chat_start), std::string::npos);
+
+  door.SendConsole(std::string(1, kEsc));
+  ASSERT_TRUE(door.WaitForText(kEndChat, kTimeout)) << door.received();
+  door.Send(kAck);
+  Settle(door);
+  EXPECT_EQ(CallerView(door.received()).Text(23), before);
+  door.CloseLink();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+}
+
+TEST(SysopChatEndToEnd, EmsiChatRefusedThreeTimesFallsBackToTheSplitScreen) {
+  ChatBbs bbs(IemsiCaller());
+  ZebProcess door(bbs.Run());
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  door.SendConsole(std::string(1, kEsc) + 'c');
+  for (size_t sends = 1; sends <= 3; ++sends) {
+    ASSERT_TRUE(door.WaitForCount(kStartChat, sends, kTimeout)) << door.received();
+    door.Send(kNak);
+  }
+  ASSERT_TRUE(door.WaitForText("Sam Sysop", kTimeout)) << door.received();
+  door.SendConsole(std::string(1, kEsc));
+  Settle(door);
+  EXPECT_EQ(Occurrences(door.received(), kStartChat), 3u);
+  EXPECT_EQ(door.received().find(kEndChat), std::string::npos);
+  door.CloseLink();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+}
+
+TEST(SysopChatEndToEnd, ACallerWhoHangsUpDuringTheEmsiHandshakeEndsTheDoor) {
+  ChatBbs bbs(IemsiCaller());
+  ZebProcess door(bbs.Run());
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  door.SendConsole(std::string(1, kEsc) + 'c');
+  ASSERT_TRUE(door.WaitForText(kStartChat, kTimeout)) << door.received();
+  door.CloseLink();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
+  EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+}
+
 }  // namespace
 }  // namespace yoxi::testing
