@@ -5,6 +5,7 @@
 #include "door/chat/emsi_chat.h"
 #include "door/chat/line_chat.h"
 #include "door/chat/split_screen_chat.h"
+#include "door/console/run_external.h"
 #include "door/door.h"
 #include "door/term/text.h"
 
@@ -96,8 +97,14 @@ void SysopChat::StartChat() {
   } running{*this, s.TimeFrozen, was_frozen};
 
   const ChatCaller caller = ChatCallerOf(s);
-  const ChatChoice choice = ChooseChat(caller, YoxiChatSetting(door_.env()), shift_held, false);
-  RunChats(choice, caller);
+  const std::string external = Trim(s.Config.Get(config::ExternalChat));
+  const ChatChoice choice =
+      ChooseChat(caller, YoxiChatSetting(door_.env()), shift_held, !external.empty());
+  if (choice.external) {
+    RunExternal(door_, external);
+  } else {
+    RunChats(choice, caller);
+  }
 
   // Both screens as they were: the local one from the saved cells, the caller's drawn
   // again from it.

@@ -26,21 +26,18 @@ class ChatBbs {
     uint16_t screen_length = 24;
     bool iemsi = false;
     std::string iemsi_capabilities{};
-    std::string external_chat{};
     std::string yoxi_chat{};  // the YoxiChat variable; empty = unset
   };
 
   explicit ChatBbs(const Setup& setup) : setup_(setup) {
     sys = dir.MakeDir("sys");
     node = dir.MakeDir("node");
-    fixture::ConfigValues config;
     config.system_path = sys;
     config.log_name = sys + "/RA.LOG";
     config.paging_start.fill("00:00");
     config.paging_end.fill("23:59");
     config.sysop_name = "Sam Sysop";
     config.multi_line = true;  // EXITINFO.BBS in the node directory
-    config.external_chat = setup.external_chat;
     fixture::WriteConfig(sys, config);
     fixture::WriteModem(sys);
     std::map<uint16_t, std::string> prompts;
@@ -74,6 +71,12 @@ class ChatBbs {
     return o;
   }
 
+  // Names the BBS's external chat program in CONFIG.RA.
+  void SetExternalChat(const std::string& command) {
+    config.external_chat = command;
+    fixture::WriteConfig(sys, config);
+  }
+
   std::string Log() const { return dir.Read("sys/RA.LOG"); }
   std::string Node(const std::string& name) const { return dir.Read("node/" + name); }
   ExitInfoRecord ExitInfo() const {
@@ -87,6 +90,7 @@ class ChatBbs {
   TempDir dir;
   std::string sys;
   std::string node;
+  fixture::ConfigValues config;
 
  private:
   Setup setup_;

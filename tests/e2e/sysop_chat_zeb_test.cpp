@@ -3,6 +3,7 @@
 // caller's side), its word wrap, the capture file's bytes, both screens given back, and
 // a caller who hangs up in mid-chat.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -388,6 +389,47 @@ TEST(SysopChatEndToEnd, ACallerWhoHangsUpDuringTheEmsiHandshakeEndsTheDoor) {
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
   EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
   EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+}
+
+TEST(SysopChatEndToEnd, TheExternalChatProgramUnlessShiftIsHeld) {
+  struct {
+    const char* what;
+    char alt_c;
+    bool external;
+  } cases[] = {
+      {"Alt-C runs the BBS's chat program", 'c', true},
+      {"Shift-Alt-C: the line chat", 'C', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChatBbs bbs(ChatBbs::Setup{});
+    const std::string program =
+        bbs.dir.Write("chat.sh", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/chat-ran.txt\"\n");
+    chmod(program.c_str(), 0755);
+    bbs.SetExternalChat(program + " *N *F");
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+    Settle(door);
+    const std::string before = CallerView(door.received()).Text(23);
+    door.SendConsole(std::string(1, kEsc) + c.alt_c);
+    if (c.external) {
+      for (int waited = 0; waited < kTimeout && !bbs.dir.Exists("chat-ran.txt"); waited += 50) {
+        door.Receive(50);
+      }
+      Settle(door);
+      EXPECT_EQ(bbs.dir.Read("chat-ran.txt"), "1 John\n");
+      EXPECT_EQ(door.received().find(kBreakIn), std::string::npos);
+    } else {
+      ASSERT_TRUE(door.WaitForText(kBreakIn, kTimeout)) << door.received();
+      door.SendConsole(std::string(1, kEsc));
+      ASSERT_TRUE(door.WaitForText(kEnded, kTimeout)) << door.received();
+      Settle(door);
+      EXPECT_FALSE(bbs.dir.Exists("chat-ran.txt"));
+    }
+    EXPECT_EQ(CallerView(door.received()).Text(23), before);
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  }
 }
 
 }  // namespace
