@@ -11,6 +11,7 @@
 #include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
 #include "door/session/drop_files.h"
+#include "door/session/host_drop_files.h"
 #include "door/term/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -143,8 +144,11 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   if (!s.DorInfoOnly) report.FileIn("  MODEM.RA", {"Modem.Ra", s.SystemPath + "Modem.RA"});
   const yoxi::DropFileChoice drop = yoxi::ChooseDropFiles(yoxi::DropFileSettingOf(door));
   if (drop.exit_info) report.File("  EXITINFO.BBS", *drop.exit_info);
-  report.File("  DORINFO?.DEF", drop.dor_info,
-              s.ExitInfoLoaded ? "not needed with EXITINFO.BBS" : "");
+  if (!drop.dor_info.empty())
+    report.File("  DORINFO?.DEF", drop.dor_info,
+                s.ExitInfoLoaded ? "not needed with EXITINFO.BBS" : "");
+  if (drop.host_file)
+    report.File("  " + std::string(yoxi::DropFileLabel(drop.host_kind)), *drop.host_file);
   report.File("  USERON.BBS", s.SystemPath + "UserOn.BBS", "nobody is listed on line");
   report.FileIn("  LANGUAGE.RA", {"Language.Ra", s.SystemPath + "Language.Ra"});
   report.File("  .RAL file", s.Language.Get(yoxi::language::RalFile));
@@ -172,6 +176,20 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
       }
     }
   }
+
+  out << "\nDrop file\n";
+  report.Line("  chosen",
+              s.DropFile == yoxi::DropFileKind::kNone
+                  ? std::string("none")
+                  : std::string(yoxi::DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
+  for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
+    const size_t n = i + 1;
+    const std::string value =
+        yoxi::HostDropFileLineIsSecret(s.DropFile, n) ? "(not shown)" : s.DropFileLines[i];
+    report.Line("  line " + std::to_string(n),
+                value + "  [" + std::string(yoxi::HostDropFileLineMeaning(s.DropFile, n)) + "]");
+  }
+  if (s.CallerSocket) report.Line("  caller's socket", std::to_string(*s.CallerSocket));
 
   out << "\nSession\n";
   report.Line("  caller", s.User().Get(yoxi::user::Name));

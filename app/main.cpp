@@ -47,13 +47,15 @@ std::string ProgramName(const char* argv0) {
 
 // A local session has no keyboard without a console: found out by reading the drop
 // files on a door of its own that shows nothing and changes nothing.
-bool LocalSessionWithoutKeyboard(const yoxi::Platform& platform, const std::string& program) {
+bool LocalSessionWithoutKeyboard(const yoxi::Platform& platform, const std::string& program,
+                                 const std::string& dropfile) {
   if (platform.console == nullptr || platform.console->HasKeyboard()) return false;
   yoxi::NullConsole quiet;
   yoxi::Platform p = platform;
   p.console = &quiet;
   yoxi::Door probe(p);
   probe.session.ProgramName = program;
+  probe.session.DropFileName = dropfile;
   try {
     yoxi::ReadDoorFiles(probe);
   } catch (...) {
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     yoxi::HostLayer host(quiet);
     yoxi::Door door(host.platform());
     door.session.ProgramName = program;
+    door.session.DropFileName = options.dropfile;
     return zeb::CheckInstallation(door, options.words, std::cout);
   }
 
@@ -130,7 +133,8 @@ int main(int argc, char** argv) {
     std::cerr << "zeb: " << host->console_error() << "\n";
     return 0;
   }
-  bool local_without_keyboard = LocalSessionWithoutKeyboard(host->platform(), program);
+  bool local_without_keyboard =
+      LocalSessionWithoutKeyboard(host->platform(), program, options.dropfile);
   if (local_without_keyboard && options.console.empty()) {
     yoxi::HostOptions on_tty = options;
     on_tty.console = "tty";
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
   {
     yoxi::Door door(guard.platform());
     door.session.ProgramName = program;
+    door.session.DropFileName = options.dropfile;
     code = RunDoor(door, options.words);
     try {
       door.PresentConsole();

@@ -39,6 +39,7 @@ class DiscardOpener : public LinkOpener {
     last = link.get();
     return link;
   }
+  std::string OfferSocket(int) override { return ""; }
   testing::DiscardLink* last = nullptr;
 };
 

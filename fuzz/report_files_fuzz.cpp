@@ -56,6 +56,7 @@ class DiscardOpener : public yoxi::LinkOpener {
   std::unique_ptr<yoxi::Link> Open(int) override {
     return std::make_unique<yoxi::testing::DiscardLink>("=", '\r');
   }
+  std::string OfferSocket(int) override { return ""; }
 };
 
 }  // namespace

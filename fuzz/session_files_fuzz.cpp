@@ -1,13 +1,13 @@
 // Fuzz target over the session's file readers: a door comes up on a BBS directory whose
-// CONFIG.RA, EXITINFO.BBS, DORINFO1.DEF, LANGUAGE.RA and ENGLISH.RAL are made from the
-// input (MODEM.RA is a sound one).
+// CONFIG.RA, EXITINFO.BBS, DORINFO1.DEF, LANGUAGE.RA, ENGLISH.RAL, DOOR32.SYS and DOOR.SYS
+// are made from the input (MODEM.RA is a sound one).
 //
-// The first byte holds flags; the rest is cut into the five files at the piece marks
-// (fuzz_bbs.h). Flag bits 0-4 write a file even when its piece is empty (an empty piece
-// otherwise means no such file), bit 5 sets DORINFO, bit 6 sets DORNODE, and bit 7 runs
-// the whole start-up and shutdown instead of the installation check. The check must
-// leave every file as it was; the start-up either comes up or stops in order, and the
-// prompts and dates it then gives stay within their lengths.
+// The first byte holds flags; the rest is cut into the seven files at the piece marks
+// (fuzz_bbs.h). Flag bits 0-4 write one of the first five files even when its piece is
+// empty (an empty piece otherwise means no such file), bit 5 sets DORINFO, bit 6 sets
+// DORNODE, and bit 7 runs the whole start-up and shutdown instead of the installation
+// check. The check must leave every file as it was; the start-up either comes up or
+// stops in order, and the prompts and dates it then gives stay within their lengths.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
@@ -32,8 +32,9 @@ namespace {
 using yoxi::Door;
 
 // The files in the order their pieces come.
-const char* const kSessionFiles[] = {"CONFIG.RA", "EXITINFO.BBS", "DORINFO1.DEF", "LANGUAGE.RA",
-                                     "ENGLISH.RAL"};
+const char* const kSessionFiles[] = {"CONFIG.RA",   "EXITINFO.BBS", "DORINFO1.DEF", "LANGUAGE.RA",
+                                     "ENGLISH.RAL", "DOOR32.SYS",   "DOOR.SYS"};
+constexpr size_t kFilesWithFlags = 5;
 
 void Require(bool ok, const char* what) {
   if (ok) return;
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const yoxi::fuzzing::ScratchDir& dir = Scratch();
   dir.Clean();
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (!pieces[i].empty() || (flags & (1u << i))) dir.Write(kSessionFiles[i], pieces[i]);
+    const bool flagged = i < kFilesWithFlags && (flags & (1u << i));
+    if (!pieces[i].empty() || flagged) dir.Write(kSessionFiles[i], pieces[i]);
   }
   dir.Write("MODEM.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({})));
 

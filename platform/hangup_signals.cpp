@@ -52,6 +52,9 @@ class HangupGuard::GuardedOpener : public LinkOpener {
     if (!link) return nullptr;
     return std::make_unique<GuardedLink>(std::move(link));
   }
+  std::string OfferSocket(int descriptor) override {
+    return base_ == nullptr ? std::string() : base_->OfferSocket(descriptor);
+  }
 
  private:
   LinkOpener* base_;

@@ -35,8 +35,8 @@ bool ValidLinkKind(const std::string& kind) {
 
 // Reads one option into options; the error text, or "" when it was read.
 std::string ReadOption(const std::string& arg, HostOptions& options) {
-  static constexpr std::string_view kValued[] = {"--link",    "--charset", "--trace",
-                                                 "--console", "--drive",   "--screen-dump"};
+  static constexpr std::string_view kValued[] = {
+      "--link", "--charset", "--trace", "--console", "--drive", "--screen-dump", "--dropfile"};
   for (const std::string_view name : kValued) {
     if (arg == name) return std::string(name) + " needs a value (" + std::string(name) + "=...)";
   }
@@ -53,6 +53,7 @@ std::string ReadOption(const std::string& arg, HostOptions& options) {
       return "--link=" + *link + ": the link is stdio, socket:N or serial[:DEVICE]";
     }
     options.link = *link;
+    options.link_given = true;
   } else if (auto charset = ValueOf(arg, "--charset")) {
     if (*charset != "cp437" && *charset != "utf8") {
       return "--charset=" + *charset + ": the character set is cp437 or utf8";
@@ -71,6 +72,9 @@ std::string ReadOption(const std::string& arg, HostOptions& options) {
     }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>((*drive)[0])));
     options.drives[letter] = drive->substr(2);
+  } else if (auto dropfile = ValueOf(arg, "--dropfile")) {
+    if (dropfile->empty()) return "--dropfile needs a file name";
+    options.dropfile = *dropfile;
   } else if (auto dump = ValueOf(arg, "--screen-dump")) {
     if (dump->empty()) return "--screen-dump needs a file name";
     options.screen_dump = *dump;
@@ -108,6 +112,7 @@ std::string HostOptionsHelp() {
   return "Host options:\n"
          "  --link=stdio           the caller on standard input and output (the default)\n"
          "  --link=socket:N        the caller on the connected socket of descriptor N\n"
+         "                         (without --link, a DOOR32.SYS of a telnet host names it)\n"
          "  --link=serial[:DEVICE] the caller on a serial line (default /dev/ttyS<port-1>)\n"
          "  --telnet               the link carries the telnet protocol unprocessed\n"
          "  --charset=cp437|utf8   the caller's terminal character set (default cp437)\n"
@@ -118,6 +123,9 @@ std::string HostOptionsHelp() {
          "                         same terminal)\n"
          "  --drive=L:DIRECTORY    DOS drive L: is DIRECTORY (repeatable; also the\n"
          "                         environment variable YOXI_DRIVE_L)\n"
+         "  --dropfile=PATH        the drop file: EXITINFO.BBS, DORINFO?.DEF, DOOR32.SYS or\n"
+         "                         DOOR.SYS (default: EXITINFO.BBS, DORINFO, DOOR32.SYS, then\n"
+         "                         DOOR.SYS in the node directory)\n"
          "  --screen-dump=FILE     write the local screen at the end (.txt or .ans)\n"
          "  --check                check the installation and change nothing\n"
          "  --help                 this text\n"

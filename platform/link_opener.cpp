@@ -1,8 +1,11 @@
 #include "platform/link_opener.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 
 #include "platform/descriptor_link.h"
 #include "platform/link_layer.h"
@@ -47,12 +50,34 @@ int HostLinkOpener::PollDescriptor() const {
   return *live_ != nullptr ? (*live_)->PollDescriptor() : -1;
 }
 
+std::string HostLinkOpener::OfferSocket(int descriptor) {
+  if (options_.link_given) return "";  // the sysop's choice of link stands
+  struct stat st {};
+  std::string why;
+  if (::fstat(descriptor, &st) != 0) {
+    why = std::string("no open descriptor (") + std::strerror(errno) + ")";
+  } else if (!S_ISSOCK(st.st_mode)) {
+    why = "open, but no socket";
+  } else {
+    offered_socket_ = descriptor;
+    return "";
+  }
+  return "the drop file names descriptor " + std::to_string(descriptor) +
+         " as the caller's socket, but it is " + why +
+         "; the caller is on standard input and output";
+}
+
 std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
   IgnoreBrokenPipes();
   error_.clear();
   const std::string& kind = options_.link;
   std::unique_ptr<Link> link;
-  if (kind == "stdio") {
+  bool telnet = options_.telnet;
+  if (offered_socket_) {
+    // A telnet host's socket, handed over as it came: the telnet protocol is the door's.
+    link = OpenSocketLink(*offered_socket_, &error_);
+    telnet = true;
+  } else if (kind == "stdio") {
     if (give_up_terminal_ && StdioIsControllingTerminal()) give_up_terminal_();
     link = OpenStdioLink(&error_);
   } else if (kind.rfind("socket:", 0) == 0) {
@@ -73,7 +98,7 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
     link = WrapTrace(std::move(link), options_.trace_file, clock_, &error_);
     if (!link) return nullptr;
   }
-  if (options_.telnet) link = WrapTelnet(std::move(link));
+  if (telnet) link = WrapTelnet(std::move(link));
   if (options_.charset == "utf8") link = WrapUtf8(std::move(link));
   return std::make_unique<Watched>(std::move(link), live_);
 }

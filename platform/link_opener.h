@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host_options.h"
@@ -18,6 +19,7 @@ class HostLinkOpener : public LinkOpener {
   ~HostLinkOpener() override;
 
   std::unique_ptr<Link> Open(int com_port) override;
+  std::string OfferSocket(int descriptor) override;
 
   // Called before a stdio link is opened on the process's controlling terminal (a
   // remote call through telnetd's pseudo-terminal): whoever holds that terminal as the
@@ -34,6 +36,7 @@ class HostLinkOpener : public LinkOpener {
   HostOptions options_;
   Clock& clock_;
   std::string error_;
+  std::optional<int> offered_socket_;  // the drop file's socket, checked
   std::shared_ptr<Link*> live_;  // the opened link while it exists
   std::function<void()> give_up_terminal_;
 };

@@ -1,14 +1,15 @@
 // The host layer as the library sees it: one bundle of seams, chosen once at start-up.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/link.h"
 #include "platform/processes.h"
-
-#include <memory>
 
 namespace yoxi {
 
@@ -27,6 +28,11 @@ class LinkOpener {
   virtual ~LinkOpener() = default;
   // com_port is the drop file's COM port (1 = COM1, 0 = none given).
   virtual std::unique_ptr<Link> Open(int com_port) = 0;
+  // The caller's socket as the drop file names it (a DOOR32.SYS of a telnet host), told
+  // before Open: used, with telnet, when the sysop chose no link kind. A descriptor that
+  // is no open socket is not used; the text says why, for the BBS log ("" when the
+  // socket is used or the sysop's link kind stands).
+  virtual std::string OfferSocket(int descriptor) = 0;
 };
 
 // The pieces of the host a door runs on. Pointers are not owned. The caller's link is

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,17 @@ inline constexpr TextField RalFile{22, 60};
 inline constexpr TextField TextFileDirectory{144, 60};
 }  // namespace language
 
+// The kinds of drop file the door starts on: RA's own two, and the two most other BBS
+// hosts write.
+enum class DropFileKind { kNone, kExitInfo, kDorInfo, kDoor32Sys, kDoorSys };
+
 // The terminal flags (LocalOnly, RemoteAnsi, RemoteAvatar, RemoteOutputSuspended,
 // LibraryStarted, TickCodesEnabled) are the TerminalMode part: the terminal units are
 // handed that part alone.
 struct DoorSession : TerminalMode {
   ExitInfoRecord ExitInfo;     // the call and the caller, written back at the end
   bool ExitInfoLoaded = false;  // EXITINFO.BBS was read
-  bool DorInfoOnly = false;     // no CONFIG.RA: run from DORINFO?.DEF alone
+  bool DorInfoOnly = false;     // no CONFIG.RA: run from the drop file alone
   bool ConfigRead = false;      // CONFIG.RA was read
   ConfigImage Config;           // CONFIG.RA (BBS and sysop names, log name live here)
   ModemImage Modem;             // MODEM.RA
@@ -41,7 +46,18 @@ struct DoorSession : TerminalMode {
 
   uint8_t LineNumber = 1;       // this line's (node's) number
   bool LineKnown = false;       // the line number has been settled by the drop files
-  uint8_t ComPort = 0;          // from DORINFO?.DEF line 4; 0 = local
+  uint8_t ComPort = 0;          // from DORINFO?.DEF line 4 or DOOR.SYS line 1; 0 = local
+
+  // The drop file the sysop named (--dropfile), or empty: then the door looks for one.
+  std::string DropFileName;
+  // The drop file the caller's data came from, and the host path it was read at.
+  DropFileKind DropFile = DropFileKind::kNone;
+  std::string DropFilePath;
+  // Every line of a DOOR32.SYS or DOOR.SYS as read (trailing blanks cut), for doors that
+  // want the lines the session has no field for.
+  std::vector<std::string> DropFileLines;
+  // The caller's socket as a DOOR32.SYS of a telnet host names it.
+  std::optional<int> CallerSocket;
 
   bool HotkeysSuspended = false;       // screen-opening hotkeys are off (user editor)
   bool HotkeyIdle = true;              // no hotkey action is running

@@ -70,6 +70,12 @@ void StartupBells(Door& door) {
 }
 
 void OpenCallerPort(Door& door) {
+  // A telnet host's DOOR32.SYS names the caller's socket: the host layer takes it unless
+  // the sysop chose the link, and says so in the log when it is no socket.
+  if (door.session.CallerSocket && door.platform.links != nullptr) {
+    const std::string note = door.platform.links->OfferSocket(*door.session.CallerSocket);
+    if (!note.empty()) door.log.WriteLogLine(note);
+  }
   if (door.port.OpenPort()) return;
   // A start-up message like the others: kept for the sysop's standard error too.
   StartupMessage(door, "Unable to initialize fossil driver!!");

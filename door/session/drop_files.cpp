@@ -19,6 +19,10 @@
 //
 // Lines 5-12 are taken only without an EXITINFO.BBS. USERON.BBS (bbs_records.h) gives
 // this line's number: the line of the last record that carries the caller's name.
+//
+// Which drop file: the one --dropfile names; otherwise EXITINFO.BBS, the DORINFO?.DEF the
+// DORINFO variable names, then another host's DOOR32.SYS or DOOR.SYS in the node
+// directory (host_drop_files.h).
 #include "door/session/drop_files.h"
 
 #include <array>
@@ -27,6 +31,7 @@
 #include "door/door.h"
 #include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
+#include "door/session/host_drop_files.h"
 #include "door/session/image_reading.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
@@ -41,6 +46,20 @@ constexpr size_t kDorInfoLines = 12;
 // multi-line system, the system directory otherwise.
 std::string DropFileDirectory(bool multi_line, const std::string& system_path) {
   return multi_line ? std::string() : system_path;
+}
+
+std::string ExitInfoIn(const std::string& directory) { return directory + "ExitInfo.BBS"; }
+
+// A DORINFO?.DEF named by the DORINFO variable or --dropfile: its name, and the line the
+// name gives (or DORNODE).
+void ChooseNamedDorInfo(const std::string& named, const std::string& dornode,
+                        DropFileChoice& choice) {
+  const std::string variable = ClampText(named, 80);
+  choice.dor_info = Trim(variable);
+  // C:\BBS\DORINFO3.DEF: the character before ".DEF" is the line.
+  int line = variable.size() >= 5 ? variable[variable.size() - 5] - '0' : 0;
+  if (!dornode.empty()) line = static_cast<uint8_t>(TextToInt(dornode));
+  choice.line = (line <= 0 || line > 9) ? 1 : static_cast<uint8_t>(line);
 }
 
 // The twelve lines of a DORINFO?.DEF, each cut as the file's reader cuts it; lines the
@@ -93,14 +112,7 @@ void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines
   }
   user.Set(user::Security, static_cast<uint16_t>(TextToInt(lines[10])));
   e.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(TextToInt(lines[11])));
-
-  // What a DORINFO caller gets for the settings the file does not carry.
-  user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kClearScreen |
-                                                 user::kPagePausing));
-  user.Set(user::Attribute2, static_cast<uint8_t>(user.Get(user::Attribute2) | user::kHotKeys));
-  user.Set(user::ScreenLength, uint16_t{23});
-  user.Set(user::LanguageNumber, uint8_t{1});
-  user.Set(user::DateFormat, uint8_t{1});
+  SetTextDropFileDefaults(s);
 }
 
 // This line's number from USERON.BBS: the line byte of the last record with the
@@ -125,35 +137,89 @@ void LookUpLine(Door& door) {
 DropFileChoice ChooseDropFiles(const DropFileSetting& setting) {
   DropFileChoice choice;
   const std::string directory = DropFileDirectory(setting.multi_line, setting.system_path);
+  if (!setting.dropfile.empty()) {
+    choice.any = true;
+    switch (DropFileKindOf(setting.dropfile)) {
+      case DropFileKind::kExitInfo:
+        choice.exit_info = setting.dropfile;
+        choice.dor_info = directory + "DorInfo1.Def";  // for its COM port, as RA leaves it
+        break;
+      case DropFileKind::kDorInfo:
+        ChooseNamedDorInfo(setting.dropfile, setting.dornode, choice);
+        break;
+      case DropFileKind::kDoor32Sys:
+      case DropFileKind::kDoorSys:
+        choice.host_file = setting.dropfile;
+        choice.host_kind = DropFileKindOf(setting.dropfile);
+        break;
+      case DropFileKind::kNone:
+        choice.any = false;  // no drop file the door knows
+        break;
+    }
+    return choice;
+  }
   const std::string variable = ClampText(setting.dorinfo, 80);
-  if (variable.empty()) choice.exit_info = directory + "ExitInfo.BBS";
+  if (variable.empty() && !setting.exit_info_found &&
+      (setting.door32_found || setting.door_sys_found)) {
+    // No RA drop file, but another host's in the node directory.
+    choice.any = true;
+    choice.host_kind = setting.door32_found ? DropFileKind::kDoor32Sys : DropFileKind::kDoorSys;
+    choice.host_file = setting.door32_found ? "DOOR32.SYS" : "DOOR.SYS";
+    return choice;
+  }
+  choice.any = !variable.empty();
+  if (variable.empty()) choice.exit_info = ExitInfoIn(directory);
   if (variable.empty() || setting.config_read) {
     choice.dor_info = directory + "DorInfo1.Def";
     return choice;
   }
-  choice.dor_info = Trim(variable);
-  // C:\BBS\DORINFO3.DEF: the character before ".DEF" is the line.
-  int line = variable.size() >= 5 ? variable[variable.size() - 5] - '0' : 0;
-  if (!setting.dornode.empty()) line = static_cast<uint8_t>(TextToInt(setting.dornode));
-  choice.line = (line <= 0 || line > 9) ? 1 : static_cast<uint8_t>(line);
+  ChooseNamedDorInfo(setting.dorinfo, setting.dornode, choice);
   return choice;
 }
 
 DropFileSetting DropFileSettingOf(Door& door) {
   const DoorSession& s = door.session;
-  return {door.env().Value("DORINFO"), door.env().Value("DORNODE"), s.ConfigRead,
-          s.Config.Get(config::MultiLine) != 0, s.SystemPath};
+  DropFileSetting setting{door.env().Value("DORINFO"),
+                          door.env().Value("DORNODE"),
+                          s.ConfigRead,
+                          s.Config.Get(config::MultiLine) != 0,
+                          s.SystemPath,
+                          s.DropFileName};
+  setting.exit_info_found =
+      s.ExitInfoLoaded ||
+      door.files().Exists(ExitInfoIn(DropFileDirectory(setting.multi_line, setting.system_path)));
+  setting.door32_found = door.files().Exists("DOOR32.SYS");
+  setting.door_sys_found = door.files().Exists("DOOR.SYS");
+  return setting;
+}
+
+void SetTextDropFileDefaults(DoorSession& s) {
+  RecordView user = s.User();
+  user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kClearScreen |
+                                                 user::kPagePausing));
+  user.Set(user::Attribute2, static_cast<uint8_t>(user.Get(user::Attribute2) | user::kHotKeys));
+  user.Set(user::ScreenLength, uint16_t{23});
+  user.Set(user::LanguageNumber, uint8_t{1});
+  user.Set(user::DateFormat, uint8_t{1});
 }
 
 void DetectBbsSystem(Door& door) {
   DoorSession& s = door.session;
   const bool found = door.files().Exists("Config.RA") ||
                      door.files().Exists(AddBackslash(door.env().Value("RA")) + "Config.RA");
+  if (!s.DropFileName.empty() && DropFileKindOf(s.DropFileName) == DropFileKind::kNone) {
+    StartupMessage(door, "\xFE --dropfile=" + s.DropFileName +
+                             ": the door reads EXITINFO.BBS, DORINFO?.DEF, DOOR32.SYS or DOOR.SYS");
+    StartupBells(door);
+    throw DoorExit{0};
+  }
   if (found) {
     s.DorInfoOnly = false;
     return;
   }
-  if (door.env().Value("DORINFO").empty()) {
+  // Without CONFIG.RA the door runs from a drop file alone: a DORINFO?.DEF, the file the
+  // sysop named, or another host's DOOR32.SYS or DOOR.SYS.
+  if (!ChooseDropFiles(DropFileSettingOf(door)).any) {
     StartupMessage(door, "\xFE NO BBS SYSTEM DETECTED. Halting!");
     StartupBells(door);
     throw DoorExit{0};
@@ -194,6 +260,8 @@ void ReadExitInfo(Door& door) {
   s.RemoteAnsi = (s.User().Get(user::Attribute) & user::kAnsiGraphics) != 0;
   s.RemoteAvatar = (s.User().Get(user::Attribute2) & user::kAvatarGraphics) != 0;
   s.ExitInfoLoaded = true;
+  s.DropFile = DropFileKind::kExitInfo;
+  s.DropFilePath = door.files().Resolve(*name).host_path;
 }
 
 void ReadDorInfo(Door& door) {
@@ -202,6 +270,10 @@ void ReadDorInfo(Door& door) {
   s.LineNumber = 1;
 
   const DropFileChoice choice = ChooseDropFiles(DropFileSettingOf(door));
+  if (choice.host_file && !s.ExitInfoLoaded) {
+    ReadHostDropFile(door, choice.host_kind, *choice.host_file);
+    return;
+  }
   if (choice.line) s.LineNumber = *choice.line;
 
   auto file = door.files().Open(choice.dor_info, OpenMode::kRead, Share::kDenyNone);
@@ -218,7 +290,11 @@ void ReadDorInfo(Door& door) {
     // A line 4 too short to name a port names none.
     if (lines[3].size() >= 4) s.ComPort = static_cast<uint8_t>(lines[3][3] - '0');
     if (!s.ConfigRead) TakeSystemLines(s, lines);
-    if (!s.ExitInfoLoaded) TakeCallerLines(s, lines);
+    if (!s.ExitInfoLoaded) {
+      TakeCallerLines(s, lines);
+      s.DropFile = DropFileKind::kDorInfo;
+      s.DropFilePath = door.files().Resolve(choice.dor_info).host_path;
+    }
   }
 
   LookUpLine(door);

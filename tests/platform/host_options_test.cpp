@@ -17,10 +17,10 @@ namespace yoxi {
 namespace {
 
 TEST(ParseHostOptions, ReadsEachOptionAndLeavesTheWords) {
-  const HostOptions o = ParseHostOptions({"O", "--link=socket:5", "--telnet", "--charset=utf8",
-                                          "--trace=t.log", "--console=none", "--drive=c:/srv/bbs",
-                                          "--drive=D:/other", "ALL", "--screen-dump=s.ans",
-                                          "--check", "i"});
+  const HostOptions o =
+      ParseHostOptions({"O", "--link=socket:5", "--telnet", "--charset=utf8", "--trace=t.log",
+                        "--console=none", "--drive=c:/srv/bbs", "--drive=D:/other", "ALL",
+                        "--screen-dump=s.ans", "--check", "--dropfile=node2/door32.sys", "i"});
   EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.link, "socket:5");
   EXPECT_TRUE(o.telnet);
@@ -30,12 +30,15 @@ TEST(ParseHostOptions, ReadsEachOptionAndLeavesTheWords) {
   EXPECT_EQ(o.drives, (std::map<char, std::string>{{'C', "/srv/bbs"}, {'D', "/other"}}));
   EXPECT_EQ(o.screen_dump, "s.ans");
   EXPECT_TRUE(o.check);
+  EXPECT_EQ(o.dropfile, "node2/door32.sys");
+  EXPECT_TRUE(o.link_given);
   EXPECT_EQ(o.words, (std::vector<std::string>{"O", "ALL", "i"}));
 
   const HostOptions d = ParseHostOptions({});
   EXPECT_EQ(d.link, "stdio");
   EXPECT_EQ(d.charset, "cp437");
-  EXPECT_FALSE(d.telnet || d.check || d.help || d.version);
+  EXPECT_FALSE(d.telnet || d.check || d.help || d.version || d.link_given);
+  EXPECT_EQ(d.dropfile, "");
 }
 
 TEST(ParseHostOptions, TellsWhatIsWrong) {
@@ -53,6 +56,8 @@ TEST(ParseHostOptions, TellsWhatIsWrong) {
       {"--drive=/srv", "L:DIRECTORY"},
       {"--drive=C:", "L:DIRECTORY"},
       {"--trace=", "needs a file name"},
+      {"--dropfile=", "needs a file name"},
+      {"--dropfile", "needs a value"},
   };
   for (const auto& c : cases) {
     const HostOptions o = ParseHostOptions({"O", c.arg});

@@ -83,6 +83,8 @@ class FakeLinkOpener : public LinkOpener {
     last_ = link.get();
     return link;
   }
+  // A fake host takes no socket from a drop file: its caller is always the fake link.
+  std::string OfferSocket(int) override { return ""; }
   void FailNextOpen() { fail_ = true; }
   FakeLink* last() const { return last_; }
   int opened_port() const { return opened_port_; }

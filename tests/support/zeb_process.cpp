@@ -77,7 +77,7 @@ ZebProcess::ZebProcess(Options options) {
     link_write_ = link_read_ = pair[0];
     child_link = pair[1];
     SetCloseOnExec(pair[0]);
-    args.push_back("--link=socket:" + std::to_string(child_link));
+    if (options.name_link) args.push_back("--link=socket:" + std::to_string(child_link));
     child_stdin = open("/dev/null", O_RDONLY | O_CLOEXEC);
     child_stdout = open("/dev/null", O_WRONLY | O_CLOEXEC);
   } else {
@@ -89,7 +89,7 @@ ZebProcess::ZebProcess(Options options) {
     link_write_ = to_door[1];
     link_read_ = from_door[0];
     child_stdout = from_door[1];
-    args.push_back("--link=stdio");
+    if (options.name_link) args.push_back("--link=stdio");
   }
 
   std::string slave_name;
@@ -122,6 +122,7 @@ ZebProcess::ZebProcess(Options options) {
   for (std::string& e : env_texts) envp.push_back(e.data());
   envp.push_back(nullptr);
   const std::string directory = options.directory;
+  const int socket_target = options.name_link ? -1 : options.socket_descriptor;
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
@@ -131,6 +132,11 @@ ZebProcess::ZebProcess(Options options) {
     dup2(child_stdin, 0);
     dup2(child_stdout, 1);
     dup2(error_pipe[1], 2);
+    if (child_link >= 0 && socket_target >= 0 && child_link != socket_target) {
+      dup2(child_link, socket_target);
+      close(child_link);
+      child_link = socket_target;
+    }
     if (child_link >= 0) fcntl(child_link, F_SETFD, 0);  // inherited by the door
     signal(SIGPIPE, SIG_DFL);
     execve(argv[0], argv.data(), envp.data());

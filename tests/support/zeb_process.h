@@ -34,6 +34,11 @@ class ZebProcess {
     int console_rows = 25;
     // Program to run instead of ZEB_BINARY (empty = ZEB_BINARY).
     std::string program;
+    // No --link option: the door chooses the link itself (standard input and output, or
+    // the socket a DOOR32.SYS names). With a socket link, the door's end of the pair is
+    // then on descriptor socket_descriptor, for the drop file to name.
+    bool name_link = true;
+    int socket_descriptor = 5;
   };
 
   // Starts the door at once.
