@@ -100,8 +100,7 @@ bool SysopKeys::DispatchExtendedKey(uint8_t code) {
 
 void SysopKeys::ShowPageOfKey(uint8_t code) {
   // F1 shows page 1 ... F10 page 10, drawn again when it is shown already.
-  if (!door_.session.HotkeysSuspended)
-    door_.status.FunctionKeyPage(code - scan::kF1 + 1);
+  if (!door_.session.HotkeysSuspended) door_.status.FunctionKeyPage(code - scan::kF1 + 1);
 }
 
 void SysopKeys::RunAction(const std::function<void()>& action) {
