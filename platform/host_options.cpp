@@ -55,8 +55,8 @@ std::string ReadOption(const std::string& arg, HostOptions& options) {
     options.link = *link;
     options.link_given = true;
   } else if (auto charset = ValueOf(arg, "--charset")) {
-    if (*charset != "cp437" && *charset != "utf8") {
-      return "--charset=" + *charset + ": the character set is cp437 or utf8";
+    if (*charset != "cp437" && *charset != "utf8" && *charset != "auto") {
+      return "--charset=" + *charset + ": the character set is cp437, utf8 or auto";
     }
     options.charset = *charset;
   } else if (auto trace = ValueOf(arg, "--trace")) {
@@ -115,7 +115,9 @@ std::string HostOptionsHelp() {
          "                         (without --link, a DOOR32.SYS of a telnet host names it)\n"
          "  --link=serial[:DEVICE] the caller on a serial line (default /dev/ttyS<port-1>)\n"
          "  --telnet               the link carries the telnet protocol unprocessed\n"
-         "  --charset=cp437|utf8   the caller's terminal character set (default cp437)\n"
+         "  --charset=cp437|utf8|auto\n"
+         "                         the caller's terminal character set (default cp437;\n"
+         "                         auto asks an ANSI or AVATAR caller's terminal)\n"
          "  --trace=FILE           append every byte sent and received to FILE\n"
          "  --console=tty|none|DEVICE\n"
          "                         the sysop's console (default: the controlling terminal,\n"

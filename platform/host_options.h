@@ -18,7 +18,7 @@ struct HostOptions {
   std::string link = "stdio";       // --link=stdio | socket:N | serial[:DEVICE]
   bool link_given = false;          // --link was given (else a drop file may name a socket)
   bool telnet = false;              // --telnet
-  std::string charset = "cp437";    // --charset=cp437 | utf8
+  std::string charset = "cp437";    // --charset=cp437 | utf8 | auto
   std::string trace_file;           // --trace=FILE
   std::string console;              // --console=tty | DEVICE | none ("" = choose)
   std::map<char, std::string> drives;  // --drive=L:DIRECTORY (repeatable)

@@ -40,6 +40,15 @@ class Link {
   virtual void Close() = 0;
   // The descriptor to poll for input, or -1.
   virtual int PollDescriptor() const = 0;
+
+  // The caller's character set as the link's layers have it: UTF-8 with the UTF-8 layer
+  // at work, kChoose while a layer opened with --charset=auto waits for the door to try
+  // the caller's terminal (it passes the bytes as they are meanwhile).
+  enum class Charset { kCp437, kUtf8, kChoose };
+  virtual Charset CallerCharset() const { return Charset::kCp437; }
+  // Settles --charset=auto: true puts the UTF-8 layer to work. Does nothing on a link
+  // that waits for no choice.
+  virtual void ChooseCharset(bool utf8) { (void)utf8; }
 };
 
 }  // namespace yoxi

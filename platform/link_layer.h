@@ -30,6 +30,8 @@ class LinkLayer : public Link {
   void SetDtr(bool on) override { inner_->SetDtr(on); }
   void Close() override { inner_->Close(); }
   int PollDescriptor() const override { return inner_->PollDescriptor(); }
+  Charset CallerCharset() const override { return inner_->CallerCharset(); }
+  void ChooseCharset(bool utf8) override { inner_->ChooseCharset(utf8); }
 
  protected:
   // The link below (alive as long as this layer).

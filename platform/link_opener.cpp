@@ -100,6 +100,7 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
   }
   if (telnet) link = WrapTelnet(std::move(link));
   if (options_.charset == "utf8") link = WrapUtf8(std::move(link));
+  if (options_.charset == "auto") link = WrapChosenCharset(std::move(link));
   return std::make_unique<Watched>(std::move(link), live_);
 }
 

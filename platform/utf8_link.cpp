@@ -72,8 +72,13 @@ namespace {
 
 class Utf8Link : public DecodingLayer {
  public:
-  explicit Utf8Link(std::unique_ptr<Link> link) : DecodingLayer(std::move(link)) {}
+  Utf8Link(std::unique_ptr<Link> link, bool chosen)
+      : DecodingLayer(std::move(link)), choose_(!chosen), on_(chosen) {}
   void Send(std::string_view bytes) override {
+    if (!on_) {
+      inner().Send(bytes);
+      return;
+    }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     for (const char c : bytes) encoder_.Feed(static_cast<uint8_t>(c), out);
@@ -82,10 +87,26 @@ class Utf8Link : public DecodingLayer {
 
  protected:
   void Decode(uint8_t byte, std::string& data, std::string&) override {
-    decoder_.Feed(byte, data);
+    if (on_) {
+      decoder_.Feed(byte, data);
+    } else {
+      data += static_cast<char>(byte);
+    }
+  }
+
+ public:
+  Charset CallerCharset() const override {
+    return choose_ ? Charset::kChoose : on_ ? Charset::kUtf8 : Charset::kCp437;
+  }
+  void ChooseCharset(bool utf8) override {
+    if (!choose_) return;
+    choose_ = false;
+    on_ = utf8;
   }
 
  private:
+  bool choose_;  // --charset=auto, before the door's choice
+  bool on_;
   Utf8Encoder encoder_;
   Utf8Decoder decoder_;
 };
@@ -93,7 +114,11 @@ class Utf8Link : public DecodingLayer {
 }  // namespace
 
 std::unique_ptr<Link> WrapUtf8(std::unique_ptr<Link> inner) {
-  return std::make_unique<Utf8Link>(std::move(inner));
+  return std::make_unique<Utf8Link>(std::move(inner), true);
+}
+
+std::unique_ptr<Link> WrapChosenCharset(std::unique_ptr<Link> inner) {
+  return std::make_unique<Utf8Link>(std::move(inner), false);
 }
 
 }  // namespace yoxi

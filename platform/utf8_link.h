@@ -32,5 +32,8 @@ class Utf8Encoder {
 };
 
 std::unique_ptr<Link> WrapUtf8(std::unique_ptr<Link> inner);
+// --charset=auto: the same layer, passing the bytes as they are until the door chooses
+// (Link::ChooseCharset).
+std::unique_ptr<Link> WrapChosenCharset(std::unique_ptr<Link> inner);
 
 }  // namespace yoxi

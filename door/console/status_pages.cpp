@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "door/term/text.h"
+#include "platform/link.h"
 #include "platform/version.h"
 
 namespace yoxi {
@@ -93,9 +94,17 @@ StatusPageText Transfers(Door& door) {
       "UpLoads: " + Number(u.Get(user::UploadK)) + "k, " + Number(u.Get(user::Uploads)) + " files";
   line1 = PadTo(line1, 32) + "Downloads: " + Number(u.Get(user::DownloadK)) + "k, " +
           Number(u.Get(user::Downloads)) + " files";
-  const std::string line2 =
+  std::string line2 =
       "Flags: (A):" + FlagText(u.Get(user::FlagsA)) + "  (B):" + FlagText(u.Get(user::FlagsB)) +
       "  (C):" + FlagText(u.Get(user::FlagsC)) + "  (D):" + FlagText(u.Get(user::FlagsD));
+  // The character set the caller's terminal gets (none on a local call).
+  if (const Link* link = door.port.link()) {
+    const Link::Charset set = link->CallerCharset();
+    line2 = PadTo(line2, 64) + "Charset: " +
+            (set == Link::Charset::kUtf8    ? "UTF-8"
+             : set == Link::Charset::kCp437 ? "CP437"
+                                            : "?");
+  }
   return {Cut(line1), Cut(line2)};
 }
 

@@ -10,6 +10,7 @@
 #include "door/session/configuration.h"
 #include "door/session/drop_files.h"
 #include "door/session/prompts.h"
+#include "door/term/caller_charset.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 #include "platform/version.h"
@@ -125,6 +126,7 @@ void StartDoor(Door& door) {
     // COM1 is port 0; a drop file that names no port hands 65535 to the link opener.
     door.port.FossilPort = static_cast<uint16_t>(s.ComPort - 1);
     OpenCallerPort(door);
+    ChooseCallerCharset(door);
   }
   s.DeviceInstalled = true;
   door.TimeCheck();

@@ -128,7 +128,8 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
          u.Set(user::FlagsD, uint8_t{0x02});
        },
        Row({{1, "UpLoads: 120k, 3 files"}, {33, "Downloads: 4500k, 17 files"}}),
-       Row({{1, "Flags: (A):X------X  (B):--------  (C):--------  (D):-X------"}})},
+       Row({{1, "Flags: (A):X------X  (B):--------  (C):--------  (D):-X------"},
+            {65, "Charset: CP437"}})},
       {"system, event and comment", 4,
        [](DoorSession& s, RecordView u) {
          s.ExitInfo.Set(exitinfo::EventStatus, uint8_t{1});

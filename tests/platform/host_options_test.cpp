@@ -52,7 +52,7 @@ TEST(ParseHostOptions, TellsWhatIsWrong) {
       {"--link=socket:x", "stdio, socket:N or serial"},
       {"--link=socket:", "stdio, socket:N or serial"},
       {"--link", "needs a value"},
-      {"--charset=latin1", "cp437 or utf8"},
+      {"--charset=latin1", "cp437, utf8 or auto"},
       {"--drive=/srv", "L:DIRECTORY"},
       {"--drive=C:", "L:DIRECTORY"},
       {"--trace=", "needs a file name"},
