@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "door/session/prompts.h"
+
 namespace yoxi {
 
 class Door;
@@ -37,8 +39,5 @@ class Language {
   Door& door_;
   std::unique_ptr<File> ral_;
 };
-
-// The built-in English text of prompt n, or the empty text.
-std::string_view BuiltInText(uint16_t n);
 
 }  // namespace yoxi

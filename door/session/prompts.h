@@ -3,6 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+namespace yoxi {
+
+// The built-in English text of prompt n, or the empty text.
+std::string_view BuiltInText(uint16_t n);
+
+}  // namespace yoxi
 
 namespace yoxi::prompt {
 
