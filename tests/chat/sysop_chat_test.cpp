@@ -84,5 +84,23 @@ TEST(StartChat, CtrlSSwitchesOnlyWhereTheCallerCanUseTheOtherChat) {
   }
 }
 
+TEST(StartChat, TheCallersTimeStandsStillWhileTheyChat) {
+  chat_testing::ChatDoor bbs;
+  bbs.Start();
+  const uint16_t left = bbs.door->session.ExitInfo.Get(exitinfo::MinutesLeft);
+  // A key of the sysop's that lets three minutes pass, wherever it is pressed.
+  constexpr uint8_t kThreeMinutes = 120;
+  bbs.door->hotkeys.Actions[kThreeMinutes] = [&bbs] { bbs.clock.Advance(3 * 60 * 1000); };
+  bbs.console.PressExtended(kThreeMinutes);
+  bbs.console.Press("\x1b");
+  bbs.door->chat.StartChat();
+  EXPECT_EQ(bbs.door->session.ExitInfo.Get(exitinfo::MinutesLeft), left);
+  // Out of the chat the minutes run again.
+  bbs.console.PressExtended(kThreeMinutes);
+  bbs.door->IdleStep();
+  bbs.door->IdleStep();
+  EXPECT_EQ(bbs.door->session.ExitInfo.Get(exitinfo::MinutesLeft), left - 3);
+}
+
 }  // namespace
 }  // namespace yoxi

@@ -143,6 +143,8 @@ TEST(SysopChatEndToEnd, LineChatBothWaysWrapsCapturesAndGivesTheScreensBack) {
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
   Settle(door);
   const std::string before = CallerView(door.received()).Text(23);
+  const int before_column = CallerView(door.received()).judge.CursorColumn();
+  const int before_row = CallerView(door.received()).judge.CursorRow();
 
   // Shift-Alt-C: the line chat even for an ANSI caller.
   SysopTypes(door, kShiftAltC, kBreakIn);
@@ -209,8 +211,11 @@ TEST(SysopChatEndToEnd, LineChatBothWaysWrapsCapturesAndGivesTheScreensBack) {
   ASSERT_TRUE(door.WaitForCount(kEnded, 2, kTimeout)) << door.received();
   Settle(door);
 
-  // The caller's screen is drawn again as it was before the chat.
-  EXPECT_EQ(CallerView(door.received()).Text(23), before);
+  // The caller's screen is drawn again as it was before the chat, the cursor too.
+  const CallerView after(door.received());
+  EXPECT_EQ(after.Text(23), before);
+  EXPECT_EQ(after.judge.CursorColumn(), before_column);
+  EXPECT_EQ(after.judge.CursorRow(), before_row);
   // The sysop's own lines never reached the caller.
   EXPECT_EQ(door.received().find("Logfile"), std::string::npos);
   EXPECT_EQ(door.received().find("^A for capture"), std::string::npos);
@@ -232,15 +237,43 @@ TEST(SysopChatEndToEnd, ACallerWhoHangsUpInMidChatEndsTheDoorWithTheLineCaptured
   ZebProcess door(bbs.Run());
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
   SysopTypes(door, kShiftAltC, kBreakIn);
+  // The other hotkeys work in the chat (Up: a minute more); a second Alt-C does nothing.
+  door.SendConsole("\x1b[A");
+  door.SendConsole(kShiftAltC);
   door.SendConsole(kCtrlA + std::string("gone.log\r"));
   ASSERT_TRUE(ConsoleHas(door, "Logfile created."));
   SysopTypes(door, "last words", "last words");
   door.CloseLink();
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  EXPECT_EQ(Occurrences(door.received(), kBreakIn), 1u);
   EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
   const std::string capture = bbs.Node("gone.log");
   EXPECT_EQ(capture.substr(capture.size() - 12), "last words\r\n");
-  EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+  EXPECT_EQ(bbs.ExitInfo().Get(exitinfo::MinutesLeft), 61);
+}
+
+TEST(SysopChatEndToEnd, EveryWaitOfTheChatEndsOnALostCarrier) {
+  struct {
+    const char* what;
+    std::string keys;     // the sysop's, after Alt-C
+    std::string waiting;  // what the console shows once the door waits there
+  } cases[] = {
+      {"the split screen", "", "Sam Sysop"},
+      {"the capture file's name", kCtrlA + std::string("half"), "Logfilename: half"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChatBbs bbs(ChatBbs::Setup{});
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+    door.SendConsole(std::string(1, kEsc) + (c.keys.empty() ? 'c' : 'C'));
+    door.SendConsole(c.keys);
+    ASSERT_TRUE(ConsoleHas(door, c.waiting));
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+    EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
+    EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+  }
 }
 
 // Pads a row's text to the 80 columns.
@@ -273,7 +306,7 @@ TEST(SysopChatEndToEnd, SplitScreenForAnsiAndAvatarCallers) {
     ASSERT_TRUE(door.WaitForText("Sam Sysop", kTimeout)) << door.received();
     SysopTypes(door, "Hello\b", "Hello");
     // The caller's Ctrl-V is Ins: "I" on his bar; Home, then "> " goes in before "World".
-    door.Send("World\x16\x1b[H> ");
+    door.Send("World`\x16\x1b[H> ");  // a back-tick never shows
     // The sysop's line wraps at the blank; his arrows move his cursor (no minute more).
     SysopTypes(door, "\r" + x70 + " yyyyyyyyz", "z");
     door.SendConsole("\x1b[B\x1b[B\x1b[H");  // Down twice and Home: row 4
