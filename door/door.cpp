@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "door/editor/edit_user_screen.h"
 #include "door/session/prompts.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
@@ -28,6 +29,9 @@ Door::Door(const Platform& p)
       messages(*this),
       chat(*this) {
   hotkeys.Actions[scan::kAltC] = [this] { chat.StartChat(); };
+  hotkeys.Actions[scan::kAltE] = [this] {
+    if (!session.HotkeysSuspended) EditUserScreen(*this);
+  };
 }
 
 void Door::PresentConsole() {

@@ -4,6 +4,7 @@
 
 #include "door/door.h"
 #include "door/term/text.h"
+#include "platform/pc_keys.h"
 
 namespace yoxi {
 
@@ -34,15 +35,6 @@ const CharSet& FieldExitKeys() {
   return keys;
 }
 
-// A stored text as its field shows it: cut to the width, control bytes as "?".
-std::string Shown(std::string_view text, size_t width) {
-  std::string shown(text.substr(0, width));
-  for (char& ch : shown) {
-    if (static_cast<uint8_t>(ch) < 32) ch = '?';
-  }
-  return shown;
-}
-
 // The line editor's options as the field editors need them, for one edit; whatever
 // ends the edit (the carrier too) gives the door its own options back.
 class EditorOptions {
@@ -67,6 +59,14 @@ class EditorOptions {
 bool IsFlagSet(char ch) { return ch == 'X' || ch == 'x'; }
 
 }  // namespace
+
+std::string FieldText(std::string_view text, size_t width) {
+  std::string shown(text.substr(0, width));
+  for (char& ch : shown) {
+    if (static_cast<uint8_t>(ch) < 32) ch = '?';
+  }
+  return shown;
+}
 
 int NumberWidth(int32_t maximum) { return static_cast<int>(IntToText(maximum).size()); }
 
@@ -97,7 +97,7 @@ void FieldEditors::EditField(int column, int row, std::string& text, int width, 
   EditingColours();
   if (numeric) width = NumberWidth(maximum);
   const size_t w = static_cast<size_t>(std::clamp(width, 1, 255));
-  const std::string shown = Shown(text, w);
+  const std::string shown = FieldText(text, w);
   std::string edited = shown;
   const CharSet allowed = numeric ? CharRange('0', '9') : CharRange(32, 255);
   for (;;) {
@@ -157,7 +157,7 @@ void FieldEditors::EditDatePart(int column, int row, std::string& text, int part
   part = std::clamp(part, 1, 3);
   const size_t at = static_cast<size_t>(3 * part - 3);
   EditingColours();
-  WriteAt(column, row, Shown(text, text.size()));
+  WriteAt(column, row, FieldText(text, text.size()));
 
   const std::string stored = at < text.size() ? text.substr(at, 2) : std::string();
   std::string digits = stored;
@@ -171,7 +171,7 @@ void FieldEditors::EditDatePart(int column, int row, std::string& text, int part
     text.replace(at, 2, digits);
   }
   RestingColours();
-  WriteAt(column, row, Shown(text, text.size()));
+  WriteAt(column, row, FieldText(text, text.size()));
 }
 
 void FieldEditors::EditFlagString(int column, int row, uint8_t& flags) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace yoxi {
 
@@ -83,6 +84,8 @@ class FieldEditors {
   Door& door_;
 };
 
+// A stored text as a field shows it: cut to the width, control bytes as "?".
+std::string FieldText(std::string_view text, size_t width);
 // The decimal digits of a field holding numbers up to maximum (99 gives 2, 65535 gives 5).
 int NumberWidth(int32_t maximum);
 // The flags as eight X and - characters, bit 0 first.

@@ -1,6 +1,6 @@
 #include "door/editor/screen_frame.h"
 
-#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace yoxi {
 
@@ -14,29 +14,6 @@ constexpr uint8_t kBackgroundBase = 16;
 constexpr uint8_t kBlinkBit = 0x80;
 constexpr size_t kLongestRun = 256;  // a count byte n stands for n + 1 cells
 
-// The code points of a UTF-8 text (a broken sequence as U+FFFD).
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  for (size_t i = 0; i < text.size();) {
-    const uint8_t lead = static_cast<uint8_t>(text[i]);
-    const size_t length = lead < 0x80       ? 1
-                          : lead >> 5 == 6  ? 2
-                          : lead >> 4 == 14 ? 3
-                          : lead >> 3 == 30 ? 4
-                                            : 0;
-    if (length == 0 || i + length > text.size()) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) u = u << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-    out += u;
-    i += length;
-  }
-  return out;
-}
-
 struct PictureCell {
   uint8_t ch;
   uint8_t attr;
@@ -44,17 +21,19 @@ struct PictureCell {
 };
 
 std::vector<PictureCell> RowCells(const FrameRow& row, std::span<const FrameColour> key) {
+  std::string text;
+  Utf8Decoder decoder;
+  for (const char byte : row.text) decoder.Feed(static_cast<uint8_t>(byte), text);
+  decoder.Cut(text);
   std::vector<PictureCell> cells;
-  const std::u32string text = DecodeUtf8(row.text);
   for (size_t i = 0; i < text.size(); ++i) {
-    const int ch = UnicodeToCp437(text[i]);
     uint8_t attr = key.empty() ? 7 : key[0].attr;
     if (i < row.colours.size()) {
       for (const FrameColour& colour : key) {
         if (colour.letter == row.colours[i]) attr = colour.attr;
       }
     }
-    cells.push_back(PictureCell{static_cast<uint8_t>(ch < 0 ? '?' : ch), attr});
+    cells.push_back(PictureCell{static_cast<uint8_t>(text[i]), attr});
   }
   return cells;
 }

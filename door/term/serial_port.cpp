@@ -81,8 +81,10 @@ uint8_t SerialPort::ReceiveChar() {
 
 bool SerialPort::CharWaiting() {
   if (FossilPort == kNoPort || !link_) return false;
-  if (mode_.RemoteOutputSuspended) return false;
-  return link_->CharWaiting();
+  // While the caller's output is held back his keys wait with the link; the look still
+  // lets a socket or a pipe find that he hung up (its end of input is the lost carrier).
+  const bool waiting = link_->CharWaiting();
+  return waiting && !mode_.RemoteOutputSuspended;
 }
 
 bool SerialPort::CarrierPresent() {
