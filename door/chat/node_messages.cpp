@@ -23,6 +23,7 @@
 #include "door/session/image_reading.h"
 #include "door/session/prompts.h"
 #include "door/term/text.h"
+#include "door/term/tick_codes.h"
 #include "platform/failure.h"
 
 namespace yoxi {
@@ -163,17 +164,7 @@ std::string NodeMessages::NodeFileName(uint8_t line) const {
 }
 
 std::string NodeMessages::Literal(std::string_view text) const {
-  std::string out;
-  for (const char c : text) {
-    if (static_cast<uint8_t>(c) < 32) {
-      out += '?';
-    } else if (c == '`' && door_.session.TickCodesEnabled) {
-      out += "``";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return LiteralText(text, door_.session.TickCodesEnabled);
 }
 
 // ---------------------------------------------------------------- sending

@@ -8,6 +8,7 @@
 
 #include "door/door.h"
 #include "door/term/text.h"
+#include "door/term/tick_codes.h"
 #include "platform/pc_keys.h"
 
 namespace yoxi {
@@ -75,9 +76,10 @@ ChatEnd SplitScreenRun::Run() {
   const int h = SplitScreenRows(s.User().Get(user::ScreenLength));
 
   door_.ClearScreen();
-  Write("`a112:" + s.Config.Get(config::SysopName));
+  const bool ticks = s.TickCodesEnabled;
+  Write("`a112:" + LiteralText(s.Config.Get(config::SysopName), ticks));
   door_.control.ClearToEol();
-  Write("`g1," + IntToText(h / 2 + 1) + ":" + s.User().Get(user::Name));
+  Write("`g1," + IntToText(h / 2 + 1) + ":" + LiteralText(s.User().Get(user::Name), ticks));
   door_.control.ClearToEol();
   Write("`a3:`g1,2:");
 

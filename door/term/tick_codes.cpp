@@ -185,4 +185,18 @@ int CentredColumn(std::string_view piece, const PairText& pair_text) {
   return length <= kScreenColumns ? 41 - length / 2 : 1;
 }
 
+std::string LiteralText(std::string_view text, bool tick_codes_enabled) {
+  std::string out;
+  for (const char c : text) {
+    if (static_cast<uint8_t>(c) < 32) {
+      out += '?';
+    } else if (c == '`' && tick_codes_enabled) {
+      out += "``";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace yoxi

@@ -37,6 +37,12 @@ class TickCodes {
   std::string buffer_;
 };
 
+// A text from outside the door (a name from the BBS's files) as it is to be written
+// among tick codes: each back-tick doubled (it shows as one) while the codes are
+// interpreted, control characters as "?" (they would be display codes or terminal
+// commands).
+std::string LiteralText(std::string_view text, bool tick_codes_enabled);
+
 // Whether a piece handed to the device begins with the centring code "`c:".
 bool StartsWithCentring(std::string_view piece);
 // The column at which the piece's first line starts when centred: the codes taken out,
