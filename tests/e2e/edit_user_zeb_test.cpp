@@ -81,7 +81,10 @@ std::string UserBytes(const ExitInfoRecord& record) {
 TEST(EditUserEndToEnd, TheSysopsChangesReachExitInfoAndTheCallerSeesNothing) {
   KeysBbs bbs(KeysBbs::Setup{});
   const ExitInfoRecord before = bbs.ExitInfo();
-  ZebProcess door(bbs.Run(ZebProcess::LinkKind::kSocket, ZebProcess::ConsoleKind::kPty));
+  ZebProcess::Options options =
+      bbs.Run(ZebProcess::LinkKind::kSocket, ZebProcess::ConsoleKind::kPty);
+  options.args.push_back("--trace=" + bbs.dir.Path("trace.log"));
+  ZebProcess door(options);
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
   door.Receive(200);
   const size_t caller_had = door.received().size();
@@ -115,8 +118,12 @@ TEST(EditUserEndToEnd, TheSysopsChangesReachExitInfoAndTheCallerSeesNothing) {
 
   door.Receive(200);
   EXPECT_EQ(door.received().size(), caller_had) << "the caller received something";
-  EXPECT_EQ(door.console_output().find("secret"), std::string::npos);
   FinishReport(door);
+  // The password is in the clear nowhere: not on the console, in the trace or the log.
+  EXPECT_EQ(door.console_output().find("secret"), std::string::npos);
+  EXPECT_EQ(bbs.dir.Read("trace.log").find("secret"), std::string::npos);
+  EXPECT_NE(bbs.dir.Read("trace.log").find("John Caller"), std::string::npos) << "a trace was kept";
+  EXPECT_EQ(bbs.Log().find("secret"), std::string::npos);
 
   const ExitInfoRecord after = bbs.ExitInfo();
   ExitInfoRecord expected = before;

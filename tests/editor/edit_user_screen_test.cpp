@@ -27,6 +27,11 @@ constexpr const char* kCtrlY = "\x19";
 constexpr const char* kEsc = "\x1b";
 
 std::string Tabs(int n) { return std::string(static_cast<size_t>(n), '\t'); }
+std::string ShiftTabs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += kShiftTab;
+  return keys;
+}
 
 // The door's waits for a key: at each the local screen is kept, and the sysop presses
 // the next keys of the script (when there are any left).
@@ -309,16 +314,40 @@ TEST_F(EditUserScreenTest, TheBoxAsksAndTheEntryIsMasked) {
             "New password : ***" + std::string(11, '\xB0'));
 }
 
-TEST_F(EditUserScreenTest, CarrierLostWhileTheFormIsUpPutsTheRecordBack) {
-  Start();
-  waits.after_step = [this] { host.links.last()->DropCarrier(); };
-  EXPECT_THROW(EditUser(std::string(kCtrlY) + "Jane Doe\r" + Tabs(33) + kCtrlY + "77\r", {"x"}),
-               DoorExit);
-  EXPECT_EQ(User().Get(user::Name), "John Caller");
-  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), 77) << "the time stays as typed";
-  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::StatusPage), 1);
-  EXPECT_FALSE(door->session.RemoteOutputSuspended);
-  EXPECT_NE(host.dir.Read("RA.LOG").find("Carrier lost."), std::string::npos);
+TEST_F(EditUserScreenTest, TheDoorEndingWhileTheFormIsUpPutsTheRecordBack) {
+  const struct {
+    const char* what;
+    uint16_t minutes;  // typed into the time remaining
+    std::function<void(testing::FakeHost&)> end;
+    uint16_t minutes_left;
+    const char* log;
+  } cases[] = {
+      {"the carrier is lost", 77, [](testing::FakeHost& h) { h.links.last()->DropCarrier(); }, 77,
+       "Carrier lost."},
+      {"the time runs out", 1, [](testing::FakeHost& h) { h.clock.Advance(61 * 1000); }, 0,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    waits.after_step = [&] { c.end(host); };
+    EXPECT_THROW(EditUser(Tabs(34) + kCtrlY + std::to_string(c.minutes) + "\r" + ShiftTabs(35) +
+                              kCtrlY + "Jane Doe\r",
+                          {"x"}),
+                 DoorExit);
+    EXPECT_EQ(User().Get(user::Name), "John Caller");
+    EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), c.minutes_left)
+        << "the time stays as typed";
+    EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::StatusPage), 1);
+    EXPECT_FALSE(door->session.RemoteOutputSuspended);
+    EXPECT_FALSE(door->session.HotkeysSuspended);
+    if (c.log != nullptr) {
+      EXPECT_NE(host.dir.Read("RA.LOG").find(c.log), std::string::npos);
+    }
+    waits.after_step = nullptr;
+    testing::ShutdownQuietly(door.get());
+    door.reset();
+  }
 }
 
 TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
