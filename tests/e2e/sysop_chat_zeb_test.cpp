@@ -385,9 +385,13 @@ TEST(SysopChatEndToEnd, EmsiChatWithACallersProgramThatAnswers) {
   EXPECT_EQ(console[12].substr(0, 8), "yo sysop");
   EXPECT_EQ(door.received().find("yo sysop", chat_start), std::string::npos);
 
-  door.SendConsole(std::string(1, kEsc));
+  // Ctrl-S: the caller's program closes its chat window, and the line chat follows.
+  door.SendConsole("\x13");
   ASSERT_TRUE(door.WaitForText(kEndChat, kTimeout)) << door.received();
   door.Send(kAck);
+  ASSERT_TRUE(door.WaitForText(kBreakIn, kTimeout)) << door.received();
+  door.SendConsole(std::string(1, kEsc));
+  ASSERT_TRUE(door.WaitForText(kEnded, kTimeout)) << door.received();
   Settle(door);
   EXPECT_EQ(CallerView(door.received()).Text(23), before);
   door.CloseLink();
