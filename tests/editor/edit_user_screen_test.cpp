@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "door/session/door_startup.h"
 #include "platform/failure.h"
 #include "platform/pc_keys.h"
+#include "tests/e2e/report_screen.h"
 #include "tests/support/fake_door.h"
 #include "tools/bbs_fixture.h"
 
@@ -45,13 +49,15 @@ class ScriptedWaits : public Waiter {
     std::string text;
     for (int row = 1; row <= kScreenRows; ++row) text += testing::ScreenRow(*screen, row) + "\n";
     screens.push_back(text);
+    videos.push_back(*screen);
     console_.Press(script.front());
     script.pop_front();
     if (after_step) after_step();
   }
   const VideoMemory* screen = nullptr;
   std::deque<std::string> script;
-  std::vector<std::string> screens;
+  std::vector<std::string> screens;  // the screens at the waits, as text
+  std::vector<VideoMemory> videos;   // and as cells
   std::function<void()> after_step;
 
  private:
@@ -82,6 +88,7 @@ class EditUserScreenTest : public ::testing::Test {
     host.links.last()->TakeSent();
     waits.screen = &door->screen.video;
     waits.screens.clear();
+    waits.videos.clear();
   }
   // Alt-E and the keys, then keys pressed at the form's later waits, one piece each.
   void EditUser(const std::string& keys, std::initializer_list<std::string> later = {}) {
@@ -348,6 +355,78 @@ TEST_F(EditUserScreenTest, TheDoorEndingWhileTheFormIsUpPutsTheRecordBack) {
     testing::ShutdownQuietly(door.get());
     door.reset();
   }
+}
+
+// The screen compared with a golden picture in tests/golden (ZEB_UPDATE_GOLDEN=1 writes it
+// afresh; read the diff before committing it).
+void ExpectGolden(const VideoMemory& video, const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / name;
+  const std::string picture = zeb::testing::GoldenText(video);
+  if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(file, std::ios::binary) << picture;
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(picture, golden.str()) << "golden file " << name;
+}
+
+TEST_F(EditUserScreenTest, EveryValueStandsInItsField) {
+  // A value of its own in every field, each as wide as its field allows.
+  RecordView u = record.User();
+  u.Set(user::Name, "Nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn");
+  u.Set(user::Handle, "Hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh");
+  u.Set(user::Location, "Lllllllllllllllllllllllll");
+  u.Set(user::Security, 64000);
+  u.Set(user::VoicePhone, "+1-555-0100-101");
+  u.Set(user::DataPhone, "+1-555-0100-102");
+  u.Set(user::FlagsA, 0x01);
+  u.Set(user::FlagsB, 0x82);
+  u.Set(user::FlagsC, 0xF0);
+  u.Set(user::FlagsD, 0xFF);
+  u.Set(user::Credit, 1234567);
+  u.Set(user::Pending, 7654321);
+  u.Set(user::Group, 65535);
+  u.Set(user::Sex, 2);
+  u.Set(user::ForwardTo, "Fffffffffffffffffffffffffffffffffff");
+  u.Set(user::Address1, "A1aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+  u.Set(user::Address2, "A2aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+  u.Set(user::Address3, "A3aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+  u.Set(user::Comment, std::string(66, 'C') + "cut off here");
+  u.Set(user::LastTime, "23:59");
+  u.Set(user::LastDate, "12-31-95");
+  u.Set(user::FirstDate, "01-02-90");
+  u.Set(user::SubDate, "06-30-96");
+  u.Set(user::BirthDate, "07-04-70");
+  record.Set(exitinfo::MinutesLeft, 65535);
+  u.Set(user::ScreenLength, 66);
+  u.Set(user::LastPwdChange, 255);
+  u.Set(user::LastDobCheck, 254);
+  u.Set(user::DateFormat, 4);
+  u.Set(user::Uploads, 9999999);
+  u.Set(user::Downloads, 2);
+  u.Set(user::UploadK, 3);
+  u.Set(user::DownloadK, 4);
+  u.Set(user::TodayK, 5);
+  u.Set(user::MsgsPosted, 6);
+  u.Set(user::HighMsgRead, 7);
+  u.Set(user::NumberOfCalls, 8);
+  u.Set(user::LastMsgArea, 200);
+  u.Set(user::LastFileArea, 10);
+  u.Set(user::LastFileGroup, 11);
+  u.Set(user::LastMsgGroup, 12);
+  u.Set(user::Protocol, 'Z');
+  u.Set(user::LanguageNumber, 3);
+  u.Set(user::Attribute, 0b10100101);
+  u.Set(user::Attribute2, 0b01011010);
+  Start();
+  // The form waits on the name, then on the first flag of the flags page.
+  EditUser("", {Tabs(39) + "\r", std::string(kEsc) + kEsc, "N"});
+  ASSERT_GE(waits.videos.size(), 2u);
+  ExpectGolden(waits.videos[0], "edit_user_form.txt");
+  ExpectGolden(waits.videos[1], "edit_user_flags_page.txt");
 }
 
 TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
