@@ -72,10 +72,24 @@ void FinishReport(ZebProcess& door) {
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 }
 
-// The user record's bytes, for a comparison field by field.
-std::string UserBytes(const ExitInfoRecord& record) {
-  const ConstBytes user = record.User().bytes();
-  return std::string(user.begin(), user.end());
+// Where EXITINFO.BBS as written back differs from the record expected, one line for each
+// byte (a byte of the user record by its offset there); empty when they are the same. The
+// time of creation, which the write-back sets, is not compared.
+std::string Differences(const ExitInfoRecord& written, const ExitInfoRecord& expected) {
+  std::string out;
+  for (size_t i = 0; i < kExitInfoSize; ++i) {
+    if (i >= exitinfo::TimeOfCreation.offset &&
+        i <= exitinfo::TimeOfCreation.offset + exitinfo::TimeOfCreation.width) {
+      continue;
+    }
+    if (written.bytes[i] == expected.bytes[i]) continue;
+    const bool in_user = i >= kUserRecordOffset && i < kUserRecordOffset + kUserRecordSize;
+    out += (in_user ? "user offset " + std::to_string(i - kUserRecordOffset)
+                    : "offset " + std::to_string(i)) +
+           ": " + std::to_string(written.bytes[i]) + " written, " +
+           std::to_string(expected.bytes[i]) + " expected\n";
+  }
+  return out;
 }
 
 TEST(EditUserEndToEnd, TheSysopsChangesReachExitInfoAndTheCallerSeesNothing) {
@@ -132,8 +146,10 @@ TEST(EditUserEndToEnd, TheSysopsChangesReachExitInfoAndTheCallerSeesNothing) {
   user.Set(user::Credit, 42);
   user.Set(user::Attribute, static_cast<uint8_t>(user.Get(user::Attribute) | user::kDeleted));
   user.Set(user::PasswordCrc, PasswordChecksum("SECRET"));
+  // The time the call used meanwhile is the time watch's.
   user.Set(user::MinutesUsed, after.User().Get(user::MinutesUsed));
-  EXPECT_EQ(UserBytes(after), UserBytes(expected));
+  expected.Set(exitinfo::MinutesLeft, after.Get(exitinfo::MinutesLeft));
+  EXPECT_EQ(Differences(after, expected), "");
   EXPECT_EQ(after.Get(exitinfo::StatusPage), 1);
 }
 
@@ -165,8 +181,8 @@ TEST(EditUserEndToEnd, NPutsTheRecordBackAndTheTimeAloneAsksNothing) {
   const ExitInfoRecord after = bbs.ExitInfo();
   ExitInfoRecord expected = before;
   expected.User().Set(user::MinutesUsed, after.User().Get(user::MinutesUsed));
-  EXPECT_EQ(UserBytes(after), UserBytes(expected));
-  EXPECT_EQ(after.Get(exitinfo::MinutesLeft), 90);
+  expected.Set(exitinfo::MinutesLeft, 90);
+  EXPECT_EQ(Differences(after, expected), "");
 }
 
 TEST(EditUserEndToEnd, CarrierLostWhileTheFormIsUpEndsTheDoorWithoutTheChanges) {
