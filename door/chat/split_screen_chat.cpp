@@ -19,6 +19,8 @@ constexpr int kLineLength = 79;
 constexpr int kLastColumn = 78;  // the cursor may go right up to here
 constexpr int kMaxLines = 11;
 constexpr int kInsertMarkColumn = 75;
+constexpr int kFewestRows = 4;  // a bar and a line for each party
+constexpr int kMostRows = 23;   // the door's window with the status line on
 constexpr uint8_t kBell = 7;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
@@ -254,7 +256,11 @@ void SplitScreenRun::Scroll(Pane& pane) {
 
 }  // namespace
 
-int SplitScreenRows(int screen_length) { return std::clamp(screen_length, 4, 23); }
+int SplitScreenRows(int screen_length) {
+  // A length of 0 says nothing about the caller's screen: the door's whole window.
+  if (screen_length == 0) return kMostRows;
+  return std::clamp(screen_length, kFewestRows, kMostRows);
+}
 
 ChatEnd SplitScreenChat(Door& door) {
   // The sysop's arrow keys move his cursor here instead of changing the caller's time.

@@ -14,7 +14,7 @@ class Door;
 ChatEnd SplitScreenChat(Door& door);
 
 // The screen rows the split screen uses for a caller's screen length: at most 23, and at
-// least 4, so that each party has a bar and one line to type on.
+// least 4, so that each party has a bar and one line to type on; 0 (not known) gives 23.
 int SplitScreenRows(int screen_length);
 
 }  // namespace yoxi

@@ -349,6 +349,41 @@ TEST(SysopChatEndToEnd, SplitScreenForAnsiAndAvatarCallers) {
   }
 }
 
+TEST(SysopChatEndToEnd, SplitScreenOnShortAndUnknownScreenLengths) {
+  struct {
+    uint16_t screen_length;
+    int caller_bar;  // the caller's name bar; the sysop types on row 2, the caller below his bar
+  } cases[] = {
+      {3, 3},   // the fewest rows: a bar and one line each, every Enter scrolls
+      {0, 12},  // not known: the door's whole window
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen_length);
+    ChatBbs::Setup setup;
+    setup.screen_length = c.screen_length;
+    ChatBbs bbs(setup);
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+    door.SendConsole(std::string(1, kEsc) + 'c');
+    ASSERT_TRUE(door.WaitForText("Sam Sysop", kTimeout)) << door.received();
+    SysopTypes(door, "one", "one");
+    door.Send("abc");
+    ASSERT_TRUE(door.WaitForText("abc", kTimeout));
+    SysopTypes(door, "\rtwo", "two");
+    door.Send("\rdef");
+    ASSERT_TRUE(door.WaitForText("def", kTimeout));
+    Settle(door);
+    const CallerCells shown = DrawnForCaller(door.received(), false);
+    EXPECT_EQ(shown.Row(1), Columns("Sam Sysop")) << shown.Text();
+    EXPECT_EQ(shown.Row(c.caller_bar), Columns("John Caller")) << shown.Text();
+    const bool scrolled = c.caller_bar == 3;
+    EXPECT_EQ(shown.Row(2), Columns(scrolled ? "two" : "one")) << shown.Text();
+    EXPECT_EQ(shown.Row(c.caller_bar + 1), Columns(scrolled ? "def" : "abc")) << shown.Text();
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  }
+}
+
 constexpr const char* kStartChat = "**EMSI_CHTF5D4\r";
 constexpr const char* kEndChat = "**EMSI_TCH3C60\r";
 constexpr const char* kAck = "**EMSI_ACKA490\r";
