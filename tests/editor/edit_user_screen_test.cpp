@@ -429,6 +429,23 @@ TEST_F(EditUserScreenTest, EveryValueStandsInItsField) {
   ExpectGolden(waits.videos[1], "edit_user_flags_page.txt");
 }
 
+TEST_F(EditUserScreenTest, OtherHotkeysDoNothingWhileTheFormIsUp) {
+  Start();
+  std::string keys;
+  for (const uint8_t key : {scan::kAltQ, scan::kAltH, scan::kAltJ, scan::kAltL, scan::kAltC,
+                            scan::kAltE, scan::kAltS, scan::kAltO, scan::kF1, scan::kF9}) {
+    keys += std::string(1, '\0') + static_cast<char>(key);
+  }
+  // In a text field and on a field that only waits for a key (the password's).
+  EditUser(keys + Tabs(3) + keys, {kEsc, "N"});
+  EXPECT_EQ(waits.script.size(), 1u) << "nothing changed, no question";
+  EXPECT_EQ(door->session.User().Get(user::Security), caller.security);
+  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::StatusPage), 1);
+  EXPECT_EQ(Sent(), "");
+  ASSERT_FALSE(waits.videos.empty());
+  EXPECT_EQ(waits.screens.front().substr(0, 3), "\xD5\xCD\xCD") << "the form is still up";
+}
+
 TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
   Start();
   door->session.HotkeysSuspended = true;
