@@ -20,6 +20,10 @@ namespace {
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kPasswordMask = '*';
 constexpr int kPasswordWidth = 14;
+// In the password box: where the answer to its question is taken, and the entry's row.
+constexpr int kPasswordAnswerColumn = 39;
+constexpr int kPasswordEntryColumn = 13;
+constexpr int kPasswordRow = 5;
 
 // How a field of the main page is edited.
 enum class Kind : uint8_t {
@@ -453,7 +457,7 @@ void UserEditorForm::RunFlag(const FlagField& f) {
 void UserEditorForm::PasswordBox() {
   const VideoMemory under = door_.screen.video;
   DrawScreenFrame(door_.screen.video, PasswordFrame(), kPasswordFrameColumn, kPasswordFrameRow);
-  door_.control.MoveCursor(39, 5);
+  door_.control.MoveCursor(kPasswordAnswerColumn, kPasswordRow);
   uint8_t key = 0;
   do {
     key = UpCaseChar(door_.keys.ReadKey());
@@ -462,7 +466,7 @@ void UserEditorForm::PasswordBox() {
 
   if (key == 'Y') {
     editors_.EditingColours();
-    editors_.WriteAt(13, 5, "New password : ");
+    editors_.WriteAt(kPasswordEntryColumn, kPasswordRow, "New password : ");
     // Shown masked, and typed anew every time: the password is never on the screen.
     std::string entry;
     LineEditor& line = door_.editor;

@@ -16,8 +16,9 @@ struct MovingKey {
   uint8_t code;
 };
 constexpr MovingKey kMovingKeys[] = {
-    {80, field_key::kDown},        {72, field_key::kUp},         {15, field_key::kShiftTab},
-    {75, field_key::kLeftAtStart}, {77, field_key::kRightAtEnd},
+    {scan::kDown, field_key::kDown},         {scan::kUp, field_key::kUp},
+    {scan::kShiftTab, field_key::kShiftTab}, {scan::kLeft, field_key::kLeftAtStart},
+    {scan::kRight, field_key::kRightAtEnd},
 };
 
 // The keys that end a line-edited field.
