@@ -9,6 +9,7 @@
 
 #include "door/door.h"
 #include "tests/support/fake_door.h"
+#include "tests/support/vterm_judge.h"
 
 namespace yoxi {
 namespace {
@@ -330,6 +331,39 @@ TEST_F(FieldEditorsTest, WaitFieldKeyEndsOnTheKeysThatMove) {
     EXPECT_EQ(door.screen.WhereX(), kColumn);
     EXPECT_EQ(door.screen.WhereY(), kRow);
   }
+}
+
+// Another door's form for the caller: with output not held back, the caller's terminal
+// shows every field as the local screen does, in both colours, with the cursor where the
+// local one is.
+TEST(FieldEditorsForTheCaller, TheCallersTerminalShowsTheFieldsAsTheLocalScreen) {
+  testing::FakeHost host;
+  testing::OutputDoor made = testing::MakeOutputDoor(host.platform(), CallerTerminal::kAnsi);
+  Door& door = *made.door;
+  door.hotkeys.Actions[scan::kUp] = nullptr;
+  door.hotkeys.Actions[scan::kDown] = nullptr;
+  FieldEditors editors(door);
+  testing::VtermJudge caller;
+
+  host.console.Press(std::string("X") + kEnd + "y\t" + kCtrlY + "77\r" + "-x\r" + " y");
+  std::string name = "Ann";
+  editors.EditText(11, 3, name, 20);
+  int32_t number = 5;
+  editors.EditNumber(11, 4, number, 0, 999);
+  uint8_t flags = 0;
+  editors.EditFlagString(11, 5, flags);
+  uint8_t bits = 0;
+  editors.EditFlagBit(11, 6, bits, 2);
+  EXPECT_EQ(name, "XAnny");
+  EXPECT_EQ(number, 77);
+  EXPECT_EQ(flags, 0b10);
+  EXPECT_EQ(bits, 0b100);
+
+  door.port.Flush();
+  caller.Feed(made.link->TakeSent());
+  EXPECT_EQ(caller.Differences(door.screen.video), "");
+  EXPECT_EQ(caller.CursorColumn(), door.screen.WhereX());
+  EXPECT_EQ(caller.CursorRow(), door.screen.WhereY());
 }
 
 }  // namespace
