@@ -34,8 +34,8 @@ std::unique_ptr<RecordStream> OpenRecords(const yoxi::Platform& host, const std:
 
 void OpenStream(const yoxi::Platform& host, HistoryStream& stream, size_t index) {
   const std::array<std::string, 2> names = HistoryFileNames(*host.env, index);
-  stream.file = OpenRecords(host, names[0]);
-  if (!stream.file) stream.file = OpenRecords(host, names[1]);
+  if (!names[0].empty()) stream.file = OpenRecords(host, names[0]);
+  if (!stream.file && !names[1].empty()) stream.file = OpenRecords(host, names[1]);
   stream.Pending = false;
 }
 
@@ -51,8 +51,18 @@ bool StopsAtEmptyName(const HistoryStream& stream) {
 
 std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream) {
   const FileNames& names = kFileNames[stream];
-  return {env.Value(names.first_variable) + names.first_file,
-          env.Value(names.second_variable) + names.second_file};
+  // An unset variable names no front-end: its file is not looked for in the root
+  // directory that the bare file part would name.
+  const auto name = [&env](const char* variable, const char* file) {
+    const std::string dir = env.Value(variable);
+    return dir.empty() ? std::string() : dir + file;
+  };
+  return {name(names.first_variable, names.first_file),
+          name(names.second_variable, names.second_file)};
+}
+
+std::array<const char*, 2> HistoryVariables(size_t stream) {
+  return {kFileNames[stream].first_variable, kFileNames[stream].second_variable};
 }
 
 HistoryStreams MakeHistoryStreams() {

@@ -39,8 +39,11 @@ HistoryStreams MakeHistoryStreams();
 // The streams need only the host's files, environment (FD, FD2, FD3) and clock (today).
 
 // The DOS names a stream (0-5, in stream order) tries for its file: the first, and the
-// second when the first does not open.
+// second when the first does not open. A name whose variable is unset (or empty) is
+// empty: that front-end has no directory, and nothing is looked for.
 std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream);
+// The variables ("FD", "FD2", "FD3") the two names come from.
+std::array<const char*, 2> HistoryVariables(size_t stream);
 
 // Locates and opens all six files (the first name, else the second, under the FD, FD2
 // and FD3 directories), then finds today's first call in each inbound file that opened.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <iterator>
 #include <optional>
 
@@ -15,6 +16,7 @@
 #include "door/term/text.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/host_check.h"
 #include "platform/version.h"
 
 namespace zeb {
@@ -27,6 +29,15 @@ std::string Shown(std::string_view text) { return ForSysopTerminal(text); }
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
+// Start-up messages as one line: their lines joined by blanks.
+std::string OneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
 class Report {
  public:
   Report(Door& door, std::ostream& out) : door_(door), out_(out) {}
@@ -37,36 +48,48 @@ class Report {
     out_ << l << Shown(value) << "\n";
   }
 
-  // One file the start-up looks for, under the DOS name it uses; when_missing says what
-  // its absence means, if it is no fault.
+  // One file the start-up looks for, shown as the Linux path it resolves to; when_missing
+  // says what its absence means, if it is no fault.
   void File(std::string_view label, const std::string& dos_name,
             std::string_view when_missing = {}) {
-    if (dos_name.empty()) {
+    FileIn(label, {dos_name}, when_missing);
+  }
+
+  // The first of several places that holds the file, or where it was looked for (each
+  // place once) when none does.
+  void FileIn(std::string_view label, const std::vector<std::string>& names,
+              std::string_view when_missing = {}) {
+    std::vector<std::string> looked;
+    for (const std::string& name : names) {
+      if (name.empty()) continue;
+      const yoxi::ResolvedName r = door_.files().Resolve(name);
+      if (r.found) {
+        Line(label, r.host_path);
+        return;
+      }
+      const std::string where =
+          r.host_path.empty() ? name + " (its drive or directory does not exist)" : r.host_path;
+      if (std::none_of(looked.begin(), looked.end(),
+                       [&where](const std::string& l) { return SameName(l, where); })) {
+        looked.push_back(where);
+      }
+    }
+    if (looked.empty()) {
       Line(label, "(no name)");
       return;
     }
-    const yoxi::ResolvedName r = door_.files().Resolve(dos_name);
-    if (r.found) {
-      Line(label, dos_name + " -> " + r.host_path);
-    } else if (r.host_path.empty()) {
-      Line(label, dos_name + " -> not found: its drive or directory does not exist");
-    } else {
-      Line(label, dos_name + " -> not found (looked for " + r.host_path + ")" +
-                      (when_missing.empty() ? "" : "; " + std::string(when_missing)));
-    }
+    std::string text = "not found: " + looked[0];
+    for (size_t i = 1; i < looked.size(); ++i) text += " or " + looked[i];
+    if (!when_missing.empty()) text += "; " + std::string(when_missing);
+    Line(label, text);
   }
 
-  // The first of several places that holds the file, or all of them when none does.
-  void FileIn(std::string_view label, const std::vector<std::string>& names,
-              std::string_view when_missing = {}) {
-    for (const std::string& name : names) {
-      if (door_.files().Resolve(name).found) {
-        File(label, name);
-        return;
-      }
-    }
-    for (size_t i = 0; i < names.size(); ++i)
-      File(label, names[i], i + 1 == names.size() ? when_missing : std::string_view());
+  // Names are matched without regard to case, so two that differ only in case are one.
+  static bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) ==
+                    std::toupper(static_cast<unsigned char>(y));
+           });
   }
 
  private:
@@ -97,6 +120,16 @@ void WarnHeaderOnly(Door& door, const std::string& label, const std::string& dos
                                   "made or packed it, so none is listed");
 }
 
+// A directory the BBS's files name, as the Linux path it resolves to.
+std::string HostDirectory(Door& door, const std::string& dos_dir) {
+  std::string dir = dos_dir;
+  while (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  const yoxi::ResolvedName r = door.files().Resolve(dir);
+  if (r.found) return r.host_path;
+  return r.host_path.empty() ? dos_dir + " (its drive or directory does not exist)"
+                             : r.host_path + " (not found)";
+}
+
 std::string TerminalMode(const yoxi::DoorSession& s) {
   std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
   if (s.LocalOnly) mode += ", local session";
@@ -118,18 +151,26 @@ std::string ForSysopTerminal(std::string_view text) {
   return out;
 }
 
-int CheckInstallation(Door& door, const std::vector<std::string>& words, std::ostream& out) {
+int CheckInstallation(Door& door, const std::vector<std::string>& words, std::ostream& out,
+                      const yoxi::HostOptions& options) {
   yoxi::DoorSession& s = door.session;
   Report report(door, out);
   out << yoxi::kDoorTitle << " installation check\n\n";
 
-  std::optional<std::string> stopped;
+  // Where the start-up would stop, in the order it meets them: the console first (before
+  // any file is read), then the files, then the caller's link and its trace.
+  std::vector<std::string> stops;
+  const yoxi::HostCheck console = yoxi::CheckConsole(options);
+  if (!console.problem.empty()) stops.push_back(console.problem);
   try {
     yoxi::ReadDoorFiles(door);
-  } catch (const yoxi::DoorExit&) {
-    stopped = "start-up stops here: the door would end (exit code 0)";
+  } catch (const yoxi::DoorExit& e) {
+    std::string said = OneLine(Shown(s.StartupMessages));
+    stops.push_back((said.empty() ? std::string("the door ends") : said) + " (exit code " +
+                    std::to_string(e.code) + ")");
+    s.StartupMessages.clear();
   } catch (const yoxi::RuntimeFailure& f) {
-    stopped = "start-up fails: run-time error " + std::to_string(f.code()) + ": " + f.what();
+    stops.push_back("run-time error " + std::to_string(f.code()) + ": " + f.what());
   }
 
   out << "Environment\n";
@@ -167,9 +208,25 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   std::vector<std::string> history_files;  // the first of a stream's names that is there
   for (size_t i = 0; i < std::size(kStreamLabels); ++i) {
     const std::array<std::string, 2> names = HistoryFileNames(door.env(), i);
-    report.FileIn(kStreamLabels[i], {names[0], names[1]}, kNoFrontEnd);
+    // A front-end whose variable is unset has no directory: nothing is looked for there.
+    std::vector<std::string> unset;
+    for (size_t j = 0; j < names.size(); ++j) {
+      const std::string variable = HistoryVariables(i)[j];
+      if (names[j].empty() && std::find(unset.begin(), unset.end(), variable) == unset.end())
+        unset.push_back(variable);
+    }
+    std::string not_set;
+    for (size_t j = 0; j < unset.size(); ++j) not_set += (j == 0 ? "" : " and ") + unset[j];
+    if (!unset.empty()) not_set += unset.size() == 1 ? " is not set" : " are not set";
+    if (names[0].empty() && names[1].empty()) {
+      report.Line(kStreamLabels[i], "not looked for: " + not_set);
+    } else {
+      report.FileIn(
+          kStreamLabels[i], {names[0], names[1]},
+          not_set.empty() ? std::string(kNoFrontEnd) : not_set + "; " + std::string(kNoFrontEnd));
+    }
     for (const std::string& name : names) {
-      if (door.files().Resolve(name).found) {
+      if (!name.empty() && door.files().Resolve(name).found) {
         if (std::find(history_files.begin(), history_files.end(), name) == history_files.end())
           history_files.push_back(name);
         break;
@@ -198,8 +255,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   report.Line("  terminal", TerminalMode(s));
   report.Line("  minutes left", std::to_string(s.ExitInfo.Get(yoxi::exitinfo::MinutesLeft)));
   report.Line("  security", std::to_string(s.User().Get(yoxi::user::Security)));
-  report.Line("  system path",
-              s.SystemPath.empty() ? "(empty: the current directory)" : s.SystemPath);
+  report.Line("  system path", s.SystemPath.empty() ? "(empty: the current directory)"
+                                                    : HostDirectory(door, s.SystemPath));
   report.Line("  BBS", s.Config.Get(yoxi::config::BbsName));
   report.Line("  sysop", s.Config.Get(yoxi::config::SysopName));
   report.Line("  language", s.Language.Get(yoxi::language::Name) + " (" +
@@ -244,14 +301,46 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
                          " more prompts like these");
   door.language.CloseLanguage();
 
-  out << "\nWarnings\n";
-  if (s.Warnings.empty()) out << "  none\n";
-  for (const std::string& w : s.Warnings) out << "  " << Shown(w) << "\n";
+  out << "\nCaller's link, console and trace\n";
+  const bool link_used = stops.empty() && !s.LocalOnly && !s.User().Get(yoxi::user::Name).empty();
+  if (s.LocalOnly) {
+    report.Line("  link", "none: a local session (connect speed 0)");
+    if (console.what.rfind("none", 0) == 0)
+      stops.push_back("a local session needs the sysop's keyboard, and there is no console");
+  } else {
+    yoxi::HostOptions link_options = options;
+    // A telnet host's DOOR32.SYS hands its socket when the sysop chose no link.
+    if (s.CallerSocket && !options.link_given) {
+      link_options.link = "socket:" + std::to_string(*s.CallerSocket);
+      link_options.telnet = true;
+    }
+    const yoxi::HostCheck link = yoxi::CheckCallerLink(link_options, s.ComPort);
+    report.Line("  link", link.what);
+    if (link_used && !link.problem.empty())
+      stops.push_back("Unable to initialize fossil driver!! (" + link.problem + ")");
+  }
+  report.Line("  console", console.what);
+  const yoxi::HostCheck trace = yoxi::CheckTrace(options);
+  report.Line("  trace", trace.what.empty() ? "none" : trace.what);
+  if (link_used && !trace.problem.empty())
+    stops.push_back("Unable to initialize fossil driver!! (" + trace.problem + ")");
+
+  if (!s.Warnings.empty()) {
+    out << "\nWarnings\n";
+    for (const std::string& w : s.Warnings) out << "  " << Shown(w) << "\n";
+  }
   if (!s.StartupMessages.empty()) {
     out << "\nStart-up messages\n";
     out << Shown(s.StartupMessages);
   }
-  if (stopped) out << "\n" << *stopped << "\n";
+  out << "\n";
+  if (stops.empty()) {
+    out << "Verdict: the door would start" << (s.Warnings.empty() ? "" : " (see the warnings)")
+        << ".\n";
+  } else {
+    out << "Verdict: the door would stop here: " << stops[0] << "\n";
+    for (size_t i = 1; i < stops.size(); ++i) out << "  and then: " << stops[i] << "\n";
+  }
   return 0;
 }
 

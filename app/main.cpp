@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     yoxi::Door door(host.platform());
     door.session.ProgramName = program;
     door.session.DropFileName = options.dropfile;
-    return zeb::CheckInstallation(door, options.words, std::cout);
+    return zeb::CheckInstallation(door, options.words, std::cout, options);
   }
 
   // From here on a hang-up is noticed by the time watch, even one that comes while the

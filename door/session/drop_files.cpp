@@ -234,6 +234,15 @@ void ReadExitInfo(Door& door) {
   auto file = door.files().Open(*name, OpenMode::kRead, Share::kDenyWrite);
   if (!file) {
     StartupMessage(door, "\xFE Error opening EXITINFO.BBS!");
+    // Where it was looked for, as the Linux path the name resolved to.
+    const ResolvedName where = door.files().Resolve(*name);
+    if (where.host_path.empty()) {
+      StartupMessage(door, "  (" + *name + ": its drive or directory does not exist)");
+    } else if (where.found) {
+      StartupMessage(door, "  (" + where.host_path + " is there but cannot be read)");
+    } else {
+      StartupMessage(door, "  (looked for " + where.host_path + ")");
+    }
     throw DoorExit{0};
   }
   const size_t read = ReadImage(*file, s.ExitInfo.span());

@@ -37,8 +37,8 @@ TEST(InstallCheck, ReportsTheDorInfoFileTheStartUpReads) {
     std::string row;
     bool stops;
   } cases[] = {
-      {variable, variable.substr(0, 80) + " -> not found", true},
-      {near, near + " -> " + near, false},
+      {variable, "not found: " + variable.substr(0, 80), true},
+      {near, near, false},
   };
   for (const auto& c : cases) {
     host.env.Set("DORINFO", c.variable);
@@ -46,7 +46,8 @@ TEST(InstallCheck, ReportsTheDorInfoFileTheStartUpReads) {
     std::ostringstream out;
     EXPECT_EQ(CheckInstallation(door, {}, out), 0);
     EXPECT_EQ(RowOf(out.str(), "DORINFO?.DEF").substr(0, c.row.size()), c.row) << out.str();
-    EXPECT_EQ(out.str().find("start-up stops here") != std::string::npos, c.stops) << out.str();
+    EXPECT_EQ(out.str().find("Verdict: the door would stop here") != std::string::npos, c.stops)
+        << out.str();
     EXPECT_EQ(RowOf(out.str(), "EXITINFO.BBS"), "(no row)") << "a DORINFO session reads none";
   }
 }

@@ -10,6 +10,7 @@
 
 #include "door/session/bbs_records.h"
 #include "door/session/exit_info.h"
+#include "tests/support/pty.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zeb_process.h"
 #include "tools/bbs_fixture.h"
@@ -171,26 +172,28 @@ TEST(SessionDoor, StartUpStopsSayTheirWordsOnTheSysopsSide) {
   struct Case {
     const char* what;
     std::function<void(Bbs&)> damage;
-    std::string words;  // on standard error, as UTF-8
+    std::function<std::string(const Bbs&)> words;  // on standard error, as UTF-8
   } cases[] = {
       {"no BBS at all",
        [](Bbs& b) {
          b.dir.Remove("sys/CONFIG.RA");
          b.env.erase("RA");
        },
-       "\u25A0 NO BBS SYSTEM DETECTED. Halting!\n"},
+       [](const Bbs&) { return "\u25A0 NO BBS SYSTEM DETECTED. Halting!\n"; }},
       {"no EXITINFO.BBS", [](Bbs& b) { b.dir.Remove("node/EXITINFO.BBS"); },
-       "\u25A0 Error opening EXITINFO.BBS!\n"},
+       [](const Bbs& b) {
+         return "\u25A0 Error opening EXITINFO.BBS!\n  (looked for " + b.node + "/ExitInfo.BBS)\n";
+       }},
       {"an old RA",
        [](Bbs& b) { fx::WriteConfig(b.sys, {.version = 0x1FF, .system_path = b.sys}); },
-       "\u25A0 Incompatible RA version, exiting!!!\n"},
+       [](const Bbs&) { return "\u25A0 Incompatible RA version, exiting!!!\n"; }},
   };
   for (const Case& c : cases) {
     Bbs bbs;
     c.damage(bbs);
     ZebProcess door(bbs.Run());
     EXPECT_EQ(door.Wait(kTimeout), 0) << c.what;
-    EXPECT_EQ(door.error_output(), c.words) << c.what;
+    EXPECT_EQ(door.error_output(), c.words(bbs)) << c.what;
     EXPECT_EQ(door.received(), "") << c.what;  // the caller sees none of it
     EXPECT_EQ(bbs.Log(), "") << c.what;
     EXPECT_FALSE(bbs.dir.Exists("sys/UserDoes.1")) << c.what;
@@ -249,8 +252,8 @@ TEST_F(SessionCheck, ReportsFilesSessionSwitchesAndWarnings) {
 
   const std::string out = Check();
   for (const std::string& expected : {
-           Row("CONFIG.RA", bbs.sys + "\\Config.RA -> "),
-           Row("EXITINFO.BBS", "ExitInfo.BBS -> "),
+           Row("CONFIG.RA", bbs.sys + "/CONFIG.RA\n"),
+           Row("EXITINFO.BBS", bbs.node + "/EXITINFO.BBS\n"),
            Row("caller", "John Caller\n"),
            Row("line", "1\n"),
            Row("speed", "2400\n"),
@@ -263,7 +266,74 @@ TEST_F(SessionCheck, ReportsFilesSessionSwitchesAndWarnings) {
            std::string("the index of prompt 1 points outside the file"),
        })
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
-  EXPECT_EQ(out.find("ExitInfo.BBS -> not found"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not found: " + bbs.node + "/ExitInfo.BBS"), std::string::npos) << out;
+}
+
+// The link, console and trace the door would use, each looked at without being disturbed,
+// and a verdict that agrees with the start-up: the first place it would stop, and why.
+TEST_F(SessionCheck, SaysWhichLinkConsoleAndTraceAndWhetherTheDoorWouldStart) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  testing::Pty modem;  // a serial line without modem lines
+  ASSERT_TRUE(modem.ok());
+  const std::string trace = bbs.dir.Path("trace.txt");
+  struct {
+    std::vector<std::string> args;
+    std::string link, console, trace;  // their rows
+    std::string verdict;
+  } cases[] = {
+      {{},
+       "standard input (a pipe) and output (a pipe), character set cp437",
+       "none (no display, no keys)",
+       "none",
+       "the door would start."},
+      {{"--link=serial:" + modem.slave_name(), "--trace=" + trace, "--charset=auto"},
+       "serial line " + modem.slave_name() +
+           ", no modem lines (carrier and hang-up follow the other end), character set auto",
+       "none (no display, no keys)",
+       trace + " (made at the start)",
+       "the door would start."},
+      {{"--link=serial:/dev/missing"},
+       "serial line /dev/missing, character set cp437",
+       "none (no display, no keys)",
+       "none",
+       "the door would stop here: Unable to initialize fossil driver!! (cannot open /dev/missing: "
+       "No such file or directory)"},
+      {{"--link=socket:0"},
+       "descriptor 0, a pipe, character set cp437",
+       "none (no display, no keys)",
+       "none",
+       "the door would stop here: Unable to initialize fossil driver!! (descriptor 0 is a pipe, "
+       "no socket)"},
+      {{"--link=socket:7"},
+       "descriptor 7, not open (Bad file descriptor), character set cp437",
+       "none (no display, no keys)",
+       "none",
+       "the door would stop here: Unable to initialize fossil driver!! (descriptor 7 is not open "
+       "(Bad file descriptor))"},
+      {{"--trace=/no/such/dir/t"},
+       "standard input (a pipe) and output (a pipe), character set cp437",
+       "none (no display, no keys)",
+       "/no/such/dir/t",
+       "the door would stop here: Unable to initialize fossil driver!! (trace file "
+       "/no/such/dir/t: No such file or directory)"},
+      {{"--console=/dev/no-such-tty"},
+       "standard input (a pipe) and output (a pipe), character set cp437",
+       "/dev/no-such-tty",
+       "none",
+       "the door would stop here: the console /dev/no-such-tty cannot be opened: No such file or "
+       "directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = Check(c.args);
+    SCOPED_TRACE(c.verdict);
+    EXPECT_NE(out.find(Row("link", c.link + "\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(Row("console", c.console + "\n")), std::string::npos) << out;
+    EXPECT_NE(out.find(Row("trace", c.trace + "\n")), std::string::npos) << out;
+    EXPECT_NE(out.find("\nVerdict: " + c.verdict + "\n"), std::string::npos) << out;
+    EXPECT_EQ(testing::Occurrences(out, "Unable to initialize"),
+              c.verdict.find("fossil") != std::string::npos ? 1u : 0u);
+  }
+  EXPECT_FALSE(bbs.dir.Exists("trace.txt")) << "the check makes no trace file";
 }
 
 TEST_F(SessionCheck, ABadlyDamagedRalNamesTenPromptsAndCountsTheRest) {

@@ -210,7 +210,9 @@ TEST(ReadExitInfo, MissingFileStops) {
   MakeRaSystem(f);
   ReadConfiguration(*f);
   EXPECT_THROW(ReadExitInfo(*f), DoorExit);
-  EXPECT_EQ(f.session().StartupMessages, "\xFE Error opening EXITINFO.BBS!\n");
+  EXPECT_EQ(f.session().StartupMessages.substr(0, 30), "\xFE Error opening EXITINFO.BBS!\n");
+  EXPECT_NE(f.session().StartupMessages.find("(looked for " + f.dir.path()), std::string::npos)
+      << f.session().StartupMessages;
 }
 
 TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
