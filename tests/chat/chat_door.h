@@ -6,6 +6,7 @@
 
 #include <vterm.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,11 +64,16 @@ class CallerScreen {
 };
 
 // The sysop's console; with answer_enter set, Enter is always waiting once the keys
-// pressed are used up (for runs that show any number of messages).
+// pressed are used up (for runs that show any number of messages). With ready set, the
+// keys wait until it answers true (until the door has taken in what came before them).
 class ChatConsole : public testing::MemoryConsole {
  public:
   bool answer_enter = false;
-  bool KeyWaiting() override { return answer_enter || MemoryConsole::KeyWaiting(); }
+  std::function<bool()> ready;
+  bool KeyWaiting() override {
+    if (ready && !ready()) return false;
+    return answer_enter || MemoryConsole::KeyWaiting();
+  }
   int ReadKey() override {
     if (MemoryConsole::KeyWaiting()) return MemoryConsole::ReadKey();
     return answer_enter ? '\r' : -1;

@@ -51,6 +51,20 @@ class CallerSide {
       judge_door_.door->session.TickCodesEnabled = false;
     }
   }
+  // Row (1-based) of the caller's screen as text, after the bytes received.
+  std::string Row(const std::string& received, int row) {
+    if (!avatar_) {
+      vterm_.Feed(received);
+      std::string text;
+      for (int col = 0; col < kScreenColumns; ++col) {
+        const char32_t ch = vterm_.Char(col, row - 1);
+        text += ch == 0 ? ' ' : ch < 128 ? static_cast<char>(ch) : '?';
+      }
+      return text;
+    }
+    judge_door_.door->output.Write(received);
+    return testing::ScreenRow(judge_door_.door->screen.video, row);
+  }
   std::string Differences(const std::string& received, const Door& door) {
     if (!avatar_) {
       vterm_.Feed(received);
@@ -78,6 +92,55 @@ class CallerSide {
   testing::FakeHost host_;
   testing::OutputDoor judge_door_;
 };
+
+TEST(SplitScreenChat, TheCallersEditingKeys) {
+  const std::string home = "\x1b[H", end = "\x1b[K", left = "\x1b[D", ins = "\x16", del = "\x7f";
+  struct {
+    const char* what;
+    std::string typed;  // by the caller, into his empty pane
+    std::string line;   // his first line afterwards
+    char insert_mark;   // column 75 of his name bar
+  } cases[] = {
+      {"typing", "abc", "abc", ' '},
+      {"Backspace takes the character left of the cursor", "abc" + left + "\b", "ac", ' '},
+      {"Del takes the character under the cursor", "abc" + left + left + del, "ac", ' '},
+      {"overwrite at Home", "abc" + home + "X", "Xbc", ' '},
+      {"insert at Home", "abc" + home + ins + "XY", "XYabc", 'I'},
+      {"insert off again", "abc" + home + ins + ins + "X", "Xbc", ' '},
+      {"End goes past the last character", "abc" + home + end + "d", "abcd", ' '},
+      {"Backspace at the start does nothing", "abc" + home + "\b", "abc", ' '},
+  };
+  for (const bool avatar : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((avatar ? "AVATAR: " : "ANSI: ") + std::string(c.what));
+      chat_testing::ChatDoorOptions options;
+      options.avatar = avatar;
+      chat_testing::ChatDoor bbs(options);
+      bbs.Start();  // screen length 24: the caller's bar on row 12, his lines from row 13
+      CallerSide caller(avatar);
+      caller.Row(bbs.Sent(), 1);
+      std::string bar, line;
+      bbs.door->hotkeys.Actions[kCompare] = [&] {
+        const std::string sent = bbs.Sent();
+        bar = caller.Row(sent, 12);
+        line = caller.Row("", 13);
+      };
+      bbs.link().Type(c.typed);
+      // The sysop looks once the chat has taken the caller's keys (and again, so the last
+      // look comes after the last key's writes), then ends the chat.
+      bbs.console.ready = [&bbs] {
+        return !bbs.link().CharWaiting() && bbs.door->keys.RemoteKeys.empty();
+      };
+      for (int look = 0; look < 8; ++look) bbs.console.PressExtended(kCompare);
+      bbs.console.Press("\x1b");
+      bbs.door->chat.StartChat();
+      EXPECT_EQ(line, c.line + std::string(80 - c.line.size(), ' '));
+      ASSERT_EQ(bar.size(), 80u);
+      EXPECT_EQ(bar.substr(0, 11), "John Caller");
+      EXPECT_EQ(bar[74], c.insert_mark);
+    }
+  }
+}
 
 TEST(SplitScreenChat, BothScreensAgreeWhateverIsTyped) {
   for (const bool avatar : {false, true}) {
