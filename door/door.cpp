@@ -49,7 +49,10 @@ bool Door::IdleStep() {
   }
   keys.PollCaller();
   const bool waiting = keys.Queued();
-  if (const std::optional<uint16_t> idle_minutes = watch.InactivityStep(waiting)) {
+  // While the caller is cut off from the door (the sysop's user editor holds his output
+  // and keys) he cannot be idle: his inactivity counts from when he is let back in.
+  const bool caller_held = session.RemoteOutputSuspended;
+  if (const std::optional<uint16_t> idle_minutes = watch.InactivityStep(waiting || caller_held)) {
     if (session.InactivityHook && session.InactivityHook(*idle_minutes)) {
       log.WriteLogLine("Keyboard inactivity timeout. User disconnected.");
       port.SetDtr(false);

@@ -446,6 +446,17 @@ TEST_F(EditUserScreenTest, OtherHotkeysDoNothingWhileTheFormIsUp) {
   EXPECT_EQ(waits.screens.front().substr(0, 3), "\xD5\xCD\xCD") << "the form is still up";
 }
 
+TEST_F(EditUserScreenTest, TheCallerHeldByTheFormIsNotIdle) {
+  Start();
+  // The sysop looks at the form for five minutes without a key.
+  waits.after_step = [this] { host.clock.Advance(60 * 1000); };
+  EXPECT_NO_THROW(EditUser("", {"", "", "", "", "", kEsc}));
+  EXPECT_EQ(host.dir.Read("RA.LOG").find("inactivity"), std::string::npos);
+  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), 54) << "his time still ran";
+  ASSERT_GE(waits.screens.size(), 6u);
+  EXPECT_EQ(waits.screens.back().find("disconnected"), std::string::npos) << "no warning";
+}
+
 TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
   Start();
   door->session.HotkeysSuspended = true;
