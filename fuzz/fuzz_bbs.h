@@ -1,25 +1,19 @@
-// What the fuzz targets over BBS files share: a scratch BBS directory per process, cleaned
-// before each run; a file system kept inside it (names read from a damaged file may lead
-// anywhere on the host, "..\..\" or "/dev/tty" among them, and a fuzzer must neither read
-// a device that blocks nor write outside its directory); and the cutting of one input into
-// the files of a run.
+// What the fuzz targets over BBS files share: the host of a fuzzed door, its files held in
+// memory (names read from a damaged file may lead anywhere, "..\..\" or "/dev/tty" among
+// them, and a fuzzer must neither read a device that blocks nor write outside its tree,
+// nor spend its time making files), and the cutting of one input into the files of a run.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "platform/files.h"
+#include "fuzz/memory_files.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/platform.h"
+#include "tests/support/fake_host.h"
 
 namespace yoxi::fuzzing {
 
@@ -51,91 +45,23 @@ inline std::string JoinPieces(const std::vector<std::string>& pieces) {
   return joined;
 }
 
-// One temporary directory for the whole process, emptied at every Clean.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "yoxi-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+// The host a fuzzed door runs on: a fixed clock that waits move on, an environment of
+// the target's own, the BBS's files in memory, the sysop's console (SysopConsole is
+// MemoryConsole or a target's own kind of it) and the caller's link opener.
+template <class SysopConsole, class Opener = testing::FakeLinkOpener>
+struct FuzzHostWith {
+  explicit FuzzHostWith(LocalTime start) : clock(start), waiter(clock) {}
+  FuzzHostWith(const FuzzHostWith&) = delete;
+  FuzzHostWith& operator=(const FuzzHostWith&) = delete;
 
-  const std::string& path() const { return path_; }
+  Platform platform() { return Platform{&clock, &env, &files, &console, &links, &waiter}; }
 
-  // Removes everything inside.
-  void Clean() const {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
-      std::filesystem::remove_all(entry.path(), ignored);
-  }
-
-  void Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  // Every regular file below the directory with its content, by relative name.
-  std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> files;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[std::filesystem::relative(entry.path(), path_).string()] =
-          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    return files;
-  }
-
- private:
-  std::string path_;
-};
-
-// The real file system with the scratch directory as the current directory, refusing
-// every name that resolves to a place outside it.
-class ConfinedFiles : public FileSystem {
- public:
-  explicit ConfinedFiles(const std::string& root)
-      : inner_(root), root_(std::filesystem::path(root).lexically_normal().string()) {}
-
-  std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share share) override {
-    return Inside(dos_name) ? inner_.Open(dos_name, mode, share) : nullptr;
-  }
-  bool Exists(std::string_view dos_name) override {
-    return Inside(dos_name) && inner_.Exists(dos_name);
-  }
-  bool Remove(std::string_view dos_name) override {
-    return Inside(dos_name) && inner_.Remove(dos_name);
-  }
-  bool Rename(std::string_view from, std::string_view to) override {
-    return Inside(from) && Inside(to) && inner_.Rename(from, to);
-  }
-  bool AppendBytes(std::string_view dos_name, std::string_view bytes) override {
-    return Inside(dos_name) && inner_.AppendBytes(dos_name, bytes);
-  }
-  ResolvedName Resolve(std::string_view dos_name) override {
-    if (!Inside(dos_name)) return ResolvedName{};
-    return inner_.Resolve(dos_name);
-  }
-
- private:
-  bool Inside(std::string_view dos_name) {
-    const std::string host = inner_.Resolve(dos_name).host_path;
-    if (host.empty()) return false;
-    const std::string normal = std::filesystem::path(host).lexically_normal().string();
-    return normal.size() > root_.size() + 1 && normal.compare(0, root_.size(), root_) == 0 &&
-           normal[root_.size()] == '/';
-  }
-
-  DosFileSystem inner_;
-  std::string root_;
+  FakeClock clock;
+  testing::ClockWaiter waiter;
+  MapEnvironment env;
+  MemoryFiles files;
+  SysopConsole console;
+  Opener links;
 };
 
 }  // namespace yoxi::fuzzing

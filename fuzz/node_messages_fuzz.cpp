@@ -36,11 +36,6 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-const yoxi::fuzzing::ScratchDir& Scratch() {
-  static const yoxi::fuzzing::ScratchDir dir;
-  return dir;
-}
-
 // The sysop keeps pressing Enter.
 class EnterConsole : public yoxi::testing::MemoryConsole {
  public:
@@ -48,8 +43,17 @@ class EnterConsole : public yoxi::testing::MemoryConsole {
   int ReadKey() override { return '\r'; }
 };
 
-bool AnyNodeFileLeft(const yoxi::fuzzing::ScratchDir& dir) {
-  for (const auto& [name, bytes] : dir.Snapshot()) {
+using MessagesHost = yoxi::fuzzing::FuzzHostWith<EnterConsole>;
+
+// The door's host lives for the whole process; its files are made anew for each input.
+MessagesHost& Host() {
+  static MessagesHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  return host;
+}
+
+bool AnyNodeFileLeft(const yoxi::fuzzing::MemoryFiles& files) {
+  for (const auto& [path, bytes] : files.Snapshot()) {
+    const std::string name = path.substr(path.rfind('/') + 1);
     std::string upper;
     for (const char c : name)
       upper.push_back(static_cast<char>(std::toupper(static_cast<uint8_t>(c))));
@@ -65,26 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t flags = data[0];
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  const yoxi::fuzzing::ScratchDir& dir = Scratch();
-  dir.Clean();
+  MessagesHost& host = Host();
+  host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  yoxi::fuzzing::MemoryFiles& files = host.files;
+  files.Clear();
   yoxi::fixture::ConfigValues config;
-  config.system_path = dir.path();
+  config.system_path = files.root();
   config.multi_line = true;
-  yoxi::fixture::WriteConfig(dir.path(), config);
+  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
   yoxi::fixture::ExitInfoValues caller;
   caller.ansi = (flags & 3) == 1;
   caller.avatar = (flags & 3) >= 2;
   caller.status_page = (flags & 4) ? 1 : 10;
-  yoxi::fixture::WriteExitInfo(dir.path(), caller);
+  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
+  host.env = yoxi::MapEnvironment({{"RA", files.root()}});
 
-  yoxi::FakeClock clock(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
-  yoxi::testing::ClockWaiter waiter(clock);
-  yoxi::MapEnvironment env({{"RA", dir.path()}});
-  yoxi::fuzzing::ConfinedFiles files(dir.path());
-  EnterConsole console;
-  yoxi::testing::FakeLinkOpener links;
-  yoxi::Platform platform{&clock, &env, &files, &console, &links, &waiter};
-  Door door(platform);
+  Door door(host.platform());
   yoxi::StartDoor(door);
   door.session.LineNumber = 1;
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ended = true;  // the time ran out while the sysop read: the rest stays for later
   }
   if (!ended) {
-    Require(!AnyNodeFileLeft(dir), "a message file left after the show");
+    Require(!AnyNodeFileLeft(files), "a message file left after the show");
     const yoxi::LocalScreen& screen = door.screen;
     Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
                 screen.WindowBottom() <= yoxi::kScreenRows,
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(door.control.CurrentAttr == door.control.RemoteAttr,
               "the caller's colour differs from the local one");
   }
-  links.last()->TakeSent();
+  host.links.last()->TakeSent();
   try {
     yoxi::ShutdownDoor(door, nullptr);
   } catch (const yoxi::DoorExit&) {

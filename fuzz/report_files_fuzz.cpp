@@ -45,11 +45,6 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-const yoxi::fuzzing::ScratchDir& Scratch() {
-  static const yoxi::fuzzing::ScratchDir dir;
-  return dir;
-}
-
 class DiscardOpener : public yoxi::LinkOpener {
  public:
   // The caller presses "=" once and then Enter whenever asked.
@@ -59,6 +54,14 @@ class DiscardOpener : public yoxi::LinkOpener {
   std::string OfferSocket(int) override { return ""; }
 };
 
+using ReportHost = yoxi::fuzzing::FuzzHostWith<yoxi::NullConsole, DiscardOpener>;
+
+// The door's host lives for the whole process; its files are made anew for each input.
+ReportHost& Host() {
+  static ReportHost host(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
+  return host;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,28 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), std::size(kReportFiles));
 
-  const yoxi::fuzzing::ScratchDir& dir = Scratch();
-  dir.Clean();
+  ReportHost& host = Host();
+  host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
+  yoxi::fuzzing::MemoryFiles& files = host.files;
+  files.Clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (!pieces[i].empty()) dir.Write(kReportFiles[i], pieces[i]);
+    if (!pieces[i].empty()) files.Put(kReportFiles[i], pieces[i]);
   }
   yoxi::fixture::ConfigValues config;
-  config.system_path = dir.path();
+  config.system_path = files.root();
   config.multi_line = (flags & 0x10) != 0;
-  yoxi::fixture::WriteConfig(dir.path(), config);
+  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
   yoxi::fixture::ExitInfoValues caller;
   caller.avatar = (flags & 0x01) != 0;
   caller.status_page = (flags & 0x20) ? 1 : 10;
-  yoxi::fixture::WriteExitInfo(dir.path(), caller);
+  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
+  host.env = yoxi::MapEnvironment({{"RA", files.root()}, {"FD", files.root()}});
 
-  yoxi::FakeClock clock(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
-  yoxi::testing::ClockWaiter waiter(clock);
-  yoxi::MapEnvironment env({{"RA", dir.path()}, {"FD", dir.path()}});
-  yoxi::fuzzing::ConfinedFiles files(dir.path());
-  yoxi::NullConsole console;
-  DiscardOpener links;
-  yoxi::Platform platform{&clock, &env, &files, &console, &links, &waiter};
-  Door door(platform);
+  Door door(host.platform());
   zeb::ReportState state;
   state.InboundHistory = (flags & 0x02) != 0;
   state.OutboundHistory = (flags & 0x04) != 0;

@@ -24,7 +24,6 @@
 #include "fuzz/fuzz_bbs.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
-#include "tests/support/fake_host.h"
 #include "tools/bbs_fixture.h"
 
 namespace {
@@ -42,32 +41,13 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-const yoxi::fuzzing::ScratchDir& Scratch() {
-  static const yoxi::fuzzing::ScratchDir dir;
-  return dir;
+// The door's host lives for the whole process; its files are made anew for each input.
+using SessionHost = yoxi::fuzzing::FuzzHostWith<yoxi::testing::MemoryConsole>;
+
+SessionHost& Host() {
+  static SessionHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  return host;
 }
-
-struct SessionDoor {
-  explicit SessionDoor(const std::string& root)
-      : clock(yoxi::LocalTime{1996, 3, 14, 4, 14, 30}), waiter(clock), files(root) {
-    platform.clock = &clock;
-    platform.env = &env;
-    platform.files = &files;
-    platform.console = &console;
-    platform.links = &links;
-    platform.waiter = &waiter;
-    door = std::make_unique<Door>(platform);
-  }
-
-  yoxi::FakeClock clock;
-  yoxi::testing::ClockWaiter waiter;
-  yoxi::MapEnvironment env;
-  yoxi::fuzzing::ConfinedFiles files;
-  yoxi::testing::MemoryConsole console;
-  yoxi::testing::FakeLinkOpener links;
-  yoxi::Platform platform;
-  std::unique_ptr<Door> door;
-};
 
 void StartAndStop(Door& door) {
   try {
@@ -109,26 +89,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1),
       std::size(kSessionFiles));
 
-  const yoxi::fuzzing::ScratchDir& dir = Scratch();
-  dir.Clean();
+  SessionHost& host = Host();
+  host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  host.env = yoxi::MapEnvironment();
+  yoxi::fuzzing::MemoryFiles& files = host.files;
+  files.Clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
     const bool flagged = i < kFilesWithFlags && (flags & (1u << i));
-    if (!pieces[i].empty() || flagged) dir.Write(kSessionFiles[i], pieces[i]);
+    if (!pieces[i].empty() || flagged) files.Put(kSessionFiles[i], pieces[i]);
   }
-  dir.Write("MODEM.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({})));
+  files.Put("MODEM.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({})));
 
-  SessionDoor fuzz(dir.path());
-  fuzz.env.Set("RA", dir.path());
-  if (flags & 0x20) fuzz.env.Set("DORINFO", "DORINFO1.DEF");
-  if (flags & 0x40) fuzz.env.Set("DORNODE", "2");
+  host.env.Set("RA", files.root());
+  if (flags & 0x20) host.env.Set("DORINFO", "DORINFO1.DEF");
+  if (flags & 0x40) host.env.Set("DORNODE", "2");
 
+  Door door(host.platform());
   if (flags & 0x80) {
-    StartAndStop(*fuzz.door);
+    StartAndStop(door);
   } else {
-    const auto before = dir.Snapshot();
+    const auto before = files.Snapshot();
     std::ostringstream report;
-    zeb::CheckInstallation(*fuzz.door, {}, report);
-    Require(dir.Snapshot() == before, "the installation check changed a file");
+    zeb::CheckInstallation(door, {}, report);
+    Require(files.Snapshot() == before, "the installation check changed a file");
   }
   return 0;
 }

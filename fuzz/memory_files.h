@@ -1,0 +1,191 @@
+// A file system held in memory for the fuzz targets: DOS names resolve exactly as on the
+// host (the same ResolveDosName, drive letters, "..", names matched without regard to
+// case), but every file lives in a map, so a run makes no file or directory on the host
+// and a name that leads outside the tree ("..\..\", "/dev/tty") simply finds nothing.
+// Sharing modes are not enforced: one process, one door.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/files.h"
+
+namespace yoxi::fuzzing {
+
+class MemoryFiles : public FileSystem {
+ public:
+  // root is the host directory that stands for the current directory; it and its parents
+  // exist as directories.
+  explicit MemoryFiles(std::string root = "/bbs") : root_(std::move(root)) { Clear(); }
+
+  // Forgets every file and directory but the root, and the drive map.
+  void Clear() {
+    files_.clear();
+    dirs_.clear();
+    drives_.clear();
+    AddDirectory(root_);
+  }
+
+  const std::string& root() const { return root_; }
+
+  // A directory (and its parents) by host path.
+  void AddDirectory(const std::string& host_dir) {
+    std::string path = host_dir;
+    while (!path.empty() && dirs_.insert(path).second) {
+      const size_t slash = path.rfind('/');
+      if (slash == std::string::npos) break;
+      path = slash == 0 ? (path == "/" ? std::string() : std::string("/")) : path.substr(0, slash);
+    }
+  }
+
+  void MapDrive(char letter, std::string host_dir) { drives_[letter] = std::move(host_dir); }
+
+  // A file of the root directory (or, with a slash in it, below it) by name.
+  void Put(const std::string& name, std::string_view bytes) {
+    const std::string path = name[0] == '/' ? name : root_ + "/" + name;
+    AddDirectory(path.substr(0, path.rfind('/')));
+    files_[path] = std::make_shared<std::string>(bytes);
+  }
+
+  // The content of a file by host path (nullopt when there is none).
+  std::optional<std::string> Content(const std::string& host_path) const {
+    auto it = files_.find(host_path);
+    if (it == files_.end()) return std::nullopt;
+    return *it->second;
+  }
+
+  // Every file with its content, by host path.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> all;
+    for (const auto& [path, bytes] : files_) all[path] = *bytes;
+    return all;
+  }
+
+  ResolvedName Resolve(std::string_view dos_name) override {
+    return ResolveDosName(
+        dos_name, root_, drives_,
+        [this](const std::string& path) { return files_.count(path) || dirs_.count(path); },
+        [this](const std::string& dir) -> std::optional<std::vector<std::string>> {
+          if (!dirs_.count(dir)) return std::nullopt;
+          std::vector<std::string> names;
+          const std::string prefix = dir == "/" ? "/" : dir + "/";
+          auto children = [&](const auto& set_or_map, auto key) {
+            for (auto it = set_or_map.lower_bound(prefix);
+                 it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
+              const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
+              if (!rest.empty() && rest.find('/') == std::string_view::npos)
+                names.emplace_back(rest);
+            }
+          };
+          children(dirs_, [](const std::string& d) -> const std::string& { return d; });
+          children(files_, [](const auto& entry) -> const std::string& { return entry.first; });
+          return names;
+        });
+  }
+
+  std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share) override {
+    const ResolvedName where = Resolve(dos_name);
+    if (where.host_path.empty() || dirs_.count(where.host_path)) return nullptr;
+    auto it = files_.find(where.host_path);
+    if (it == files_.end()) {
+      if (mode != OpenMode::kCreate || !ParentExists(where.host_path)) return nullptr;
+      it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+    }
+    if (mode == OpenMode::kCreate) it->second->clear();
+    return std::make_unique<MemoryFile>(it->second, where.host_path, mode);
+  }
+
+  bool Exists(std::string_view dos_name) override { return Resolve(dos_name).found; }
+
+  bool Remove(std::string_view dos_name) override {
+    const ResolvedName where = Resolve(dos_name);
+    return where.found && files_.erase(where.host_path) == 1;
+  }
+
+  bool Rename(std::string_view from, std::string_view to) override {
+    const ResolvedName source = Resolve(from);
+    const ResolvedName target = Resolve(to);
+    if (!source.found || target.host_path.empty() || !files_.count(source.host_path) ||
+        dirs_.count(target.host_path) || !ParentExists(target.host_path))
+      return false;
+    if (source.host_path == target.host_path) return true;
+    auto bytes = files_[source.host_path];
+    files_.erase(source.host_path);
+    files_[target.host_path] = std::move(bytes);
+    return true;
+  }
+
+  bool AppendBytes(std::string_view dos_name, std::string_view bytes) override {
+    const ResolvedName where = Resolve(dos_name);
+    if (where.host_path.empty() || dirs_.count(where.host_path)) return false;
+    auto it = files_.find(where.host_path);
+    if (it == files_.end()) {
+      if (!ParentExists(where.host_path)) return false;
+      it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+    }
+    it->second->append(bytes);
+    return true;
+  }
+
+ private:
+  class MemoryFile : public File {
+   public:
+    MemoryFile(std::shared_ptr<std::string> bytes, std::string path, OpenMode mode)
+        : bytes_(std::move(bytes)), path_(std::move(path)), mode_(mode) {}
+
+    size_t Read(void* buffer, size_t size) override {
+      if (mode_ == OpenMode::kAppend)
+        throw RuntimeFailure(RuntimeFailure::kDiskRead, "read failed on " + path_ + ": Bad file descriptor");
+      if (at_ >= bytes_->size()) return 0;
+      const size_t got = std::min<uint64_t>(size, bytes_->size() - at_);
+      std::memcpy(buffer, bytes_->data() + at_, got);
+      at_ += got;
+      return got;
+    }
+    void Write(std::string_view bytes) override {
+      if (mode_ == OpenMode::kRead)
+        throw RuntimeFailure(RuntimeFailure::kDiskWrite, "write failed on " + path_ + ": Bad file descriptor");
+      if (mode_ == OpenMode::kAppend) at_ = bytes_->size();
+      if (at_ > bytes_->size()) bytes_->resize(at_, '\0');
+      bytes_->replace(at_, std::min<uint64_t>(bytes.size(), bytes_->size() - at_), bytes);
+      at_ += bytes.size();
+    }
+    void Seek(uint64_t position) override { at_ = position; }
+    uint64_t Position() override { return at_; }
+    uint64_t Size() override { return bytes_->size(); }
+    void Truncate(uint64_t size) override {
+      if (mode_ == OpenMode::kRead)
+        throw RuntimeFailure(RuntimeFailure::kDiskWrite, "truncate failed on " + path_ + ": Invalid argument");
+      bytes_->resize(size, '\0');
+    }
+    const std::string& HostPath() const override { return path_; }
+
+   private:
+    std::shared_ptr<std::string> bytes_;
+    std::string path_;
+    OpenMode mode_;
+    uint64_t at_ = 0;
+  };
+
+  bool ParentExists(const std::string& path) const {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return false;
+    return dirs_.count(slash == 0 ? std::string("/") : path.substr(0, slash)) > 0;
+  }
+
+  std::string root_;
+  std::map<std::string, std::shared_ptr<std::string>> files_;
+  std::set<std::string> dirs_;
+  std::map<char, std::string> drives_;
+};
+
+}  // namespace yoxi::fuzzing
