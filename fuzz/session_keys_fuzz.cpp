@@ -1,0 +1,237 @@
+// Fuzz target over everything a started door reads from the caller and the sysop while it
+// runs: the caller's key bytes (NUL and scan code, control keys, ESC sequences with their
+// timed waits), the sysop's keys and hotkeys with their prompts (the new security with
+// LIMITS.RA, time, paging, the chat), the line editor, the stop keys inside the output,
+// sending a node message (the list, the line-number question, the block written), the
+// page prompt with RepaintRemote, and the display codes that read MSGINFO.BBS, USERS.BBS
+// and the status line's PAGESTAT.RA.
+//
+// The first byte holds flags: bits 0-2 the activity the door repeats (read keys, edit a
+// line, read a line, show the text with stop keys, send a node message, the page prompt,
+// wait for Y/N/Enter, show the text and read keys), bits 3-4 the caller's terminal
+// (plain, ANSI, AVATAR, AVATAR with the status line's second page), bit 5 the status
+// line, bit 6 tick codes off, bit 7 a masked, overwriting line editor. The rest is cut at
+// the piece marks (fuzz_bbs.h) into: the caller's bytes, the sysop's key bytes, the text
+// shown, LIMITS.RA, USERON.BBS, PAGESTAT.RA, MSGINFO.BBS and USERS.BBS (an empty piece is
+// no such file). Once the sysop's keys are used up he has no keyboard (his prompts take Esc);
+// once the caller's bytes are used up too the line drops, so every run ends with a lost
+// carrier. Whatever runs, the local screen's window and cursor stay in their place and
+// the key queues within their room.
+//
+// Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
+// and the regressions through the same entry with any compiler.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/page_prompt.h"
+#include "app/report_state.h"
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "fuzz/fuzz_bbs.h"
+#include "platform/failure.h"
+#include "platform/pc_keys.h"
+#include "tools/bbs_fixture.h"
+
+namespace {
+
+using yoxi::Door;
+
+enum Piece { kCaller, kSysop, kText, kLimits, kUserOn, kPageStat, kMsgInfo, kUsers, kPieces };
+
+void Require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "session keys: %s\n", what);
+  std::abort();
+}
+
+// The sysop's keyboard: the scripted key bytes, then none and no keyboard (a prompt that
+// waits for his answer then takes Esc).
+class ScriptConsole : public yoxi::testing::MemoryConsole {
+ public:
+  void Load(std::string_view keys) { keys_.assign(keys.begin(), keys.end()); }
+  bool UsedUp() const { return keys_.empty(); }
+
+  bool KeyWaiting() override { return !keys_.empty(); }
+  int ReadKey() override {
+    if (keys_.empty()) return 27;
+    const int key = static_cast<uint8_t>(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  bool HasKeyboard() const override { return !keys_.empty(); }
+
+ private:
+  std::deque<char> keys_;
+};
+
+// The caller's line: the scripted bytes, then, once the sysop is done too and the door
+// has looked a while longer, no carrier.
+class ScriptLink : public yoxi::testing::FakeLink {
+ public:
+  ScriptLink(std::string_view bytes, const ScriptConsole& console) : console_(console) {
+    Type(bytes);
+  }
+  // Every look at the line counts once the caller and the sysop have nothing left.
+  bool CharWaiting() override {
+    const bool waiting = FakeLink::CharWaiting();
+    if (!waiting) Look();
+    return waiting;
+  }
+  bool Carrier() override {
+    if (!FakeLink::CharWaiting()) Look();
+    return looks_left_ > 0 && FakeLink::Carrier();
+  }
+  // Nothing the door sends is kept.
+  void Flush() override {}
+
+ private:
+  void Look() {
+    if (console_.UsedUp() && looks_left_ > 0) --looks_left_;
+  }
+
+  static constexpr int kLooksAfterTheEnd = 256;
+  const ScriptConsole& console_;
+  int looks_left_ = kLooksAfterTheEnd;
+};
+
+class ScriptOpener : public yoxi::LinkOpener {
+ public:
+  std::unique_ptr<yoxi::Link> Open(int) override {
+    return std::make_unique<ScriptLink>(caller_bytes, *console);
+  }
+  std::string caller_bytes;
+  const ScriptConsole* console = nullptr;
+};
+
+using KeysHost = yoxi::fuzzing::FuzzHostWith<ScriptConsole, ScriptOpener>;
+
+// The door's host lives for the whole process; its files are made anew for each input.
+KeysHost& Host() {
+  static KeysHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  return host;
+}
+
+void CheckScreen(const Door& door) {
+  const yoxi::LocalScreen& screen = door.screen;
+  Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
+              screen.WindowBottom() <= yoxi::kScreenRows,
+          "window outside the screen");
+  Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns && screen.WhereY() >= 1 &&
+              screen.WhereY() <= screen.WindowRows(),
+          "cursor outside the window");
+  Require(door.keys.LocalKeys.size() <= 255 && door.keys.RemoteKeys.size() <= 255,
+          "a key queue beyond its room");
+}
+
+// One round of the activity the flags chose.
+void Activity(Door& door, uint8_t flags, const std::string& text) {
+  switch (flags & 7) {
+    case 0:
+      for (int i = 0; i < 32; ++i) door.keys.ReadKey();
+      break;
+    case 1: {
+      std::string line = text.substr(0, 40);
+      door.editor.EditMaskChar = (flags & 0x80) ? '*' : 0;
+      door.editor.EditInsertMode = (flags & 0x80) == 0;
+      door.editor.EditClearOnFirstKey = (flags & 0x40) != 0;
+      yoxi::CharSet exit;
+      exit.set(13);
+      exit.set(27);
+      exit.set(yoxi::kEditUp);
+      exit.set(yoxi::kEditDown);
+      exit.set(yoxi::kEditFieldFull);
+      door.editor.EditLine(line, 1 + (static_cast<uint8_t>(text.size()) % 60),
+                           yoxi::CharRange(32, 255), exit, '.');
+      Require(line.size() <= 60, "a line longer than its field");
+      break;
+    }
+    case 2:
+      Require(door.output.ReadLine().size() <= 255, "a line longer than a text");
+      break;
+    case 3:
+      door.output.StopKeys = "sS\x03\x0b";
+      door.output.Write(text);
+      door.output.StopKeys.clear();
+      door.keys.ReadKey();
+      break;
+    case 4:
+      door.messages.SendNodeMessage(0);
+      break;
+    case 5: {
+      zeb::ReportState state;
+      zeb::PagePrompt(door, state);
+      break;
+    }
+    case 6:
+      door.keys.WaitForKeyIn("yYnN\r");
+      break;
+    default:
+      door.output.Write(text);
+      door.keys.ReadKey();
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t flags = data[0];
+  const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kPieces);
+
+  KeysHost& host = Host();
+  host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  host.console.Load(pieces[kSysop]);
+  host.links.caller_bytes = pieces[kCaller];
+  host.links.console = &host.console;
+  yoxi::fuzzing::MemoryFiles& files = host.files;
+  files.Clear();
+  yoxi::fixture::ConfigValues config;
+  config.system_path = files.root();
+  config.message_dir = files.root();
+  config.multi_line = true;
+  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
+  yoxi::fixture::ExitInfoValues caller;
+  const int terminal = (flags >> 3) & 3;
+  caller.ansi = terminal == 1;
+  caller.avatar = terminal >= 2;
+  caller.status_page = (flags & 0x20) ? (terminal == 3 ? 2 : 1) : 10;
+  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
+  const struct {
+    Piece piece;
+    const char* name;
+  } kFiles[] = {{kLimits, "LIMITS.RA"},     {kUserOn, "USERON.BBS"}, {kPageStat, "PAGESTAT.RA"},
+                {kMsgInfo, "MSGINFO.BBS"}, {kUsers, "USERS.BBS"}};
+  for (const auto& file : kFiles) {
+    if (!pieces[file.piece].empty()) files.Put(file.name, pieces[file.piece]);
+  }
+  host.env = yoxi::MapEnvironment({{"RA", files.root()}});
+
+  Door door(host.platform());
+  try {
+    yoxi::StartDoor(door);
+    door.session.LineNumber = 1;
+    if (flags & 0x40) door.session.TickCodesEnabled = false;
+    for (int round = 0; round < 16; ++round) {
+      Activity(door, flags, pieces[kText]);
+      CheckScreen(door);
+    }
+    for (;;) door.keys.ReadKey();
+  } catch (const yoxi::DoorExit&) {
+  } catch (const yoxi::RuntimeFailure&) {
+    // A damaged LIMITS.RA stops the door with a run-time error, in order.
+  }
+  CheckScreen(door);
+  try {
+    yoxi::ShutdownDoor(door, nullptr);
+  } catch (const yoxi::DoorExit&) {
+  }
+  return 0;
+}
