@@ -95,6 +95,7 @@ class MemoryFiles : public FileSystem {
   std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share) override {
     const ResolvedName where = Resolve(dos_name);
     if (where.host_path.empty() || dirs_.count(where.host_path)) return nullptr;
+    if (!where.found && mode != OpenMode::kCreate) return nullptr;
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
       if (mode != OpenMode::kCreate || !ParentExists(where.host_path)) return nullptr;
@@ -144,7 +145,8 @@ class MemoryFiles : public FileSystem {
 
     size_t Read(void* buffer, size_t size) override {
       if (mode_ == OpenMode::kAppend)
-        throw RuntimeFailure(RuntimeFailure::kDiskRead, "read failed on " + path_ + ": Bad file descriptor");
+        throw RuntimeFailure(RuntimeFailure::kDiskRead,
+                             "read failed on " + path_ + ": Bad file descriptor");
       if (at_ >= bytes_->size()) return 0;
       const size_t got = std::min<uint64_t>(size, bytes_->size() - at_);
       std::memcpy(buffer, bytes_->data() + at_, got);
@@ -153,8 +155,14 @@ class MemoryFiles : public FileSystem {
     }
     void Write(std::string_view bytes) override {
       if (mode_ == OpenMode::kRead)
-        throw RuntimeFailure(RuntimeFailure::kDiskWrite, "write failed on " + path_ + ": Bad file descriptor");
+        throw RuntimeFailure(RuntimeFailure::kDiskWrite,
+                             "write failed on " + path_ + ": Bad file descriptor");
       if (mode_ == OpenMode::kAppend) at_ = bytes_->size();
+      // A record number read from a damaged file may put the position far out; the disk
+      // of a BBS would be full long before.
+      if (at_ + bytes.size() > kLargestFile)
+        throw RuntimeFailure(RuntimeFailure::kDiskWrite,
+                             "write failed on " + path_ + ": No space left on device");
       if (at_ > bytes_->size()) bytes_->resize(at_, '\0');
       bytes_->replace(at_, std::min<uint64_t>(bytes.size(), bytes_->size() - at_), bytes);
       at_ += bytes.size();
@@ -163,13 +171,16 @@ class MemoryFiles : public FileSystem {
     uint64_t Position() override { return at_; }
     uint64_t Size() override { return bytes_->size(); }
     void Truncate(uint64_t size) override {
-      if (mode_ == OpenMode::kRead)
-        throw RuntimeFailure(RuntimeFailure::kDiskWrite, "truncate failed on " + path_ + ": Invalid argument");
+      if (mode_ == OpenMode::kRead || size > kLargestFile)
+        throw RuntimeFailure(RuntimeFailure::kDiskWrite,
+                             "truncate failed on " + path_ + ": Invalid argument");
       bytes_->resize(size, '\0');
     }
     const std::string& HostPath() const override { return path_; }
 
    private:
+    static constexpr uint64_t kLargestFile = 64u << 20;
+
     std::shared_ptr<std::string> bytes_;
     std::string path_;
     OpenMode mode_;

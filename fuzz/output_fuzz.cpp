@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "door/door.h"
+#include "fuzz/memory_files.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
@@ -41,7 +42,7 @@ class EnterConsole : public yoxi::testing::MemoryConsole {
 
 // A door started as far as its output needs. Its host is made here rather than on the
 // tests' fake host: no temporary directory for each input keeps the fuzzer fast, and with
-// no BBS directory at all display codes find no files.
+// an empty file system in memory display codes find no files.
 struct FuzzDoor {
   explicit FuzzDoor(uint8_t mode, bool mirror = false) : waiter(clock) {
     using yoxi::testing::CallerTerminal;
@@ -61,7 +62,7 @@ struct FuzzDoor {
   yoxi::FakeClock clock;
   yoxi::testing::ClockWaiter waiter;
   yoxi::MapEnvironment env;
-  yoxi::DosFileSystem files{"no-such-bbs-directory"};
+  yoxi::fuzzing::MemoryFiles files{"/no-such-bbs-directory"};
   EnterConsole console;
   std::unique_ptr<Door> door;
   yoxi::testing::FakeLink* link = nullptr;

@@ -1,13 +1,17 @@
 // Fuzz target over the report's readers: the whole report runs on a BBS directory whose
-// LASTCALL.BBS, USERON.BBS, the mail front-end's INB1.HIS and OUTBOUND.HIS and line 2's
-// USERDOES.2 are made from the input; CONFIG.RA and EXITINFO.BBS are sound ones.
+// LASTCALL.BBS, USERON.BBS, the mail front-ends' history files and line 2's USERDOES.2 are
+// made from the input, with the caller's answers at the page prompts; CONFIG.RA and
+// EXITINFO.BBS are sound ones.
 //
-// The first byte holds flags; the rest is cut into the five files at the piece marks
-// (fuzz_bbs.h), an empty piece meaning no such file. Flag bit 0 gives the caller an
-// AVATAR terminal (else ANSI), bits 1-3 the switches of the words I, O and M (inbound
-// and outbound history, the message offer), bit 4 a multi-line system, bit 5 the status
-// line. The caller answers "=" at the first page prompt (the rest non-stop) and Enter to
-// everything after; the link throws the bytes away. The screens must end in order, with
+// The first byte holds flags; the rest is cut at the piece marks (fuzz_bbs.h) into:
+// LASTCALL.BBS, USERON.BBS, INB1.HIS and OUTBOUND.HIS of the first front-end (FD),
+// USERDOES.2, the second front-end's INBOUND.HIS (FD2), the third's OUTBOUND.HIS (FD3),
+// INB3.HIS in the first front-end's directory, and the caller's keys (an empty piece is
+// no such file; no keys: "=" at the first page prompt, the rest non-stop). After his keys
+// the caller answers Enter to everything; the link throws the bytes away. Flag bit 0
+// gives the caller an AVATAR terminal (else ANSI), bits 1-3 the switches of the words I,
+// O and M (inbound and outbound history, the message offer), bit 4 a multi-line system,
+// bit 5 the status line. The screens must end in order (the caller's No included), with
 // the local screen's window and cursor in their place and no counter above what the
 // files hold.
 //
@@ -36,8 +40,11 @@ namespace {
 
 using yoxi::Door;
 
-const char* const kReportFiles[] = {"LASTCALL.BBS", "USERON.BBS", "INB1.HIS", "OUTBOUND.HIS",
-                                    "USERDOES.2"};
+const char* const kReportFiles[] = {"LASTCALL.BBS",     "USERON.BBS", "INB1.HIS",
+                                    "OUTBOUND.HIS",     "USERDOES.2", "FD2/INBOUND.HIS",
+                                    "FD3/OUTBOUND.HIS", "INB3.HIS"};
+// The caller's keys come after the files.
+constexpr size_t kKeysPiece = std::size(kReportFiles);
 
 void Require(bool ok, const char* what) {
   if (ok) return;
@@ -47,11 +54,12 @@ void Require(bool ok, const char* what) {
 
 class DiscardOpener : public yoxi::LinkOpener {
  public:
-  // The caller presses "=" once and then Enter whenever asked.
+  // The caller presses his keys once and then Enter whenever asked.
   std::unique_ptr<yoxi::Link> Open(int) override {
-    return std::make_unique<yoxi::testing::DiscardLink>("=", '\r');
+    return std::make_unique<yoxi::testing::DiscardLink>(keys, '\r');
   }
   std::string OfferSocket(int) override { return ""; }
+  std::string keys;
 };
 
 using ReportHost = yoxi::fuzzing::FuzzHostWith<yoxi::NullConsole, DiscardOpener>;
@@ -68,15 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t flags = data[0];
   const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
-      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), std::size(kReportFiles));
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kKeysPiece + 1);
 
   ReportHost& host = Host();
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();
-  for (size_t i = 0; i < pieces.size(); ++i) {
+  for (size_t i = 0; i < kKeysPiece; ++i) {
     if (!pieces[i].empty()) files.Put(kReportFiles[i], pieces[i]);
   }
+  host.links.keys = pieces[kKeysPiece].empty() ? "=" : pieces[kKeysPiece];
   yoxi::fixture::ConfigValues config;
   config.system_path = files.root();
   config.multi_line = (flags & 0x10) != 0;
@@ -85,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   caller.avatar = (flags & 0x01) != 0;
   caller.status_page = (flags & 0x20) ? 1 : 10;
   files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
-  host.env = yoxi::MapEnvironment({{"RA", files.root()}, {"FD", files.root()}});
+  host.env = yoxi::MapEnvironment({{"RA", files.root()},
+                                   {"FD", files.root()},
+                                   {"FD2", files.root() + "/FD2"},
+                                   {"FD3", files.root() + "/FD3"}});
 
   Door door(host.platform());
   zeb::ReportState state;
@@ -118,15 +130,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t on_line = pieces[1].size() / yoxi::kUserOnRecordSize;
   const size_t inbound = pieces[2].size() / yoxi::kHistoryRecordSize;
   const size_t outbound = pieces[3].size() / yoxi::kHistoryRecordSize;
+  auto records = [&](size_t piece) { return pieces[piece].size() / yoxi::kHistoryRecordSize; };
   // The statistics screen counts one row when nothing was listed (it divides by the count).
   Require(!state.NoRows || state.RowCount == 1, "nothing listed, yet rows counted");
   const size_t rows = state.NoRows ? 0 : state.RowCount;
-  Require(rows <= callers + on_line + inbound + outbound, "more rows than records");
+  Require(rows <= callers + on_line + inbound + outbound + records(5) + records(6) + records(7),
+          "more rows than records");
   Require(state.OnlineCount <= on_line, "more users on line than USERON.BBS holds");
   Require(state.MailIn[0] <= inbound && state.MailOut[0] <= outbound,
           "more mailer calls than the history files hold");
-  Require(state.MailIn[1] + state.MailIn[2] + state.MailOut[1] + state.MailOut[2] == 0,
-          "calls of a front-end that has no history files");
+  Require(state.MailIn[1] <= records(5) && state.MailOut[2] <= records(6) &&
+              state.MailIn[2] <= records(7),
+          "more calls of the second and third front-ends than their files hold");
+  Require(state.MailOut[1] == 0, "calls of a front-end that has no history files");
   Require(state.NewUsers <= rows && state.LocalCalls <= rows,
           "more new users or local calls than rows");
   size_t by_speed = 0;

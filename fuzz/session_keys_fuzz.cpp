@@ -207,8 +207,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const struct {
     Piece piece;
     const char* name;
-  } kFiles[] = {{kLimits, "LIMITS.RA"},     {kUserOn, "USERON.BBS"}, {kPageStat, "PAGESTAT.RA"},
-                {kMsgInfo, "MSGINFO.BBS"}, {kUsers, "USERS.BBS"}};
+  } kFiles[] = {{kLimits, "LIMITS.RA"},
+                {kUserOn, "USERON.BBS"},
+                {kPageStat, "PAGESTAT.RA"},
+                {kMsgInfo, "MSGINFO.BBS"},
+                {kUsers, "USERS.BBS"}};
   for (const auto& file : kFiles) {
     if (!pieces[file.piece].empty()) files.Put(file.name, pieces[file.piece]);
   }
