@@ -105,6 +105,7 @@ class ScriptOpener : public yoxi::LinkOpener {
   std::unique_ptr<yoxi::Link> Open(int) override {
     return std::make_unique<ScriptLink>(caller_bytes, *console);
   }
+  std::string OfferSocket(int) override { return ""; }
   std::string caller_bytes;
   const ScriptConsole* console = nullptr;
 };

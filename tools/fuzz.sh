@@ -24,12 +24,13 @@ seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
 
 targets=${FUZZ_TARGETS:-$(sed -n 's|^fuzz/\([a-z_]*\)_fuzz\.cpp$|\1|p' < <(ls fuzz/*_fuzz.cpp))}
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOXI_FUZZERS=ON -DYOXI_SANITIZE=ON \
-  -DBUILD_TESTING=OFF -DYOXI_BENCHMARKS=OFF > "$build.configure.log"
+  -DBUILD_TESTING=OFF -DYOXI_BENCHMARKS=OFF > "$build/configure.log"
 fuzz_binaries=()
 for t in $targets; do fuzz_binaries+=("${t}_fuzz"); done
-cmake --build "$build" -j"$(nproc)" --target "${fuzz_binaries[@]}" > "$build.build.log"
+cmake --build "$build" -j"$(nproc)" --target "${fuzz_binaries[@]}" > "$build/fuzzers-build.log"
 
 campaign=$build/campaign
 pids=()
