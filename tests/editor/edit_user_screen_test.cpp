@@ -455,6 +455,9 @@ TEST_F(EditUserScreenTest, TheCallerHeldByTheFormIsNotIdle) {
   EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), 54) << "his time still ran";
   ASSERT_GE(waits.screens.size(), 6u);
   EXPECT_EQ(waits.screens.back().find("disconnected"), std::string::npos) << "no warning";
+  // The minutes counted meanwhile leave the form whole (the status line stays away).
+  EXPECT_EQ(waits.screens.back().substr(23 * 81 + 8, 16), "(TAB) Next field");
+  EXPECT_EQ(waits.screens.back().substr(24 * 81, 2), "\xD4\xCD");
 }
 
 TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
