@@ -252,6 +252,35 @@ TEST(SysopChatEndToEnd, ACallerWhoHangsUpInMidChatEndsTheDoorWithTheLineCaptured
   EXPECT_EQ(bbs.ExitInfo().Get(exitinfo::MinutesLeft), 61);
 }
 
+TEST(SysopChatEndToEnd, CaptureFilesThatCannotBeWritten) {
+  // A file that cannot be made: the chat goes on without capture, the log says why.
+  {
+    ChatBbs bbs(ChatBbs::Setup{});
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+    SysopTypes(door, kShiftAltC, kBreakIn);
+    door.SendConsole(kCtrlA + std::string("no/such/dir/chat.log\r"));
+    ASSERT_TRUE(ConsoleHas(door, "Error creating file."));
+    SysopTypes(door, "goes on", "goes on");
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+    EXPECT_NE(bbs.Log().find("Chat capture file "), std::string::npos) << bbs.Log();
+    EXPECT_NE(bbs.Log().find("chat.log: "), std::string::npos) << bbs.Log();
+  }
+  // A file that opens but cannot be written (a full disk): the run-time error exit, with
+  // the caller's record written back.
+  {
+    ChatBbs bbs(ChatBbs::Setup{});
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+    SysopTypes(door, kShiftAltC, kBreakIn);
+    door.SendConsole(kCtrlA + std::string("/dev/full\r"));
+    EXPECT_EQ(door.Wait(kTimeout), 101) << door.error_output();
+    EXPECT_NE(bbs.Log().find("Runtime error 101"), std::string::npos) << bbs.Log();
+    EXPECT_EQ(bbs.Node("EXITINFO.BBS").find(kUntouched), std::string::npos);
+  }
+}
+
 TEST(SysopChatEndToEnd, EveryWaitOfTheChatEndsOnALostCarrier) {
   struct {
     const char* what;
