@@ -14,10 +14,6 @@ namespace {
 constexpr size_t kSequenceLength = 15;
 constexpr uint32_t kAnswerTicks = 182;  // about 10 seconds for each send
 constexpr int kSends = 3;
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackTick = 96;
 constexpr size_t kLineLength = 79;
 constexpr uint8_t kBarColour = 112;
 constexpr uint8_t kTextColour = 3;
@@ -27,10 +23,6 @@ constexpr int kKeysAtOnce = 16;  // the sysop's keys taken in one turn of the ha
 constexpr int kSysopTop = 2, kSysopBottom = 11;
 constexpr int kCallerBar = 12;
 constexpr int kCallerTop = 13, kCallerBottom = 23;
-
-bool Ignored(uint8_t ch) {
-  return (ch >= 1 && ch <= 6) || (ch >= 9 && ch <= 12) || (ch >= 14 && ch <= 31) || ch == kBackTick;
-}
 
 // The sysop's keys pressed while the handshake waits: queued for the chat as the idle
 // step queues them (his hotkeys still act), while the caller's bytes are left for the
@@ -121,19 +113,19 @@ void EmsiChatRun::Echo(const EmsiPane& pane, std::string_view text) {
 }
 
 void EmsiChatRun::Key(EmsiPane& pane, const ChatKey& key) {
-  if (key.extended || Ignored(key.code)) return;
-  if (key.code == kBell) {
-    if (&pane == &sysop_) door_.port.SendChar(kBell);
+  if (key.extended || IgnoredInFullChat(key.code)) return;
+  if (key.code == chat_key::kBell) {
+    if (&pane == &sysop_) door_.port.SendChar(chat_key::kBell);
     return;
   }
-  if (key.code == kBackspace) {
+  if (key.code == chat_key::kBackspace) {
     if (pane.line.empty()) return;
     Echo(pane, "\b");
     Local(" \b");
     pane.line.pop_back();
     return;
   }
-  if (key.code == kEnter) {
+  if (key.code == chat_key::kEnter) {
     Echo(pane, "\r\n");
     pane.line.clear();
     pane.row = screen_.WhereY();

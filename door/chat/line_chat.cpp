@@ -11,10 +11,6 @@ namespace yoxi {
 namespace {
 
 constexpr uint8_t kCaptureKey = 1;  // Ctrl-A from the sysop
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackTick = 96;
 constexpr uint8_t kDel = 127;
 constexpr size_t kWrapAt = 79;
 constexpr size_t kNameLength = 255;
@@ -22,7 +18,7 @@ constexpr const char* kRubOut = "\b \b";
 
 // The characters a party can type into the chat: the printable ones but the back-tick,
 // which would start a tick code.
-bool Typed(uint8_t ch) { return ch >= 32 && ch != kBackTick && ch != kDel; }
+bool Typed(uint8_t ch) { return ch >= 32 && ch != chat_key::kBackTick && ch != kDel; }
 
 bool WrapsAfter(char ch) { return ch == ' ' || ch == '-'; }
 
@@ -84,14 +80,14 @@ ChatEnd LineChatRun::Run() {
     if (key.extended) continue;
     if (key.code == kCaptureKey) {
       if (key.sysop) ToggleCapture();
-    } else if (key.code == kBell) {
+    } else if (key.code == chat_key::kBell) {
       out.Write("\x07");
-    } else if (key.code == kBackspace) {
+    } else if (key.code == chat_key::kBackspace) {
       if (!buffer_.empty()) {
         out.Write(kRubOut);
         buffer_.pop_back();
       }
-    } else if (key.code == kEnter) {
+    } else if (key.code == chat_key::kEnter) {
       EndLine();
     } else if (Typed(key.code)) {
       Type(key.code);
@@ -198,12 +194,12 @@ std::string LineChatRun::ReadFileName() {
       if (!keys.LocalKeys.empty()) keys.LocalKeys.erase(0, 1);
       continue;
     }
-    if (key == kEnter) break;
+    if (key == chat_key::kEnter) break;
     if (key == kChatEndKey) {
       name.clear();  // Esc gives up the capture
       break;
     }
-    if (key == kBackspace) {
+    if (key == chat_key::kBackspace) {
       if (!name.empty()) {
         name.pop_back();
         door_.output.WriteLocal(kRubOut);

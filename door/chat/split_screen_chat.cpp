@@ -21,20 +21,10 @@ constexpr int kMaxLines = 11;
 constexpr int kInsertMarkColumn = 75;
 constexpr int kFewestRows = 4;  // a bar and a line for each party
 constexpr int kMostRows = 23;   // the door's window with the status line on
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackTick = 96;
 
 // AVATAR/0+ codes.
 constexpr const char* kAvatarDeleteChar = "\x16\x0e";
 constexpr const char* kAvatarInsertMode = "\x16\x09";
-
-// Control bytes that do nothing in the split screen (Esc and Ctrl-S count only as the
-// sysop's end keys).
-bool Ignored(uint8_t ch) {
-  return (ch >= 1 && ch <= 6) || (ch >= 9 && ch <= 12) || (ch >= 14 && ch <= 31) || ch == kBackTick;
-}
 
 std::string TrimmedEnd(const std::string& text) {
   const size_t end = text.find_last_not_of(' ');
@@ -112,14 +102,15 @@ void SplitScreenRun::Key(Pane& pane, const ChatKey& key) {
   CursorTo(pane);
   if (key.extended) {
     ExtendedKey(pane, key.code);
-  } else if (key.code == kBell) {
-    door_.port.SendChar(kBell);  // the caller's terminal rings; the sysop's screen does not
-  } else if (key.code == kEnter) {
+  } else if (key.code == chat_key::kBell) {
+    door_.port.SendChar(
+        chat_key::kBell);  // the caller's terminal rings; the sysop's screen does not
+  } else if (key.code == chat_key::kEnter) {
     pane.column = 0;
     ++pane.row;
-  } else if (key.code == kBackspace) {
+  } else if (key.code == chat_key::kBackspace) {
     Backspace(pane);
-  } else if (!Ignored(key.code) && key.code != 0) {
+  } else if (!IgnoredInFullChat(key.code) && key.code != 0) {
     TypeChar(pane, key.code);
   }
   if (pane.row >= pane.Lines()) Scroll(pane);

@@ -21,6 +21,21 @@ struct DoorSession;
 inline constexpr uint8_t kChatSwitchKey = 19;  // Ctrl-S: the other kind of chat
 inline constexpr uint8_t kChatEndKey = 27;     // Esc: back to the door
 
+// The keys every chat gives a meaning.
+namespace chat_key {
+inline constexpr uint8_t kBell = 7;
+inline constexpr uint8_t kBackspace = 8;
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kBackTick = 96;  // never typed: it would start a tick code
+}  // namespace chat_key
+
+// The control bytes (and the back-tick) that do nothing in the split-screen and EMSI
+// chats; Esc and Ctrl-S among them count only as the sysop's end keys.
+inline bool IgnoredInFullChat(uint8_t ch) {
+  return (ch >= 1 && ch <= 6) || (ch >= 9 && ch <= 12) || (ch >= 14 && ch <= 31) ||
+         ch == chat_key::kBackTick;
+}
+
 // How one kind of chat ended.
 enum class ChatEnd {
   kOver,        // the sysop's Esc
