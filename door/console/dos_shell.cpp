@@ -2,15 +2,9 @@
 
 #include "door/console/run_external.h"
 #include "door/door.h"
+#include "door/session/prompts.h"
 
 namespace yoxi {
-
-namespace {
-
-constexpr uint16_t kShellText = 72;      // said to the caller before the shell
-constexpr uint16_t kBackFromShell = 73;  // and after it
-
-}  // namespace
 
 void DosShell(Door& door) {
   DoorSession& s = door.session;
@@ -20,7 +14,7 @@ void DosShell(Door& door) {
   const bool suspended = s.RemoteOutputSuspended;
   s.RemoteOutputSuspended = false;
 
-  door.output.WriteLine(door.Text(kShellText));
+  door.output.WriteLine(door.Text(prompt::kShellStarts));
   RunExternal(door, s.Config.Get(config::SwapOnShell) ? "*C*M" : "*C");
 
   door.screen.video = saved;
@@ -28,7 +22,7 @@ void DosShell(Door& door) {
   // show a security or time the shell has just changed as they were before.
   door.status.ShowAgain();
   door.screen.GotoXY(column, row - door.screen.WindowTop() + 1);
-  door.output.WriteLine(door.Text(kBackFromShell));
+  door.output.WriteLine(door.Text(prompt::kShellEnded));
   s.RemoteOutputSuspended = suspended;
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "door/chat/text_file.h"
 #include "door/console/dos_shell.h"
 #include "door/door.h"
 #include "door/session/configuration.h"
@@ -147,9 +148,10 @@ void SysopKeys::LockOut() {
   if (!s.LocalOnly) door_.port.DrainOutput();
   door_.output.Write("`a255:`a7:");
   door_.ClearScreen();
-  // The library has no display of the BBS's text files, so a sysop's own LOCKOUT file
-  // is not looked for: the caller always reads the language's lock-out text.
-  door_.output.WriteLine(door_.Text(prompt::kLockOut));
+  // The sysop's own LockOut display file, or the language's lock-out text.
+  if (ShowTextFile(door_, "LockOut", "", false) == shown::kNoFile) {
+    door_.output.WriteLine(door_.Text(prompt::kLockOut));
+  }
   door_.log.WriteLogLine("User disconnected after lockout message.");
   door_.port.DrainOutput();
   const int left = s.ExitInfo.Get(exitinfo::MinutesLeft);

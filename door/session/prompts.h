@@ -20,8 +20,11 @@ inline constexpr uint16_t kTimeExceeded = 64;       // "Sorry, daily time limit 
 inline constexpr uint16_t kTimeWarning = 65;        // "WARNING -- Time remaining:"
 inline constexpr uint16_t kInactivityTimeout = 66;  // "* User Inactivity Timeout, Disconnecting *"
 inline constexpr uint16_t kInactivityWarning = 67;  // "You are about to be disconnected ..."
+inline constexpr uint16_t kMorePrompt = 68;  // "YN= Continue? [Yes/no/=]": keys, separator, text
 inline constexpr uint16_t kChatBreakIn = 69;
 inline constexpr uint16_t kChatEnded = 71;
+inline constexpr uint16_t kShellStarts = 72;  // to the caller before the sysop's DOS shell
+inline constexpr uint16_t kShellEnded = 73;   // and after it
 inline constexpr uint16_t kChooseLine = 98;
 inline constexpr uint16_t kNobodyThere = 99;
 inline constexpr uint16_t kNotDisturb = 100;

@@ -193,6 +193,16 @@ TEST_F(SysopKeysTest, LockOutShowsTheNoticeAndTakesEverything) {
   EXPECT_FALSE(bbs.link()->Carrier());
 }
 
+TEST_F(SysopKeysTest, LockOutShowsTheSysopsOwnLockOutFile) {
+  bbs.dir.Write("lockout.asc", "Go away and stay away.\r\n");
+  EXPECT_THROW(Hotkey(kAltL), DoorExit);
+  const std::string& sent = bbs.link()->sent();
+  EXPECT_NE(sent.find("Go away and stay away."), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("Sorry, but your access"), std::string::npos) << sent;
+  EXPECT_EQ(Security(), 0);
+  EXPECT_NE(bbs.Log().find("User disconnected after lockout message."), std::string::npos);
+}
+
 TEST_F(SysopKeysTest, LineNoiseSendsFiftyOneCharactersTheOutputDoesNotInterpret) {
   const int flushes = bbs.link()->flushes();
   Hotkey(kAltG);
