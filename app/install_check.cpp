@@ -9,6 +9,7 @@
 #include "app/history_streams.h"
 #include "app/switches.h"
 #include "door/door.h"
+#include "door/run_door.h"
 #include "door/session/bbs_records.h"
 #include "door/session/door_startup.h"
 #include "door/session/drop_files.h"
@@ -25,7 +26,7 @@ namespace {
 
 using yoxi::Door;
 
-std::string Shown(std::string_view text) { return ForSysopTerminal(text); }
+std::string Shown(std::string_view text) { return yoxi::ForSysopTerminal(text); }
 
 std::string OnOff(bool on) { return on ? "on" : "off"; }
 
@@ -137,19 +138,6 @@ std::string TerminalMode(const yoxi::DoorSession& s) {
 }
 
 }  // namespace
-
-std::string ForSysopTerminal(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const uint8_t b = static_cast<uint8_t>(c);
-    if (b >= 128) {
-      out += yoxi::Cp437ToUtf8(b);
-    } else if (b >= 32 || c == '\n') {
-      out += c;
-    }
-  }
-  return out;
-}
 
 int CheckInstallation(Door& door, const std::vector<std::string>& words, std::ostream& out,
                       const yoxi::HostOptions& options) {

@@ -20,10 +20,6 @@ class Door;
 
 namespace zeb {
 
-// A code page 437 text as UTF-8 for the sysop's terminal (control bytes but line ends
-// left out).
-std::string ForSysopTerminal(std::string_view text);
-
 // Writes the report on out; the exit code (always 0). options are the host options the
 // door would start with (the link, console and trace it would use).
 int CheckInstallation(yoxi::Door& door, const std::vector<std::string>& words, std::ostream& out,

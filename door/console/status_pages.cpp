@@ -160,9 +160,9 @@ StatusPageText Help() {
 
 }  // namespace
 
-std::string StatusAboutLine1() {
-  return std::string(kDoorTitle) + " (" + kDoorLongName +
-         "): today's callers, who is on line, today's activity";
+std::string StatusAboutLine1(const DoorSession& s) {
+  if (s.DoorName.empty()) return s.DoorAbout.empty() ? "A door" : s.DoorAbout;
+  return s.DoorAbout.empty() ? s.DoorName : s.DoorName + ": " + s.DoorAbout;
 }
 std::string StatusAboutLine2() {
   return std::string("A door made with the ") + kLibraryTitle + " door kit for RA";
@@ -187,7 +187,7 @@ StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
       text = MessagesAndLanguage(door);
       break;
     case 6:
-      text = {Centred(StatusAboutLine1()), Centred(StatusAboutLine2())};
+      text = {Centred(StatusAboutLine1(door.session)), Centred(StatusAboutLine2())};
       break;
     case 7:
       text = IemsiTerminal(door);

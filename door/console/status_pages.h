@@ -6,6 +6,7 @@
 namespace yoxi {
 
 class Door;
+struct DoorSession;
 
 struct StatusPageText {
   std::string line1;  // screen row 24
@@ -22,8 +23,9 @@ StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed);
 std::string FoldedCallSummary(Door& door, bool paging_allowed);
 inline constexpr int kFoldedWantsChatColumn = 63;
 
-// Page 6: who made the door.
-std::string StatusAboutLine1();
+// Page 6: the door's name and what it does, as the door gives them (DoorInfo), and the
+// library it is made with.
+std::string StatusAboutLine1(const DoorSession& s);
 std::string StatusAboutLine2();
 
 }  // namespace yoxi

@@ -43,6 +43,8 @@ struct DoorSession : TerminalMode {
   std::string SystemPath;       // the BBS system directory, ending in "\" (or empty)
   std::string DoorDirectory;    // the door program's directory, ending in "\" (or empty)
   std::string ProgramName;      // the program's own name as started (argv[0])
+  std::string DoorName;         // the door's name and version, as the door gives it
+  std::string DoorAbout;        // what the door does, in a few words (status page 6)
 
   uint8_t LineNumber = 1;       // this line's (node's) number
   bool LineKnown = false;       // the line number has been settled by the drop files

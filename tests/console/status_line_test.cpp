@@ -159,8 +159,12 @@ TEST(StatusPages, PagesShowTheirTextsAtTheirColumns) {
             {59, "English"},
             {68, "Group : 7"}}),
        Row({{1, "Netmail credit : 250"}, {30, "Handle   : Jack"}})},
-      {"who made the door", 6, [](DoorSession&, RecordView) {},
-       Row({{41 - static_cast<int>(StatusAboutLine1().size() / 2), StatusAboutLine1()}}),
+      {"who made the door", 6,
+       [](DoorSession& s, RecordView) {
+         s.DoorName = "Hello 1.0";
+         s.DoorAbout = "says hello";
+       },
+       Row({{31, "Hello 1.0: says hello"}}),
        Row({{41 - static_cast<int>(StatusAboutLine2().size() / 2), StatusAboutLine2()}})},
       {"no IEMSI", 7,
        [](DoorSession& s, RecordView) { s.ExitInfo.Set(exitinfo::IemsiSession, false); },

@@ -1,0 +1,233 @@
+// The one entry point of a door: the host options, the host, the local session without a
+// keyboard, the hang-up signals, the one shutdown, the terminal given back, the screen
+// dump and the start-up messages repeated for the sysop's terminal.
+#include "door/run_door.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "door/door.h"
+#include "door/session/door_startup.h"
+#include "door/session/host_drop_files.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/hangup_signals.h"
+#include "platform/host_options.h"
+#include "platform/version.h"
+
+namespace yoxi {
+
+namespace {
+
+// The program's own directory comes from its name as started; a bare name (found on the
+// PATH) gives none, so the door's own files are looked for in the current directory.
+std::string ProgramName(const char* argv0) {
+  const std::string name = argv0 == nullptr ? "" : argv0;
+  return name.find('/') == std::string::npos ? std::string() : name;
+}
+
+// What every door of this run knows before it starts: who it is and how it was started.
+void Introduce(Door& door, const DoorInfo& info, const std::string& program,
+               const HostOptions& options) {
+  door.session.ProgramName = program;
+  door.session.DropFileName = options.dropfile;
+  door.session.DoorName = info.name;
+  door.session.DoorAbout = info.about;
+}
+
+// A local session has no keyboard without a console: found out by reading the drop
+// files on a door of its own that shows nothing and changes nothing.
+bool LocalSessionWithoutKeyboard(const Platform& platform, const DoorInfo& info,
+                                 const std::string& program, const HostOptions& options) {
+  if (platform.console == nullptr || platform.console->HasKeyboard()) return false;
+  NullConsole quiet;
+  Platform p = platform;
+  p.console = &quiet;
+  Door probe(p);
+  Introduce(probe, info, program, options);
+  try {
+    ReadDoorFiles(probe);
+  } catch (...) {
+    return false;  // the real start-up will say what is wrong
+  }
+  return probe.session.LocalOnly;
+}
+
+// Runs the shutdown; the exit code it ends with.
+int Shutdown(Door& door, const RuntimeFailure* failure, int code) {
+  try {
+    ShutdownDoor(door, failure);
+  } catch (const DoorExit& e) {
+    return e.code;
+  } catch (const RuntimeFailure& f) {
+    return f.code();
+  } catch (...) {
+    return RuntimeFailure::kGeneral;
+  }
+  return code;
+}
+
+int RunBody(Door& door, const DoorBody& body, const std::vector<std::string>& words) {
+  try {
+    StartDoor(door);
+    body(door, words);
+  } catch (const DoorExit& e) {
+    return Shutdown(door, nullptr, e.code);
+  } catch (const RuntimeFailure& f) {
+    return Shutdown(door, &f, f.code());
+  } catch (const std::exception& e) {
+    const RuntimeFailure f(RuntimeFailure::kGeneral, e.what());
+    return Shutdown(door, &f, f.code());
+  }
+  return Shutdown(door, nullptr, 0);
+}
+
+std::string TerminalMode(const DoorSession& s) {
+  std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
+  if (s.LocalOnly) mode += ", local session";
+  return mode;
+}
+
+// The check of a door that brings none of its own: what start-up read, and what looks
+// wrong.
+int CheckDoorFiles(Door& door, std::ostream& out) {
+  const DoorSession& s = door.session;
+  std::string stopped;
+  try {
+    ReadDoorFiles(door);
+  } catch (const DoorExit&) {
+    stopped = "start-up stops here: the door would end (exit code 0)";
+  } catch (const RuntimeFailure& f) {
+    stopped = "start-up fails: run-time error " + std::to_string(f.code()) + ": " + f.what();
+  }
+  const auto line = [&out](std::string label, const std::string& value) {
+    label.resize(std::max<size_t>(label.size() + 1, 20), ' ');
+    out << label << ForSysopTerminal(value) << "\n";
+  };
+  out << "Drop file\n";
+  line("  chosen", s.DropFile == DropFileKind::kNone
+                       ? std::string("none")
+                       : std::string(DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
+  for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
+    const size_t n = i + 1;
+    line("  line " + std::to_string(n),
+         (HostDropFileLineIsSecret(s.DropFile, n) ? std::string("(not shown)")
+                                                  : s.DropFileLines[i]) +
+             "  [" + std::string(HostDropFileLineMeaning(s.DropFile, n)) + "]");
+  }
+  out << "\nSession\n";
+  line("  caller", s.User().Get(user::Name));
+  line("  line", std::to_string(s.LineNumber));
+  line("  speed", std::to_string(s.ExitInfo.Get(exitinfo::ConnectSpeed)));
+  line("  terminal", TerminalMode(s));
+  line("  minutes left", std::to_string(s.ExitInfo.Get(exitinfo::MinutesLeft)));
+  line("  security", std::to_string(s.User().Get(user::Security)));
+  line("  system path", s.SystemPath.empty() ? "(empty: the current directory)" : s.SystemPath);
+  line("  log file", door.log.LogFileName());
+  out << "\nWarnings\n";
+  if (s.Warnings.empty()) out << "  none\n";
+  for (const std::string& w : s.Warnings) out << "  " << ForSysopTerminal(w) << "\n";
+  if (!s.StartupMessages.empty())
+    out << "\nStart-up messages\n" << ForSysopTerminal(s.StartupMessages);
+  if (!stopped.empty()) out << "\n" << stopped << "\n";
+  door.language.CloseLanguage();
+  return 0;
+}
+
+}  // namespace
+
+std::string ForSysopTerminal(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b >= 128) {
+      out += Cp437ToUtf8(b);
+    } else if (b >= 32 || c == '\n') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const HostOptions options = ParseHostOptions(args);
+  if (!options.error.empty()) {
+    std::cerr << info.program << ": " << options.error << "\n(" << info.program
+              << " --help lists the options)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << info.usage << HostOptionsHelp();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << info.name << (info.description.empty() ? "" : ", " + info.description) << ", on "
+              << kLibraryTitle << "\n";
+    return 0;
+  }
+  const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
+
+  if (options.check) {
+    // The check shows its findings on standard output and leaves the terminal alone.
+    HostOptions quiet = options;
+    quiet.console = "none";
+    HostLayer host(quiet);
+    Door door(host.platform());
+    Introduce(door, info, program, options);
+    return info.check ? info.check(door, options.words, std::cout, options)
+                      : CheckDoorFiles(door, std::cout);
+  }
+
+  // From here on a hang-up is noticed by the time watch, even one that comes while the
+  // door is still starting.
+  InstallHangupSignals();
+
+  // A local session has no caller link, so the terminal the door was started on is the
+  // console even when it is also standard input and output.
+  auto host = std::make_unique<HostLayer>(options);
+  if (!host->console_error().empty()) {
+    std::cerr << info.program << ": " << host->console_error() << "\n";
+    return 0;
+  }
+  bool local_without_keyboard =
+      LocalSessionWithoutKeyboard(host->platform(), info, program, options);
+  if (local_without_keyboard && options.console.empty()) {
+    HostOptions on_tty = options;
+    on_tty.console = "tty";
+    auto tty_host = std::make_unique<HostLayer>(on_tty);
+    if (tty_host->console_error().empty()) {
+      host.reset();
+      host = std::move(tty_host);
+      local_without_keyboard = false;
+    }
+  }
+  if (local_without_keyboard) {
+    std::cerr << info.program
+              << ": a local session (connect speed 0) needs the sysop's keyboard, and there is "
+                 "no console (--console=none, or no terminal to use); nothing was changed.\n";
+    return 0;
+  }
+  const HangupGuard guard(host->platform());
+
+  int code = 0;
+  std::string messages;
+  {
+    Door door(guard.platform());
+    Introduce(door, info, program, options);
+    code = RunBody(door, body, options.words);
+    try {
+      door.PresentConsole();
+      door.console().Restore();
+      host->WriteScreenDump(door.screen.video);
+    } catch (const std::exception& e) {
+      std::cerr << info.program << ": " << e.what() << "\n";
+    }
+    messages = ForSysopTerminal(door.session.StartupMessages);
+  }
+  std::cerr << messages;
+  return code;
+}
+
+}  // namespace yoxi
