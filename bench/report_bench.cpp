@@ -34,7 +34,7 @@ constexpr int kDay = 14;
 
 class DiscardOpener : public LinkOpener {
  public:
-  std::unique_ptr<Link> Open(int) override {
+  std::unique_ptr<Link> Open(std::optional<uint8_t>) override {
     auto link = std::make_unique<testing::DiscardLink>("=\r\r\r");
     last = link.get();
     return link;

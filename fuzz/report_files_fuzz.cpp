@@ -55,7 +55,7 @@ void Require(bool ok, const char* what) {
 class DiscardOpener : public yoxi::LinkOpener {
  public:
   // The caller presses his keys once and then Enter whenever asked.
-  std::unique_ptr<yoxi::Link> Open(int) override {
+  std::unique_ptr<yoxi::Link> Open(std::optional<uint8_t>) override {
     return std::make_unique<yoxi::testing::DiscardLink>(keys, '\r');
   }
   std::string OfferSocket(int) override { return ""; }

@@ -102,7 +102,7 @@ class ScriptLink : public yoxi::testing::FakeLink {
 
 class ScriptOpener : public yoxi::LinkOpener {
  public:
-  std::unique_ptr<yoxi::Link> Open(int) override {
+  std::unique_ptr<yoxi::Link> Open(std::optional<uint8_t>) override {
     return std::make_unique<ScriptLink>(caller_bytes, *console);
   }
   std::string OfferSocket(int) override { return ""; }

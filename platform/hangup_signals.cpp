@@ -46,7 +46,7 @@ bool EndRequested() { return terminate_signals >= 2; }
 class HangupGuard::GuardedOpener : public LinkOpener {
  public:
   explicit GuardedOpener(LinkOpener* base) : base_(base) {}
-  std::unique_ptr<Link> Open(int com_port) override {
+  std::unique_ptr<Link> Open(std::optional<uint8_t> com_port) override {
     if (base_ == nullptr) return nullptr;
     std::unique_ptr<Link> link = base_->Open(com_port);
     if (!link) return nullptr;
@@ -55,6 +55,7 @@ class HangupGuard::GuardedOpener : public LinkOpener {
   std::string OfferSocket(int descriptor) override {
     return base_ == nullptr ? std::string() : base_->OfferSocket(descriptor);
   }
+  std::string Failure() const override { return base_ != nullptr ? base_->Failure() : ""; }
 
  private:
   LinkOpener* base_;

@@ -56,7 +56,7 @@ HostCheck CheckSerial(const std::string& device) {
 
 }  // namespace
 
-HostCheck CheckCallerLink(const HostOptions& options, int com_port) {
+HostCheck CheckCallerLink(const HostOptions& options, std::optional<uint8_t> com_port) {
   const std::string& kind = options.link;
   HostCheck check;
   if (kind == "stdio") {
@@ -78,13 +78,11 @@ HostCheck CheckCallerLink(const HostOptions& options, int com_port) {
         check.problem =
             "descriptor " + std::to_string(*fd) + " is " + (open ? is + ", no socket" : is);
     }
-  } else if (kind == "serial" && com_port <= 0) {
+  } else if (kind == "serial" && !com_port) {
     check.what = "--link=serial";
-    check.problem =
-        "--link=serial: the drop file names no COM port (name the device with "
-        "--link=serial:DEVICE)";
+    check.problem = kNoComPortForSerial;
   } else if (kind == "serial" || kind.rfind("serial:", 0) == 0) {
-    check = CheckSerial(kind == "serial" ? DefaultSerialDevice(com_port) : kind.substr(7));
+    check = CheckSerial(kind == "serial" ? DefaultSerialDevice(*com_port) : kind.substr(7));
   } else {
     check.what = "--link=" + kind;
     check.problem = "--link=" + kind + ": unknown kind of link";

@@ -5,6 +5,8 @@
 // is not created.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/host_options.h"
@@ -17,7 +19,7 @@ struct HostCheck {
 };
 
 // The caller's link; com_port is the drop file's COM port (0: none named).
-HostCheck CheckCallerLink(const HostOptions& options, int com_port);
+HostCheck CheckCallerLink(const HostOptions& options, std::optional<uint8_t> com_port);
 HostCheck CheckConsole(const HostOptions& options);
 // Empty what when no trace was asked for.
 HostCheck CheckTrace(const HostOptions& options);

@@ -37,7 +37,7 @@ bool StdioIsControllingTerminal() {
   return controlling(STDIN_FILENO) || controlling(STDOUT_FILENO);
 }
 
-std::string DefaultSerialDevice(int com_port) {
+std::string DefaultSerialDevice(uint8_t com_port) {
   return "/dev/ttyS" + std::to_string(com_port > 0 ? com_port - 1 : 0);
 }
 
@@ -67,7 +67,7 @@ std::string HostLinkOpener::OfferSocket(int descriptor) {
          "; the caller is on standard input and output";
 }
 
-std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
+std::unique_ptr<Link> HostLinkOpener::Open(std::optional<uint8_t> com_port) {
   IgnoreBrokenPipes();
   error_.clear();
   const std::string& kind = options_.link;
@@ -86,8 +86,10 @@ std::unique_ptr<Link> HostLinkOpener::Open(int com_port) {
     } else {
       error_ = "--link=" + kind + ": not a descriptor number";
     }
+  } else if (kind == "serial" && !com_port) {
+    error_ = kNoComPortForSerial;
   } else if (kind == "serial" || kind.rfind("serial:", 0) == 0) {
-    const std::string device = kind == "serial" ? DefaultSerialDevice(com_port) : kind.substr(7);
+    const std::string device = kind == "serial" ? DefaultSerialDevice(*com_port) : kind.substr(7);
     link = OpenSerialLink(device, &error_);
   } else {
     error_ = "--link=" + kind + ": unknown kind of link";

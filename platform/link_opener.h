@@ -18,7 +18,8 @@ class HostLinkOpener : public LinkOpener {
   HostLinkOpener(const HostOptions& options, Clock& clock);
   ~HostLinkOpener() override;
 
-  std::unique_ptr<Link> Open(int com_port) override;
+  std::unique_ptr<Link> Open(std::optional<uint8_t> com_port) override;
+  std::string Failure() const override { return error_; }
   std::string OfferSocket(int descriptor) override;
 
   // Called before a stdio link is opened on the process's controlling terminal (a
@@ -45,6 +46,10 @@ class HostLinkOpener : public LinkOpener {
 bool StdioIsControllingTerminal();
 
 // The serial device a port stands for when --link=serial names none.
-std::string DefaultSerialDevice(int com_port);
+std::string DefaultSerialDevice(uint8_t com_port);
+// Why a serial link cannot open when the drop file names no COM port.
+inline constexpr char kNoComPortForSerial[] =
+    "--link=serial: the drop file names no COM port (name the device with "
+    "--link=serial:DEVICE)";
 
 }  // namespace yoxi

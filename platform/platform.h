@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -26,8 +27,10 @@ class Waiter {
 class LinkOpener {
  public:
   virtual ~LinkOpener() = default;
-  // com_port is the drop file's COM port (1 = COM1, 0 = none given).
-  virtual std::unique_ptr<Link> Open(int com_port) = 0;
+  // com_port is the drop file's COM port (1 = COM1), none when it names none.
+  virtual std::unique_ptr<Link> Open(std::optional<uint8_t> com_port) = 0;
+  // Why the last Open failed, when the opener knows.
+  virtual std::string Failure() const { return {}; }
   // The caller's socket as the drop file names it (a DOOR32.SYS of a telnet host), told
   // before Open: used, with telnet, when the sysop chose no link kind. A descriptor that
   // is no open socket is not used; the text says why, for the BBS log ("" when the

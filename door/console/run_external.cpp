@@ -195,7 +195,7 @@ CommandMacros MacroValuesOf(Door& door) {
   const int fd = link != nullptr && !s.LocalOnly ? link->PollDescriptor() : -1;
   v.link = std::to_string(fd >= 0 ? ChildLinkNumber(fd) : -1);
   v.line = IntToText(s.LineNumber);
-  v.com_port = IntToText(s.ComPort);
+  v.com_port = IntToText(s.ComPort.value_or(0));  // 0: the drop file names no port
   v.record = IntToText(std::max<int>(0, s.ExitInfo.Get(exitinfo::UserRecordNumber)));
   v.minutes = IntToText(s.ExitInfo.Get(exitinfo::MinutesLeft));
   return v;

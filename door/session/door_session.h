@@ -48,7 +48,8 @@ struct DoorSession : TerminalMode {
 
   uint8_t LineNumber = 1;       // this line's (node's) number
   bool LineKnown = false;       // the line number has been settled by the drop files
-  uint8_t ComPort = 0;          // from DORINFO?.DEF line 4 or DOOR.SYS line 1; 0 = local
+  // From DORINFO?.DEF line 4 or DOOR.SYS line 1 (1 = COM1); none when it names none.
+  std::optional<uint8_t> ComPort;
 
   // The drop file the sysop named (--dropfile), or empty: then the door looks for one.
   std::string DropFileName;

@@ -77,9 +77,12 @@ void OpenCallerPort(Door& door) {
     const std::string note = door.platform.links->OfferSocket(*door.session.CallerSocket);
     if (!note.empty()) door.log.WriteLogLine(note);
   }
-  if (door.port.OpenPort()) return;
+  if (door.port.OpenPort(door.session.ComPort)) return;
   // A start-up message like the others: kept for the sysop's standard error too.
   StartupMessage(door, "Unable to initialize fossil driver!!");
+  const std::string reason =
+      door.platform.links != nullptr ? door.platform.links->Failure() : std::string();
+  if (!reason.empty()) StartupMessage(door, reason);
   StartupBells(door);
   throw DoorExit{0};
 }
@@ -123,8 +126,6 @@ void StartDoor(Door& door) {
   s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
 
   if (!s.LocalOnly && !s.User().Get(user::Name).empty()) {
-    // COM1 is port 0; a drop file that names no port hands 65535 to the link opener.
-    door.port.FossilPort = static_cast<uint16_t>(s.ComPort - 1);
     OpenCallerPort(door);
     ChooseCallerCharset(door);
   }

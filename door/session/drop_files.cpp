@@ -275,7 +275,7 @@ void ReadExitInfo(Door& door) {
 
 void ReadDorInfo(Door& door) {
   DoorSession& s = door.session;
-  s.ComPort = 0;
+  s.ComPort.reset();
   s.LineNumber = 1;
 
   const DropFileChoice choice = ChooseDropFiles(DropFileSettingOf(door));
@@ -296,8 +296,9 @@ void ReadDorInfo(Door& door) {
   } else {
     const auto lines = ReadDorInfoLines(*file);
     file.reset();
-    // A line 4 too short to name a port names none.
-    if (lines[3].size() >= 4) s.ComPort = static_cast<uint8_t>(lines[3][3] - '0');
+    // COM0, or a line 4 too short to name a port, names none.
+    if (lines[3].size() >= 4 && lines[3][3] >= '1' && lines[3][3] <= '9')
+      s.ComPort = static_cast<uint8_t>(lines[3][3] - '0');
     if (!s.ConfigRead) TakeSystemLines(s, lines);
     if (!s.ExitInfoLoaded) {
       TakeCallerLines(s, lines);

@@ -379,7 +379,7 @@ void ReadDoorSys(Door& door, HostFile& f) {
 
   const std::optional<uint8_t> port = ComPortOf(f.Text(1));
   if (!port) f.Warn(f.LineName(1) + " \"" + f.Text(1) + "\" names no COM port");
-  s.ComPort = port.value_or(0);
+  if (port && *port > 0) s.ComPort = port;  // COM0 names none
   const bool local = port ? *port == 0 : f.Number(2, 0, 65535, 0) == 0;
   e.Set(exitinfo::ConnectSpeed, local ? uint16_t{0} : RemoteSpeed(f, 2));
   s.LineNumber = f.Node(4);

@@ -1,8 +1,8 @@
 // The caller's port over the host's caller link.
 //
-// Port 255 is a local call: nothing is sent or received. Otherwise bytes go to the link
-// only while the carrier is present, and nothing is sent or read while the session holds
-// remote output back.
+// A port never opened is a local call: nothing is sent or received. Otherwise bytes go
+// to the link only while the carrier is present, and nothing is sent or read while the
+// session holds remote output back.
 #include "door/term/serial_port.h"
 
 #include "door/term/terminal_mode.h"
@@ -12,7 +12,6 @@
 namespace yoxi {
 
 namespace {
-constexpr uint16_t kNoPort = 255;
 constexpr int kTimeSliceMs = 55;  // one tick of the PC clock
 constexpr int kBreakMs = 250;
 }  // namespace
@@ -23,21 +22,20 @@ SerialPort::~SerialPort() = default;
 
 void SerialPort::AttachLink(std::unique_ptr<Link> link) { link_ = std::move(link); }
 
-bool SerialPort::OpenPort() {
-  if (FossilPort == kNoPort) return true;
-  if (platform_.links != nullptr) link_ = platform_.links->Open(FossilPort + 1);
+bool SerialPort::OpenPort(std::optional<uint8_t> com_port) {
+  if (platform_.links != nullptr) link_ = platform_.links->Open(com_port);
   return link_ != nullptr;
 }
 
 void SerialPort::ClosePort() {
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   link_->Flush();
   link_->Close();
   link_.reset();
 }
 
 uint16_t SerialPort::PortStatus() {
-  if (FossilPort == kNoPort || !link_) return 0;
+  if (!link_) return 0;
   uint16_t status = 0;
   if (CarrierPresent()) status |= kCarrierDetect;
   if (link_->CharWaiting()) status |= kDataWaiting;
@@ -48,7 +46,7 @@ uint16_t SerialPort::PortStatus() {
 void SerialPort::SendChar(uint8_t ch) {
   if (mode_.RemoteOutputSuspended) return;
   if (OutputHook) OutputHook(ch);
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   if (CarrierPresent()) {
     const char byte = static_cast<char>(ch);
     link_->Send(std::string_view(&byte, 1));
@@ -62,12 +60,12 @@ void SerialPort::SendText(std::string_view text) {
     // text in one piece (the carrier cannot change between bytes of one text).
     for (const char c : text) OutputHook(static_cast<uint8_t>(c));
   }
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   if (CarrierPresent()) link_->Send(text);
 }
 
 uint8_t SerialPort::ReceiveChar() {
-  if (FossilPort == kNoPort || !link_) return 0;
+  if (!link_) return 0;
   for (;;) {
     const int c = link_->ReceiveChar();
     if (c >= 0) return static_cast<uint8_t>(c);
@@ -80,7 +78,7 @@ uint8_t SerialPort::ReceiveChar() {
 }
 
 bool SerialPort::CharWaiting() {
-  if (FossilPort == kNoPort || !link_) return false;
+  if (!link_) return false;
   // While the caller's output is held back his keys wait with the link; the look still
   // lets a socket or a pipe find that he hung up (its end of input is the lost carrier).
   const bool waiting = link_->CharWaiting();
@@ -88,19 +86,19 @@ bool SerialPort::CharWaiting() {
 }
 
 bool SerialPort::CarrierPresent() {
-  if (FossilPort == kNoPort || !link_) return false;
+  if (!link_) return false;
   return !HangupSignalled() && link_->Carrier();
 }
 
 void SerialPort::DrainOutput() {
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   if (!CarrierPresent()) return;
   link_->Flush();
   link_->Drain();
 }
 
 void SerialPort::PurgeOutput(bool send_break) {
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   link_->Purge();
   if (send_break) {
     link_->Break(true);
@@ -111,13 +109,13 @@ void SerialPort::PurgeOutput(bool send_break) {
 }
 
 void SerialPort::SetDtr(bool on) {
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   if (!on) link_->Flush();  // what was said before the hang-up still goes out
   link_->SetDtr(on);
 }
 
 void SerialPort::Flush() {
-  if (FossilPort == kNoPort || !link_) return;
+  if (!link_) return;
   link_->Flush();
 }
 

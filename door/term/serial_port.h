@@ -1,11 +1,12 @@
 // The caller's port: the handful of serial operations the door uses, over the caller
-// link of the host layer. Port 255 means there is no port (a local call): every
-// operation then does nothing and reports that nothing is there.
+// link of the host layer. Until OpenPort has opened it there is no port (a local call):
+// every operation then does nothing and reports that nothing is there.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace yoxi {
@@ -21,16 +22,17 @@ class SerialPort {
   SerialPort(const TerminalMode& mode, const Platform& platform);
   ~SerialPort();
 
-  uint16_t FossilPort = 255;                   // 0 = COM1; 255 = no port
-  std::function<void(uint8_t)> OutputHook;     // sees every byte about to be sent
+  std::function<void(uint8_t)> OutputHook;  // sees every byte about to be sent
 
   static constexpr uint16_t kCarrierDetect = 0x0080;
   static constexpr uint16_t kDataWaiting = 0x0100;
   static constexpr uint16_t kTransmitEmpty = 0x4000;
 
-  // Opens the link; false when it cannot be opened (start-up then ends the door with
-  // "Unable to initialize fossil driver!!").
-  bool OpenPort();
+  // Opens the link for the drop file's COM port (1 = COM1; none when it names none, and
+  // the link the options name is opened all the same); false when it cannot be opened
+  // (start-up then ends the door with "Unable to initialize fossil driver!!" and the
+  // opener's reason).
+  bool OpenPort(std::optional<uint8_t> com_port);
   void ClosePort();
   uint16_t PortStatus();
   void SendChar(uint8_t ch);

@@ -127,6 +127,15 @@ TEST(HostLinkOpener, OpensTheKindAskedForOrSaysWhy) {
   }
   EXPECT_EQ(DefaultSerialDevice(1), "/dev/ttyS0");
   EXPECT_EQ(DefaultSerialDevice(4), "/dev/ttyS3");
+
+  // A drop file that names no COM port (COM0) gives a serial link no device to open: the
+  // opener says so instead of reaching for a device the port number never named.
+  HostOptions serial;
+  serial.link = "serial";
+  HostLinkOpener opener(serial, clock);
+  EXPECT_EQ(opener.Open(std::nullopt), nullptr);
+  EXPECT_NE(opener.Failure().find("names no COM port"), std::string::npos) << opener.Failure();
+  EXPECT_EQ(opener.Failure().find("/dev/"), std::string::npos) << opener.Failure();
   ::close(pair[0]);
   ::close(pair[1]);
 }

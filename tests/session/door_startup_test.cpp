@@ -69,9 +69,23 @@ TEST(StartDoor, ADorInfoSessionHasNoStatusLineAndALocalOneNoLink) {
 TEST(StartDoor, ALinkThatWillNotOpenStopsWithTheReasonKeptForTheSysop) {
   DoorFixture f;
   MakeSystem(f, {.speed = 9600});
-  f.links.FailNextOpen();
+  f.links.FailNextOpen("/dev/ttyS1: Device or resource busy");
   EXPECT_THROW(StartDoor(*f), DoorExit);
-  EXPECT_EQ(f.session().StartupMessages, "Unable to initialize fossil driver!!\n");
+  EXPECT_EQ(f.session().StartupMessages,
+            "Unable to initialize fossil driver!!\n/dev/ttyS1: Device or resource busy\n");
+}
+
+// COM0 in a DORINFO1.DEF names no port: a remote call still gets the link the options
+// name, and the opener is told there is no COM port (no port number made up from it).
+TEST(StartDoor, ADropFileWithoutAComPortStillOpensTheLinkOfTheOptions) {
+  DoorFixture f;
+  fx::WriteDorInfo(f.dir.path(), {.com = "COM0"}, "DORINFO1.DEF");
+  f.env.Set("DORINFO", "DORINFO1.DEF");
+  StartDoor(*f);
+  EXPECT_FALSE(f.session().LocalOnly);
+  EXPECT_EQ(f.session().ComPort, std::nullopt);
+  EXPECT_EQ(f.links.opened_port(), 0);
+  EXPECT_NE(f->port.link(), nullptr);
 }
 
 TEST(StartDoor, WithoutConfigTheLogLiesBesideTheProgram) {

@@ -82,7 +82,7 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
     fx::DorInfoValues lines;
     uint16_t speed;
     bool wants_chat, ansi, avatar;
-    uint8_t com_port;
+    std::optional<uint8_t> com_port;
     uint16_t security, minutes;
   } cases[] = {
       {"plain values", {}, 2400, false, true, false, 1, 20, 60},
@@ -95,8 +95,9 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
       {"graphics 2 adds AVATAR", {.graphics = "2"}, 2400, false, true, true, 1, 20, 60},
       {"graphics 3", {.graphics = "3"}, 2400, false, true, true, 1, 20, 60},
       {"COM2", {.com = "COM2"}, 2400, false, true, false, 2, 20, 60},
-      {"COM0", {.com = "COM0"}, 2400, false, true, false, 0, 20, 60},
-      {"a line 4 too short", {.com = "CO"}, 2400, false, true, false, 0, 20, 60},
+      {"COM0 names no port", {.com = "COM0"}, 2400, false, true, false, std::nullopt, 20, 60},
+      {"a line 4 too short", {.com = "CO"}, 2400, false, true, false, std::nullopt, 20, 60},
+      {"no digit", {.com = "COMX"}, 2400, false, true, false, std::nullopt, 20, 60},
       {"numbers that are not numbers",
        {.security = "lots", .minutes = "12 min"},
        2400,
@@ -156,7 +157,7 @@ TEST(ReadDorInfo, MissingFileStopsOnlyWithoutExitInfo) {
   f.session().ExitInfoLoaded = true;
   ReadDorInfo(*f);
   EXPECT_EQ(f.session().StartupMessages, "");
-  EXPECT_EQ(f.session().ComPort, 0);
+  EXPECT_EQ(f.session().ComPort, std::nullopt);
 }
 
 TEST(ReadDorInfo, TheLastUserOnRecordWithTheCallersNameGivesTheLine) {

@@ -170,7 +170,7 @@ TEST(HostDropFiles, ReadAsTheHostsWriteThem) {
     EXPECT_EQ(s.User().Get(user::Security), e.security) << c.what;
     EXPECT_EQ(s.LineNumber, e.line) << c.what;
     EXPECT_TRUE(s.LineKnown) << c.what;
-    EXPECT_EQ(s.ComPort, e.com_port) << c.what;
+    EXPECT_EQ(s.ComPort.value_or(0), e.com_port) << c.what;  // 0: none named
     EXPECT_EQ(s.CallerSocket, e.socket) << c.what;
     EXPECT_EQ(s.ExitInfo.Get(exitinfo::UserRecordNumber), e.record) << c.what;
     // What no such file carries is what a DORINFO?.DEF caller gets.
@@ -255,9 +255,9 @@ TEST(HostDropFiles, BadLinesGiveWarningsAndSaneValues) {
       {DropFileKind::kDoorSys, 20, "XX", "\"XX\" is none of GR, NG, 7E, RIP; ANSI is used",
        [](const DoorSession& s) { return s.RemoteAnsi; }},
       {DropFileKind::kDoorSys, 1, "COM0:", nullptr,
-       [](const DoorSession& s) { return s.LocalOnly && s.ComPort == 0; }},
+       [](const DoorSession& s) { return s.LocalOnly && !s.ComPort; }},
       {DropFileKind::kDoorSys, 1, "modem", "\"modem\" names no COM port",
-       [](const DoorSession& s) { return !s.LocalOnly && s.ComPort == 0; }},
+       [](const DoorSession& s) { return !s.LocalOnly && !s.ComPort; }},
       {DropFileKind::kDoorSys, 17, "yesterday", "\"yesterday\" is no date",
        [](const DoorSession& s) { return s.User().Get(user::LastDate).empty(); }},
       {DropFileKind::kDoorSys, 21, std::nullopt, "fewer than the 31 of its short form",

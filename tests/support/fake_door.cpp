@@ -26,7 +26,6 @@ OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal, boo
   s.ExitInfo.Set(exitinfo::StatusPage, status_line ? 1 : StatusLine::kNoStatusLine);
   s.ExitInfo.Set(exitinfo::MinutesLeft, 60);
   if (status_line) door.screen.SetWindow(1, kScreenRows - 2);
-  door.port.FossilPort = 0;
   auto link = std::make_unique<FakeLink>();
   made.link = link.get();
   door.port.AttachLink(std::move(link));

@@ -76,8 +76,8 @@ class ClockWaiter : public Waiter {
 // Hands out one FakeLink (kept by the opener for the test to drive), or fails.
 class FakeLinkOpener : public LinkOpener {
  public:
-  std::unique_ptr<Link> Open(int com_port) override {
-    opened_port_ = com_port;
+  std::unique_ptr<Link> Open(std::optional<uint8_t> com_port) override {
+    opened_port_ = com_port.value_or(0);
     if (fail_) return nullptr;
     auto link = std::make_unique<FakeLink>();
     last_ = link.get();
@@ -85,12 +85,19 @@ class FakeLinkOpener : public LinkOpener {
   }
   // A fake host takes no socket from a drop file: its caller is always the fake link.
   std::string OfferSocket(int) override { return ""; }
-  void FailNextOpen() { fail_ = true; }
+  // The next Open fails, for the reason given.
+  void FailNextOpen(std::string reason = {}) {
+    fail_ = true;
+    reason_ = std::move(reason);
+  }
+  std::string Failure() const override { return fail_ ? reason_ : std::string(); }
   FakeLink* last() const { return last_; }
+  // The COM port of the last Open (0: none named), -1 before any.
   int opened_port() const { return opened_port_; }
 
  private:
   bool fail_ = false;
+  std::string reason_;
   FakeLink* last_ = nullptr;
   int opened_port_ = -1;
 };

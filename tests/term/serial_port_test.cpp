@@ -20,8 +20,7 @@ class PortTest : public ::testing::Test, public testing::FakeHost {
  protected:
   // Opens COM1 through the fake opener and gives its link.
   FakeLink& Open() {
-    door.port.FossilPort = 0;
-    door.port.OpenPort();
+    door.port.OpenPort(1);
     return *links.last();
   }
 
@@ -39,8 +38,6 @@ class PortTest : public ::testing::Test, public testing::FakeHost {
 
 TEST_F(PortTest, NoPortIsSilentButTheHookStillSees) {
   door.port.OutputHook = [this](uint8_t c) { hooked.push_back(static_cast<char>(c)); };
-  door.port.OpenPort();
-  EXPECT_EQ(links.opened_port(), -1);
   door.port.SendText("local");
   EXPECT_EQ(hooked, "local");
   EXPECT_EQ(door.port.PortStatus(), 0);
@@ -54,15 +51,13 @@ TEST_F(PortTest, NoPortIsSilentButTheHookStillSees) {
 }
 
 TEST_F(PortTest, OpensTheComPortOfTheDropFile) {
-  door.port.FossilPort = 1;
-  door.port.OpenPort();
+  door.port.OpenPort(2);
   EXPECT_EQ(links.opened_port(), 2);  // COM2
   ASSERT_NE(door.port.link(), nullptr);
 }
 
 TEST_F(PortTest, FailedOpenTellsTheSysopAndStops) {
   links.FailNextOpen();
-  door.port.FossilPort = 0;
   try {
     OpenCallerPort(door);
     FAIL() << "the door went on without a link";
