@@ -186,7 +186,7 @@ std::string Language::FormatDate(std::string_view date, uint8_t format) {
     default: {
       // The month name is taken three characters wide, cut or padded, so that a prompt
       // file with longer or missing names still gives a date of 9 characters.
-      std::string name = LanguageText(static_cast<uint16_t>(383 + month));
+      std::string name = LanguageText(static_cast<uint16_t>(prompt::kFirstMonthName + month));
       name.resize(3, ' ');
       return d.substr(3, 3) + name + d.substr(5, 3);
     }

@@ -32,13 +32,14 @@ inline constexpr uint16_t kMessageTo = 102;
 inline constexpr uint16_t kAborted = 104;
 inline constexpr uint16_t kProcessing = 105;
 inline constexpr uint16_t kMessageSent = 106;
-inline constexpr uint16_t kYes = 117;
-inline constexpr uint16_t kNo = 118;
+inline constexpr uint16_t kOn = 117;   // "ON " (a setting of the caller's, shown by a display code)
+inline constexpr uint16_t kOff = 118;  // "OFF"
 inline constexpr uint16_t kListTitle = 168;
 inline constexpr uint16_t kListHeading = 169;
 inline constexpr uint16_t kFirstLineStatus = 170;      // 170-175: the statuses 0-5 of a line
 inline constexpr uint16_t kFirstDayName = 251;         // 251-257: Sunday to Saturday
 inline constexpr uint16_t kPressEnter = 258;           // "Press (Enter) to continue:"
+inline constexpr uint16_t kFirstMonthName = 383;       // 383 + the month: its name (384 January)
 inline constexpr uint16_t kFirstDateFormatName = 476;  // 476 + the caller's date format
 inline constexpr uint16_t kNobody = 489;               // "Nobody"
 

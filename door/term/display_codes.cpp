@@ -117,7 +117,7 @@ std::string DisplayCodes::PairText(uint8_t lead, uint8_t letter) {
 }
 
 std::string DisplayCodes::YesNo(bool set) {
-  return door_.language.LanguageText(set ? prompt::kYes : prompt::kNo);
+  return door_.language.LanguageText(set ? prompt::kOn : prompt::kOff);
 }
 
 std::string DisplayCodes::MessageBaseValue(U16Field field) {
