@@ -27,21 +27,6 @@ std::unique_ptr<File> OpenFirst(FileSystem& files, const std::vector<std::string
   return nullptr;
 }
 
-std::unique_ptr<File> FindTextFile(Door& door, std::string_view name) {
-  if (name.find_first_of("\\/.") != std::string_view::npos) {
-    return OpenFirst(door.files(), {std::string(name)});
-  }
-  const DoorSession& s = door.session;
-  const std::vector<std::string> directories = {
-      AddBackslash(s.Language.Get(language::TextFileDirectory)),
-      s.DoorDirectory,
-      "",
-      AddBackslash(s.Config.Get(config::TextFileDirectory)),
-  };
-  return OpenFirst(door.files(),
-                   TextFileCandidates(name, directories, s.RemoteAvatar, s.RemoteAnsi));
-}
-
 // The more prompt's text; one too short to hold its three keys is the built-in one.
 std::string MorePromptText(Door& door) {
   std::string text = door.Text(prompt::kMorePrompt).substr(0, kPromptWidth);
@@ -97,6 +82,18 @@ void AwaitOutput(Door& door) {
 }
 
 }  // namespace
+
+std::vector<std::string> TextFileNames(const Door& door, std::string_view name) {
+  if (name.find_first_of("\\/.") != std::string_view::npos) return {std::string(name)};
+  const DoorSession& s = door.session;
+  const std::vector<std::string> directories = {
+      AddBackslash(s.Language.Get(language::TextFileDirectory)),
+      s.DoorDirectory,
+      "",
+      AddBackslash(s.Config.Get(config::TextFileDirectory)),
+  };
+  return TextFileCandidates(name, directories, s.RemoteAvatar, s.RemoteAnsi);
+}
 
 std::vector<std::string> TextFileCandidates(std::string_view name,
                                             const std::vector<std::string>& directories,
@@ -176,7 +173,7 @@ uint8_t TakeStopKey(Door& door) {
 
 uint8_t ShowTextFile(Door& door, std::string_view name, std::string_view stop_keys,
                      bool more_prompt) {
-  std::unique_ptr<File> file = FindTextFile(door, name);
+  std::unique_ptr<File> file = OpenFirst(door.files(), TextFileNames(door, name));
   if (!file) return shown::kNoFile;
 
   const std::string prompt = MorePromptText(door);

@@ -39,6 +39,10 @@ bool StopKeyPressed(Door& door);
 // Waits for the stop key, takes it, throws away output not yet sent and ends the stop.
 uint8_t TakeStopKey(Door& door);
 
+// The names ShowTextFile tries for name in this session, in order: name alone when it
+// has a directory or an extension, otherwise the variants in the four directories.
+std::vector<std::string> TextFileNames(const Door& door, std::string_view name);
+
 // The names tried for a bare name, in order (directories already ending in their
 // separator, or empty for the current directory).
 std::vector<std::string> TextFileCandidates(std::string_view name,
