@@ -413,6 +413,36 @@ TEST(SysopChatEndToEnd, SplitScreenOnShortAndUnknownScreenLengths) {
   }
 }
 
+TEST(SysopChatEndToEnd, LineChatKeepsTheCallersLinesInOrderAsTheScreenScrolls) {
+  for (const bool avatar : {false, true}) {
+    SCOPED_TRACE(avatar ? "AVATAR" : "ANSI");
+    ChatBbs::Setup setup;
+    setup.avatar = avatar;
+    ChatBbs bbs(setup);
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+    SysopTypes(door, kShiftAltC, kBreakIn);
+    door.SendConsole(std::string(1, kCtrlA));  // the sysop's own lines, on his screen only
+    door.SendConsole("\r");
+    for (int n = 1; n <= 30; ++n) {
+      SysopTypes(door, "line " + std::to_string(n) + "\r", "line " + std::to_string(n) + "\r");
+    }
+    Settle(door);
+    const CallerCells shown = DrawnForCaller(door.received(), avatar);
+    int row = 0;
+    for (int r = 1; r <= 25; ++r) {
+      if (shown.Row(r) == Columns("line 30")) row = r;
+    }
+    ASSERT_GT(row, 5) << shown.Text();
+    for (int back = 1; back <= 4; ++back) {
+      EXPECT_EQ(shown.Row(row - back), Columns("line " + std::to_string(30 - back)))
+          << shown.Text();
+    }
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0);
+  }
+}
+
 constexpr const char* kStartChat = "**EMSI_CHTF5D4\r";
 constexpr const char* kEndChat = "**EMSI_TCH3C60\r";
 constexpr const char* kAck = "**EMSI_ACKA490\r";
