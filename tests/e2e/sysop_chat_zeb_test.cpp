@@ -281,6 +281,29 @@ TEST(SysopChatEndToEnd, CaptureFilesThatCannotBeWritten) {
   }
 }
 
+TEST(SysopChatEndToEnd, TheSysopsShellOpensInTheChatAndTheChatGoesOn) {
+  ChatBbs bbs(ChatBbs::Setup{});
+  const std::string shell =
+      bbs.dir.Write("shell.sh", "#!/bin/sh\necho ran > \"$(dirname \"$0\")/shell-ran.txt\"\n");
+  chmod(shell.c_str(), 0755);
+  ZebProcess::Options options = bbs.Run();
+  options.env["COMSPEC"] = shell;
+  ZebProcess door(options);
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received();
+  SysopTypes(door, kShiftAltC, kBreakIn);
+  SysopTypes(door, "before", "before");
+  door.SendConsole(std::string(1, kEsc) + 'j');  // Alt-J
+  for (int waited = 0; waited < kTimeout && !bbs.dir.Exists("shell-ran.txt"); waited += 50) {
+    door.Receive(50);
+  }
+  EXPECT_TRUE(bbs.dir.Exists("shell-ran.txt"));
+  SysopTypes(door, " after", "after");
+  door.SendConsole(std::string(1, kEsc));
+  ASSERT_TRUE(door.WaitForText(kEnded, kTimeout)) << door.received();
+  door.CloseLink();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+}
+
 TEST(SysopChatEndToEnd, EveryWaitOfTheChatEndsOnALostCarrier) {
   struct {
     const char* what;
