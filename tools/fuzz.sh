@@ -8,9 +8,11 @@
 # WORKERS (default 1) processes run each target on one shared working corpus. Long inputs
 # are allowed: up to FUZZ_MAX_LEN bytes (default 65536), the length limit growing from the
 # longest seed as the run goes on (FUZZ_LEN_CONTROL, libFuzzer's -len_control, default 50;
-# 0 lets every input be long at once, at a fraction of the rate). The working corpora and what a fault leaves (crash-*, timeout-*, oom-*, leak-*)
-# are kept in build-fuzz/campaign/<target>/ ; a fault's input, once mended, belongs in
-# fuzz/<target>/regressions. FUZZ_TARGETS picks targets (blank-separated names).
+# 0 lets every input be long at once, at a fraction of the rate). FUZZ_WERROR=ON builds
+# them with every warning an error (as CI does). The working corpora and what a fault
+# leaves (crash-*, timeout-*, oom-*, leak-*) are kept in build-fuzz/campaign/<target>/ ;
+# a fault's input, once mended, belongs in fuzz/<target>/regressions. FUZZ_TARGETS picks
+# targets (blank-separated names).
 # Exit status 1 when any target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,10 +29,12 @@ targets=${FUZZ_TARGETS:-$(sed -n 's|^fuzz/\([a-z_]*\)_fuzz\.cpp$|\1|p' < <(ls fu
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYOXI_FUZZERS=ON -DYOXI_SANITIZE=ON \
-  -DBUILD_TESTING=OFF -DYOXI_BENCHMARKS=OFF > "$build/configure.log"
+  -DBUILD_TESTING=OFF -DYOXI_BENCHMARKS=OFF -DYOXI_WERROR="${FUZZ_WERROR:-OFF}" \
+  > "$build/configure.log" 2>&1 || { tail -n 40 "$build/configure.log"; exit 1; }
 fuzz_binaries=()
 for t in $targets; do fuzz_binaries+=("${t}_fuzz"); done
-cmake --build "$build" -j"$(nproc)" --target "${fuzz_binaries[@]}" > "$build/fuzzers-build.log"
+cmake --build "$build" -j"$(nproc)" --target "${fuzz_binaries[@]}" > "$build/fuzzers-build.log" 2>&1 ||
+  { grep -E -B2 -A6 'error|Error' "$build/fuzzers-build.log" | head -n 80; exit 1; }
 
 campaign=$build/campaign
 pids=()

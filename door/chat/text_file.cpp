@@ -15,7 +15,6 @@ constexpr int kColumns = 80;
 constexpr size_t kPromptWidth = 80;
 // The more prompt's text: three keys (yes, no, non-stop), a separator, then what is shown.
 constexpr std::string_view kBuiltInMorePrompt = "YN= Continue? [Yes/no/=]";
-constexpr size_t kPromptKeys = 3;
 constexpr size_t kPromptShownFrom = 4;
 constexpr uint8_t kEnter = 13;
 
