@@ -258,7 +258,8 @@ void IgnoreBrokenPipes() {
 
 std::unique_ptr<Link> OpenStdioLink(std::string* error) {
   if (!ValidDescriptor(STDIN_FILENO) || !ValidDescriptor(STDOUT_FILENO)) {
-    if (error) *error = "standard input or output is not open";
+    if (error)
+      *error = std::string("standard input or output is not open (") + std::strerror(EBADF) + ")";
     return nullptr;
   }
   auto link = std::make_unique<DescriptorLink>(Kind::kStdio, STDIN_FILENO, STDOUT_FILENO);
@@ -269,11 +270,20 @@ std::unique_ptr<Link> OpenStdioLink(std::string* error) {
 std::unique_ptr<Link> OpenSocketLink(int fd, std::string* error) {
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
-    if (error) *error = "descriptor " + std::to_string(fd) + " is not open";
+    if (error) {
+      *error = "descriptor " + std::to_string(fd) + " is not open (" +
+               std::strerror(fd < 0 ? EBADF : errno) + ")";
+    }
     return nullptr;
   }
   if (!S_ISSOCK(st.st_mode)) {
-    if (error) *error = "descriptor " + std::to_string(fd) + " is not a socket";
+    if (error) {
+      const char* kind = S_ISFIFO(st.st_mode)  ? "a pipe"
+                         : S_ISREG(st.st_mode) ? "a file"
+                         : S_ISCHR(st.st_mode) ? "a character device"
+                                               : "open";
+      *error = "descriptor " + std::to_string(fd) + " is not a socket (it is " + kind + ")";
+    }
     return nullptr;
   }
   sockaddr_storage peer {};
@@ -285,7 +295,10 @@ std::unique_ptr<Link> OpenSocketLink(int fd, std::string* error) {
   // give on every system, so only ENOTCONN counts.
   if (type == SOCK_STREAM && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 &&
       errno == ENOTCONN) {
-    if (error) *error = "socket " + std::to_string(fd) + " is not connected";
+    if (error) {
+      *error =
+          "socket " + std::to_string(fd) + " is not connected (" + std::strerror(ENOTCONN) + ")";
+    }
     return nullptr;
   }
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);  // child programs of the door do not get the caller
@@ -295,12 +308,12 @@ std::unique_ptr<Link> OpenSocketLink(int fd, std::string* error) {
 std::unique_ptr<Link> OpenSerialLink(const std::string& device, std::string* error) {
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = device + ": " + std::strerror(errno);
+    if (error) *error = "serial line " + device + ": " + std::strerror(errno);
     return nullptr;
   }
   if (!::isatty(fd)) {
     ::close(fd);
-    if (error) *error = device + " is not a terminal";
+    if (error) *error = "serial line " + device + " is not a terminal device";
     return nullptr;
   }
   auto link = std::make_unique<DescriptorLink>(Kind::kSerial, fd, fd);

@@ -39,11 +39,11 @@ HostCheck CheckSerial(const std::string& device) {
   HostCheck check{"serial line " + device, ""};
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    check.problem = "cannot open " + device + ": " + Reason();
+    check.problem = "serial line " + device + ": " + Reason();
     return check;
   }
   if (!::isatty(fd)) {
-    check.problem = device + " is not a terminal device";
+    check.problem = "serial line " + device + " is not a terminal device";
   } else {
     int lines = 0;
     check.what += ::ioctl(fd, TIOCMGET, &lines) == 0
@@ -74,9 +74,11 @@ HostCheck CheckCallerLink(const HostOptions& options, std::optional<uint8_t> com
       bool open = false;
       const std::string is = DescriptorKind(*fd, &open);
       check.what = "descriptor " + std::to_string(*fd) + ", " + is;
-      if (is != "a socket")
-        check.problem =
-            "descriptor " + std::to_string(*fd) + " is " + (open ? is + ", no socket" : is);
+      if (!open) {
+        check.problem = "descriptor " + std::to_string(*fd) + " is " + is;
+      } else if (is != "a socket") {
+        check.problem = "descriptor " + std::to_string(*fd) + " is not a socket (it is " + is + ")";
+      }
     }
   } else if (kind == "serial" && !com_port) {
     check.what = "--link=serial";

@@ -83,6 +83,9 @@ void OpenCallerPort(Door& door) {
   const std::string reason =
       door.platform.links != nullptr ? door.platform.links->Failure() : std::string();
   if (!reason.empty()) StartupMessage(door, reason);
+  // The BBS log keeps it for the sysop who was not watching.
+  door.log.WriteLogLine("Unable to initialize fossil driver!! " +
+                        (reason.empty() ? std::string("(no reason known)") : reason));
   StartupBells(door);
   throw DoorExit{0};
 }

@@ -200,6 +200,32 @@ TEST(SessionDoor, StartUpStopsSayTheirWordsOnTheSysopsSide) {
   }
 }
 
+// A caller's link that will not open: the BBS's words on the sysop's side, then which
+// link, device, descriptor or file it was and why, on standard error and in the BBS log.
+TEST(SessionDoor, ALinkThatWillNotOpenSaysWhichAndWhy) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  struct {
+    std::string option;
+    std::string reason;
+  } cases[] = {
+      {"--link=serial:/dev/missing", "serial line /dev/missing: No such file or directory"},
+      {"--link=socket:0", "descriptor 0 is not a socket (it is a pipe)"},
+      {"--link=socket:7", "descriptor 7 is not open (Bad file descriptor)"},
+      {"--trace=/no/such/dir/t", "trace file /no/such/dir/t: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Bbs bbs;
+    ZebProcess door(bbs.Run({c.option}, ZebProcess::LinkKind::kStdio));
+    EXPECT_EQ(door.Wait(kTimeout), 0) << c.option;
+    EXPECT_EQ(door.error_output(), "Unable to initialize fossil driver!!\n" + c.reason + "\n")
+        << c.option;
+    EXPECT_NE(bbs.Log().find("Unable to initialize fossil driver!! " + c.reason), std::string::npos)
+        << c.option << "\n"
+        << bbs.Log();
+    EXPECT_EQ(bbs.ExitInfoNow().size(), bbs.exitinfo.size()) << c.option;
+  }
+}
+
 TEST(SessionDoor, ALocalSessionWithoutAConsoleChangesNothing) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   Bbs bbs(fx::ExitInfoValues{.speed = 0});
@@ -296,14 +322,14 @@ TEST_F(SessionCheck, SaysWhichLinkConsoleAndTraceAndWhetherTheDoorWouldStart) {
        "serial line /dev/missing, character set cp437",
        "none (no display, no keys)",
        "none",
-       "the door would stop here: Unable to initialize fossil driver!! (cannot open /dev/missing: "
+       "the door would stop here: Unable to initialize fossil driver!! (serial line /dev/missing: "
        "No such file or directory)"},
       {{"--link=socket:0"},
        "descriptor 0, a pipe, character set cp437",
        "none (no display, no keys)",
        "none",
-       "the door would stop here: Unable to initialize fossil driver!! (descriptor 0 is a pipe, "
-       "no socket)"},
+       "the door would stop here: Unable to initialize fossil driver!! (descriptor 0 is not a "
+       "socket (it is a pipe))"},
       {{"--link=socket:7"},
        "descriptor 7, not open (Bad file descriptor), character set cp437",
        "none (no display, no keys)",
