@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/editor/edit_user_screen.h"
+#include "door/session/door_startup.h"
 #include "door/session/prompts.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
@@ -23,8 +24,8 @@ Door::Door(const Platform& p)
       watch(session, *platform.clock),
       status(*this),
       hotkeys(*this),
-      language(*this),
-      log(*this),
+      language(session, platform, log, *this),
+      log(session, platform, language),
       editor(*this),
       messages(*this),
       chat(*this) {
@@ -40,6 +41,8 @@ void Door::PresentConsole() {
   platform.console->Present(screen.video, screen.WhereX() - 1,
                             screen.WhereY() - 1 + screen.WindowTop() - 1);
 }
+
+void Door::Notice(std::string_view text, bool end_line) { StartupMessage(*this, text, end_line); }
 
 bool Door::IdleStep() {
   if (!session.LibraryStarted) return platform.console != nullptr && console().KeyWaiting();

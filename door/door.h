@@ -12,6 +12,7 @@
 #include "door/session/bbs_log.h"
 #include "door/session/door_session.h"
 #include "door/session/language.h"
+#include "door/session/startup_notices.h"
 #include "door/session/time_watch.h"
 #include "door/term/display_codes.h"
 #include "door/term/door_idle.h"
@@ -25,7 +26,7 @@
 
 namespace yoxi {
 
-class Door : public DoorIdle {
+class Door : public DoorIdle, public StartupNotices {
  public:
   explicit Door(const Platform& platform);
   Door(const Door&) = delete;
@@ -62,6 +63,8 @@ class Door : public DoorIdle {
   bool IdleStep() override;
   // Brings the sysop's console up to date with the local screen (and rings its bells).
   void PresentConsole() override;
+  // A start-up message from the session's readers (StartupMessage).
+  void Notice(std::string_view text, bool end_line = true) override;
 
   // The time check: ticks counted, the carrier, the minute countdown with its warnings,
   // the status line refreshed. May end the door.

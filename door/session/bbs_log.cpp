@@ -7,10 +7,12 @@
 // holds one line: what the caller on that line is doing, at most 70 characters.
 #include "door/session/bbs_log.h"
 
-#include "door/door.h"
 #include "door/session/configuration.h"
+#include "door/session/door_session.h"
+#include "door/session/language.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
+#include "platform/platform.h"
 
 namespace yoxi {
 
@@ -21,7 +23,7 @@ constexpr size_t kActivityWidth = 70;
 }  // namespace
 
 std::string BbsLog::LogFileName() const {
-  const DoorSession& s = door_.session;
+  const DoorSession& s = session_;
   std::string name = UpperText(s.Config.Get(config::LogFileName));
   const size_t marker = name.find("*N");
   if (marker != std::string::npos) name.replace(marker, 2, IntToText(s.LineNumber));
@@ -29,18 +31,18 @@ std::string BbsLog::LogFileName() const {
 }
 
 std::string BbsLog::ActivityFileName(uint8_t line) const {
-  return NodeDirectory(door_.session) + "UserDoes." + IntToText(line);
+  return NodeDirectory(session_) + "UserDoes." + IntToText(line);
 }
 
 void BbsLog::WriteLogLine(std::string_view text) {
-  DoorSession& s = door_.session;
+  DoorSession& s = session_;
   if (s.CheckOnly) return;
   try {
     const std::string name = LogFileName();
-    const LocalTime now = door_.clock().Now();
+    const LocalTime now = platform_.clock->Now();
     std::string line = "> ";
     if (!s.Config.Get(config::ShortLogLine)) {
-      line += door_.language.FormatDate(DateText(now), 4).substr(0, 6) + " ";
+      line += language_.FormatDate(DateText(now), 4).substr(0, 6) + " ";
       line += TimeText(now, true) + " ";
       line += "RA" + PadLeft(IntToText(s.LineNumber), 2, '0') + " ";
     } else {
@@ -48,18 +50,18 @@ void BbsLog::WriteLogLine(std::string_view text) {
     }
     line += ClampText(std::string(text));
     line += "\r\n";
-    door_.files().AppendBytes(name, line);
+    platform_.files->AppendBytes(name, line);
   } catch (const RuntimeFailure&) {
     // Logging never stops the door.
   }
 }
 
 void BbsLog::WriteActivity(std::string_view text) {
-  DoorSession& s = door_.session;
+  DoorSession& s = session_;
   if (!s.Config.Get(config::MultiLine) || s.CheckOnly) return;
   try {
     auto file =
-        door_.files().Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
+        platform_.files->Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
     if (file) file->Write(std::string(text.substr(0, kActivityWidth)) + "\r\n");
   } catch (const RuntimeFailure&) {
     // The other lines just see no activity text.
@@ -67,18 +69,18 @@ void BbsLog::WriteActivity(std::string_view text) {
 }
 
 std::string BbsLog::ReadActivity(uint8_t line) {
-  DoorSession& s = door_.session;
+  DoorSession& s = session_;
   if (!s.Config.Get(config::MultiLine)) return {};
-  auto file = door_.files().Open(ActivityFileName(line), OpenMode::kRead, Share::kDenyNone);
+  auto file = platform_.files->Open(ActivityFileName(line), OpenMode::kRead, Share::kDenyNone);
   if (!file) return {};
   std::string text = file->ReadLine(kMaxText).value_or("");
   return ClampText(std::move(text), kActivityWidth);
 }
 
 void BbsLog::DeleteActivity() {
-  DoorSession& s = door_.session;
+  DoorSession& s = session_;
   if (s.CheckOnly) return;
-  door_.files().Remove(ActivityFileName(s.LineNumber));
+  platform_.files->Remove(ActivityFileName(s.LineNumber));
 }
 
 std::string FlagText(uint8_t flags) {

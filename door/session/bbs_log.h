@@ -8,11 +8,15 @@
 
 namespace yoxi {
 
-class Door;
+class Language;
+struct DoorSession;
+struct Platform;
 
 class BbsLog {
  public:
-  explicit BbsLog(Door& door) : door_(door) {}
+  // The language gives the date of a log line its month name.
+  BbsLog(DoorSession& session, const Platform& platform, Language& language)
+      : session_(session), platform_(platform), language_(language) {}
 
   void WriteLogLine(std::string_view text);   // never fails
   void WriteActivity(std::string_view text);  // multi-line systems only
@@ -24,7 +28,9 @@ class BbsLog {
   std::string ActivityFileName(uint8_t line) const;
 
  private:
-  Door& door_;
+  DoorSession& session_;
+  const Platform& platform_;
+  Language& language_;
 };
 
 // A byte as eight "X"/"-" characters, bit 0 first.

@@ -125,9 +125,4 @@ void ApplySecurity(Door& door, uint16_t level) {
   s.User().Set(user::Security, level);
 }
 
-std::string NodeDirectory(const DoorSession& s) {
-  const std::string directory = AddBackslash(s.Config.Get(config::NodeFileDirectory));
-  return directory.empty() ? s.SystemPath : directory;
-}
-
 }  // namespace yoxi

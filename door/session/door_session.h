@@ -93,4 +93,8 @@ struct DoorSession : TerminalMode {
   const RecordView User() const { return ExitInfo.User(); }
 };
 
+// Where the per-line files (USERDOES.n, NODEn.RA) live: CONFIG.RA's node-file directory,
+// or the system directory when that setting is empty or blank.
+std::string NodeDirectory(const DoorSession& s);
+
 }  // namespace yoxi

@@ -19,11 +19,13 @@
 #include <array>
 #include <utility>
 
-#include "door/door.h"
-#include "door/session/door_startup.h"
+#include "door/session/bbs_log.h"
+#include "door/session/door_session.h"
 #include "door/session/image_reading.h"
+#include "door/session/startup_notices.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
+#include "platform/platform.h"
 
 namespace yoxi {
 
@@ -68,11 +70,9 @@ PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
 }
 
 // Reads record k of LANGUAGE.RA into the session and tells whether its .RAL file opens.
-bool TryLanguage(Door& door, uint8_t k) {
-  DoorSession& s = door.session;
-  auto file = door.files().Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
-  if (!file)
-    file = door.files().Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+bool TryLanguage(DoorSession& s, FileSystem& files, uint8_t k) {
+  auto file = files.Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+  if (!file) file = files.Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
   if (!file) return false;
   if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return false;
   file->Seek(static_cast<uint64_t>(k - 1) * kLanguageRecordSize);
@@ -82,43 +82,45 @@ bool TryLanguage(Door& door, uint8_t k) {
                     {{"the language name", language::Name},
                      {"the .RAL file name", language::RalFile},
                      {"the text-file directory", language::TextFileDirectory}});
-  return door.files().Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) !=
+  return files.Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) !=
          nullptr;
 }
 
 }  // namespace
 
-Language::Language(Door& door) : door_(door) {}
+Language::Language(DoorSession& session, const Platform& platform, BbsLog& log,
+                   StartupNotices& notices)
+    : session_(session), platform_(platform), log_(log), notices_(notices) {}
 
 Language::~Language() = default;
 
 void Language::SelectLanguage() {
-  DoorSession& s = door_.session;
+  DoorSession& s = session_;
   RecordView user = s.User();
   if (user.Get(user::LanguageNumber) == 0) user.Set(user::LanguageNumber, uint8_t{1});
 
-  bool found = TryLanguage(door_, user.Get(user::LanguageNumber));
+  bool found = TryLanguage(s, *platform_.files, user.Get(user::LanguageNumber));
   if (!found) {
-    StartupMessage(door_, "Unable to use requested .RAL file. Trying language 1.");
-    if (!s.CheckOnly) door_.clock().Sleep(1000);
-    found = TryLanguage(door_, 1);
+    notices_.Notice("Unable to use requested .RAL file. Trying language 1.");
+    if (!s.CheckOnly) platform_.clock->Sleep(1000);
+    found = TryLanguage(s, *platform_.files, 1);
   }
   if (!found) {
-    StartupMessage(door_, "Unable to use language 1. Trying ENGLISH.RAL");
+    notices_.Notice("Unable to use language 1. Trying ENGLISH.RAL");
     user.Set(user::LanguageNumber, uint8_t{0});
     s.Language.Set(language::Name, std::string_view("Default"));
     s.Language.Set(language::RalFile, std::string_view("ENGLISH.RAL"));
-    if (!door_.files().Open("ENGLISH.RAL", OpenMode::kRead, Share::kDenyWrite)) {
-      StartupMessage(door_, kNoRalWarning);
-      if (!s.CheckOnly) door_.clock().Sleep(1000);
-      door_.log.WriteLogLine(kNoRalWarning);
+    if (!platform_.files->Open("ENGLISH.RAL", OpenMode::kRead, Share::kDenyWrite)) {
+      notices_.Notice(kNoRalWarning);
+      if (!s.CheckOnly) platform_.clock->Sleep(1000);
+      log_.WriteLogLine(kNoRalWarning);
       return;
     }
   }
 
   const std::string name = s.Language.Get(language::RalFile);
   if (name.empty()) return;
-  ral_ = door_.files().Open(name, OpenMode::kRead, Share::kDenyWrite);
+  ral_ = platform_.files->Open(name, OpenMode::kRead, Share::kDenyWrite);
   if (!ral_)
     throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name);
   uint8_t count[2] = {0, 0};
@@ -174,7 +176,7 @@ std::string Language::FormatDate(std::string_view date, uint8_t format) {
   const uint8_t day = static_cast<uint8_t>(TextToInt(d.substr(3, 2)));
   const uint8_t year = static_cast<uint8_t>(TextToInt(d.substr(6, 2)));
   if (month < 1 || month > 12 || day < 1 || day > 31 || year >= 100) return "Invalid  ";
-  if (format == 0) format = door_.session.User().Get(user::DateFormat);
+  if (format == 0) format = session_.User().Get(user::DateFormat);
   if (format < 1 || format > 4) format = 4;
   switch (format) {
     case 1:

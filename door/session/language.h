@@ -13,12 +13,17 @@
 
 namespace yoxi {
 
-class Door;
+class BbsLog;
 class File;
+class StartupNotices;
+struct DoorSession;
+struct Platform;
 
 class Language {
  public:
-  explicit Language(Door& door);
+  // What goes wrong choosing the language is told to the sysop through notices and
+  // written to the log.
+  Language(DoorSession& session, const Platform& platform, BbsLog& log, StartupNotices& notices);
   ~Language();
 
   uint16_t PromptCount = 0;  // prompts in the open .RAL file; 0 = none open
@@ -36,7 +41,10 @@ class Language {
   std::string RalHostPath() const;
 
  private:
-  Door& door_;
+  DoorSession& session_;
+  const Platform& platform_;
+  BbsLog& log_;
+  StartupNotices& notices_;
   std::unique_ptr<File> ral_;
 };
 
