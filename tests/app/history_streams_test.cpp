@@ -232,6 +232,24 @@ TEST_F(HistoryStreamsTest, FirstAndSecondNamesUnderFdFd2Fd3) {
   }
 }
 
+// An unset FD2 or FD3 names no front-end: its INBOUND.HIS is not looked for in the root of
+// the drive (where the bare "\INBOUND.HIS" would point), even when a file lies there.
+TEST_F(HistoryStreamsTest, AnUnsetVariableNamesNoDirectory) {
+  const std::string node = dir_.MakeDir("node");
+  const std::string fd = dir_.MakeDir("fd");
+  yoxi::DosFileSystem drive_c(node, {{'C', dir_.path()}});
+  host_.files = &drive_c;
+  yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", {Call("stray in the root", 1, 0)});
+  yoxi::fixture::WriteHistory(fd, "INBOUND.HIS", {Call("fd inbound", 1, 0)});
+  ASSERT_TRUE(drive_c.Resolve("\\INBOUND.HIS").found) << "the root of drive C holds one";
+  env_.Set("FD", "C:\\fd");
+  HistoryStreams streams = MakeHistoryStreams();
+  OpenHistoryFiles(host_, streams);
+  EXPECT_TRUE(streams[0].is_open());
+  for (size_t i = 1; i < streams.size(); ++i) EXPECT_FALSE(streams[i].is_open()) << i;
+  EXPECT_EQ(HistoryFileNames(env_, 1)[1], "") << "FD2 is not set";
+}
+
 TEST_F(HistoryStreamsTest, OutboundFilesOpenOnTheirOwn) {
   yoxi::fixture::WriteHistory(dir_.path(), "INBOUND.HIS", {Call("in", 1, 0)});
   yoxi::fixture::WriteHistory(dir_.path(), "OUTBOUND.HIS", {Call("out", 1, 0)});
