@@ -238,6 +238,44 @@ TEST(ConsoleOnPty, ASmallWindowKeepsTheStatusLineInViewAndFollowsAResize) {
   ExpectScreen(judge, screen, "80x25");
 }
 
+// With the status line folded into one row, a terminal of fewer rows than the door's
+// window shows the window rows around the cursor above it.
+TEST(ConsoleOnPty, AShortWindowFollowsTheCursorAboveTheFoldedStatusLine) {
+  Pty pty(80, 12);
+  ASSERT_TRUE(pty.ok());
+  setenv("TERM", "xterm-256color", 1);
+  std::string error;
+  auto console = OpenTtyConsole(pty.slave_name(), &error);
+  ASSERT_NE(console, nullptr) << error;
+  VideoMemory screen;
+  for (int row = 0; row < kScreenRows; ++row)
+    Put(screen, 0, row, "row " + std::to_string(row + 1), 7);
+  CellRow status;
+  status.fill(Cell{' ', 0x70});
+  for (size_t i = 0; i < 6; ++i) status[i] = Cell{static_cast<uint8_t>("folded"[i]), 0x70};
+  console->SetStatusRow(&status);
+  struct {
+    int cursor_row;  // 0-based screen row
+    int first_row;   // the screen row on the terminal's first row
+  } cases[] = {{3, 0}, {15, 5}, {22, 12}};
+  Judge judge(12, 80);
+  for (const auto& c : cases) {
+    console->Present(screen, 0, c.cursor_row);
+    judge.Feed(pty.Take());
+    SCOPED_TRACE(c.cursor_row);
+    for (int line = 0; line < 11; ++line) {
+      const std::string want = "row " + std::to_string(c.first_row + line + 1);
+      std::string seen;
+      for (size_t i = 0; i < want.size() + 1; ++i)
+        seen += static_cast<char>(judge.At(static_cast<int>(i), line).ch);
+      EXPECT_EQ(seen, want + " ") << "line " << line;
+    }
+    EXPECT_EQ(judge.At(0, 11).ch, 'f');
+    EXPECT_EQ(judge.At(5, 11).ch, 'd');
+    EXPECT_EQ(judge.Cursor().row, c.cursor_row - c.first_row);
+  }
+}
+
 TEST(ConsoleOnPty, RestoresTheTerminalsOwnSettings) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
