@@ -8,10 +8,10 @@
 #include "app/record_stream.h"
 #include "app/report_state.h"
 #include "app/report_text.h"
+#include "app/zeb_version.h"
 #include "door/door.h"
 #include "door/session/bbs_records.h"
 #include "door/term/text.h"
-#include "platform/version.h"
 
 namespace zeb {
 

@@ -8,6 +8,7 @@
 
 #include "app/history_streams.h"
 #include "app/switches.h"
+#include "app/zeb_version.h"
 #include "door/door.h"
 #include "door/run_door.h"
 #include "door/session/bbs_records.h"
@@ -18,7 +19,6 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/host_check.h"
-#include "platform/version.h"
 
 namespace zeb {
 

@@ -4,8 +4,8 @@
 
 #include "app/install_check.h"
 #include "app/run_report.h"
+#include "app/zeb_version.h"
 #include "door/run_door.h"
-#include "platform/version.h"
 
 int main(int argc, char** argv) {
   yoxi::DoorInfo info;

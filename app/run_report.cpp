@@ -6,11 +6,11 @@
 #include "app/report_screens.h"
 #include "app/report_state.h"
 #include "app/switches.h"
+#include "app/zeb_version.h"
 #include "door/door.h"
 #include "door/session/door_startup.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
-#include "platform/version.h"
 
 namespace zeb {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/report_state.h"
+#include "app/zeb_version.h"
 #include "door/door.h"
 #include "door/term/text.h"
-#include "platform/version.h"
 
 namespace zeb {
 
