@@ -59,5 +59,5 @@ string(STRIP "${YOXI_PC_LIBS}" YOXI_PC_LIBS)
 configure_file(cmake/yoxi.pc.in ${CMAKE_BINARY_DIR}/yoxi.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/yoxi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS zeb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/zeb.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS zeb yoxi-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES man/zeb.1 man/yoxi-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -151,10 +151,12 @@ std::string ForSysopTerminal(std::string_view text) {
 }
 
 int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::string own_error = info.own_options ? info.own_options(args) : std::string();
   const HostOptions options = ParseHostOptions(args);
-  if (!options.error.empty()) {
-    std::cerr << info.program << ": " << options.error << "\n(" << info.program
+  const std::string error = own_error.empty() ? options.error : own_error;
+  if (!error.empty()) {
+    std::cerr << info.program << ": " << error << "\n(" << info.program
               << " --help lists the options)\n";
     return 2;
   }

@@ -31,6 +31,10 @@ struct DoorInfo {
   std::string about;             // what it does in a few words, on status page 6
   std::string description;       // what it is, on --version after the name
   std::string usage;             // --help: how it is started, before the host options
+  // The door's own options and words, taken out of the command line before the host
+  // options are read (what it leaves in args are host options and words); a text it gives
+  // back is an error that ends the door at once with exit code 2.
+  std::function<std::string(std::vector<std::string>& args)> own_options;
   // --check: the door's installation check on a door that has not started (it reads
   // what it needs through ReadDoorFiles and changes nothing), given the host options the
   // door would start with. Its result is the exit code. Without one, the library reports

@@ -77,7 +77,8 @@ TEST(InstalledLibrary, BuildsTheExampleWithFindPackageAndWithPkgConfig) {
   for (const char* file :
        {"lib/libyoxi.a", "include/yoxi/yoxi.h", "include/yoxi/door.h",
         "lib/cmake/yoxi/yoxiConfig.cmake", "lib/cmake/yoxi/yoxiConfigVersion.cmake",
-        "lib/pkgconfig/yoxi.pc", "bin/zeb", "share/man/man1/zeb.1"}) {
+        "lib/pkgconfig/yoxi.pc", "bin/zeb", "bin/yoxi-show", "share/man/man1/zeb.1",
+        "share/man/man1/yoxi-show.1"}) {
     EXPECT_TRUE(dir.Exists("prefix/" + std::string(file))) << file;
   }
   // The library's own headers are out of the door author's way.

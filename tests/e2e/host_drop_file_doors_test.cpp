@@ -1,5 +1,5 @@
-// The built zeb started by a telnet host that writes DOOR32.SYS: the caller's socket is the
-// descriptor the drop file names, or standard input and output when that is no socket.
+// The built doors started by a telnet host that writes DOOR32.SYS: the caller's socket is
+// the descriptor the drop file names, or standard input and output when that is no socket.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -67,7 +67,7 @@ bool PressEnterUntilTheEnd(ZebProcess& door) {
   return false;
 }
 
-TEST(HostDropFileZeb, TheSocketOfADoor32SysCarriesTheCallerWithTelnet) {
+TEST(HostDropFileDoors, TheSocketOfADoor32SysCarriesTheCallerWithTelnet) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   constexpr int kSocket = 7;
   TelnetHost host(kSocket);
@@ -85,7 +85,7 @@ TEST(HostDropFileZeb, TheSocketOfADoor32SysCarriesTheCallerWithTelnet) {
   EXPECT_FALSE(host.dir.Exists("node/EXITINFO.BBS"));
 }
 
-TEST(HostDropFileZeb, AHandleThatIsNoSocketLeavesTheCallerOnStandardIo) {
+TEST(HostDropFileDoors, AHandleThatIsNoSocketLeavesTheCallerOnStandardIo) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   constexpr int kNotOpen = 9;  // the host could not pass its socket on
   TelnetHost host(kNotOpen);
@@ -100,9 +100,27 @@ TEST(HostDropFileZeb, AHandleThatIsNoSocketLeavesTheCallerOnStandardIo) {
   EXPECT_NE(log.find("the caller is on standard input and output"), std::string::npos) << log;
 }
 
+TEST(HostDropFileDoors, YoxiShowShowsItsFileOnTheSocketOfADoor32Sys) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  constexpr int kSocket = 6;
+  TelnetHost host(kSocket);
+  host.dir.Write("node/NEWS.ANS", "\x1b[1;33mToday's news\x1b[0m\r\n");
+  ZebProcess::Options o = host.Run(ZebProcess::LinkKind::kSocket, kSocket);
+  const std::string zeb = ZebProcess::Binary();
+  o.program = zeb.substr(0, zeb.find_last_of('/') + 1) + "yoxi-show";
+  o.args = {"NEWS", "--no-more"};
+  ZebProcess door(o);
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  EXPECT_NE(door.received().find("\xFF\xFB\x01"), std::string::npos);
+  EXPECT_NE(door.received().find("\x1b[1;33mToday's news"), std::string::npos) << door.received();
+  const std::string log = host.dir.Read("sys/BBS.LOG");
+  EXPECT_NE(log.find(" RA02 Displayed NEWS, result 0"), std::string::npos) << log;
+  EXPECT_EQ(host.dir.Read("node/door32.sys"), host.door32);
+}
+
 // zeb --check on a DOOR.SYS the sysop names: which file it chose, every line with what it
 // means, the damage, and never the caller's password.
-TEST(HostDropFileZeb, TheCheckShowsTheChosenFileLineByLine) {
+TEST(HostDropFileDoors, TheCheckShowsTheChosenFileLineByLine) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   TelnetHost host(7);
   std::string door_sys;
