@@ -35,6 +35,7 @@ TEST(SmallConsole, ShowsTheWholeWindowAndFoldsTheStatusLine) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(false);
   bbs.ChangeCaller([](yoxi::fixture::ExitInfoValues& caller) { caller.status_page = 1; });
+  yoxi::fixture::WritePageStat(bbs.system(), "2");  // paging off, whatever the hour
   ZebProcess::Options options = bbs.Options();
   options.console = ZebProcess::ConsoleKind::kPty;
   options.console_rows = 24;
