@@ -43,6 +43,7 @@ void Door::PresentConsole() {
 }
 
 void Door::Notice(std::string_view text, bool end_line) { StartupMessage(*this, text, end_line); }
+void Door::Bells() { StartupBells(*this); }
 
 bool Door::IdleStep() {
   if (!session.LibraryStarted) return platform.console != nullptr && console().KeyWaiting();

@@ -12,6 +12,7 @@
 #include "door/session/bbs_log.h"
 #include "door/session/door_session.h"
 #include "door/session/language.h"
+#include "door/session/session_context.h"
 #include "door/session/startup_notices.h"
 #include "door/session/time_watch.h"
 #include "door/term/display_codes.h"
@@ -65,6 +66,9 @@ class Door : public DoorIdle, public StartupNotices {
   void PresentConsole() override;
   // A start-up message from the session's readers (StartupMessage).
   void Notice(std::string_view text, bool end_line = true) override;
+  void Bells() override;
+  // What the readers of the BBS's files are given.
+  operator SessionContext() { return SessionContext{session, platform, log, *this}; }
 
   // The time check: ticks counted, the carrier, the minute countdown with its warnings,
   // the status line refreshed. May end the door.

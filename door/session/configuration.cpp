@@ -13,9 +13,8 @@
 
 #include <array>
 
-#include "door/door.h"
-#include "door/session/door_startup.h"
 #include "door/session/image_reading.h"
+#include "door/session/session_context.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -26,7 +25,7 @@ namespace {
 constexpr uint16_t kLowestVersion = 0x200;
 
 // Opens name in the current directory, else in the system directory.
-std::unique_ptr<File> OpenHereOrInSystem(Door& door, const std::string& here,
+std::unique_ptr<File> OpenHereOrInSystem(const SessionContext& door, const std::string& here,
                                          const std::string& there) {
   auto file = door.files().Open(here, OpenMode::kRead, Share::kDenyWrite);
   if (!file)
@@ -55,7 +54,7 @@ void SetLogAndColourDefaults(DoorSession& s, const std::string& directory) {
   s.Config.Set(config::WantsChatBackground, uint8_t{0});
 }
 
-void ReadConfiguration(Door& door) {
+void ReadConfiguration(const SessionContext& door) {
   DoorSession& s = door.session;
   s.SystemPath = AddBackslash(door.env().Value("RA"));
   s.Config.Clear();
@@ -98,7 +97,7 @@ void ReadConfiguration(Door& door) {
   // snow-check settings have nothing to choose between here.
 }
 
-void ApplySecurity(Door& door, uint16_t level) {
+void ApplySecurity(const SessionContext& door, uint16_t level) {
   DoorSession& s = door.session;
   auto file = OpenHereOrInSystem(door, "LIMITS.RA", "LIMITS.RA");
   if (file) {

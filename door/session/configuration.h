@@ -9,12 +9,12 @@
 
 namespace yoxi {
 
-class Door;
+struct SessionContext;
 
-void ReadConfiguration(Door& door);
+void ReadConfiguration(const SessionContext& door);
 // The log file name (directory + "YOXI.LOG") and the status-line and wants-chat colours
 // the door uses while no CONFIG.RA supplies them.
 void SetLogAndColourDefaults(DoorSession& s, const std::string& directory);
-void ApplySecurity(Door& door, uint16_t level);
+void ApplySecurity(const SessionContext& door, uint16_t level);
 
 }  // namespace yoxi

@@ -28,11 +28,10 @@
 #include <array>
 #include <optional>
 
-#include "door/door.h"
 #include "door/session/bbs_records.h"
-#include "door/session/door_startup.h"
 #include "door/session/host_drop_files.h"
 #include "door/session/image_reading.h"
+#include "door/session/session_context.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -117,7 +116,7 @@ void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines
 
 // This line's number from USERON.BBS: the line byte of the last record with the
 // caller's name. Unchanged when the file cannot be read.
-void LookUpLine(Door& door) {
+void LookUpLine(const SessionContext& door) {
   DoorSession& s = door.session;
   auto file = door.files().Open(s.SystemPath + "UserOn.BBS", OpenMode::kRead, Share::kDenyNone);
   if (!file) return;
@@ -177,7 +176,7 @@ DropFileChoice ChooseDropFiles(const DropFileSetting& setting) {
   return choice;
 }
 
-DropFileSetting DropFileSettingOf(Door& door) {
+DropFileSetting DropFileSettingOf(const SessionContext& door) {
   const DoorSession& s = door.session;
   DropFileSetting setting{door.env().Value("DORINFO"),
                           door.env().Value("DORNODE"),
@@ -203,7 +202,7 @@ void SetTextDropFileDefaults(DoorSession& s) {
   user.Set(user::DateFormat, uint8_t{1});
 }
 
-void DetectBbsSystem(Door& door) {
+void DetectBbsSystem(const SessionContext& door) {
   DoorSession& s = door.session;
   const bool found = door.files().Exists("Config.RA") ||
                      door.files().Exists(AddBackslash(door.env().Value("RA")) + "Config.RA");
@@ -227,7 +226,7 @@ void DetectBbsSystem(Door& door) {
   s.DorInfoOnly = true;
 }
 
-void ReadExitInfo(Door& door) {
+void ReadExitInfo(const SessionContext& door) {
   DoorSession& s = door.session;
   const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;
   if (!name) return;
@@ -273,7 +272,7 @@ void ReadExitInfo(Door& door) {
   s.DropFilePath = door.files().Resolve(*name).host_path;
 }
 
-void ReadDorInfo(Door& door) {
+void ReadDorInfo(const SessionContext& door) {
   DoorSession& s = door.session;
   s.ComPort.reset();
   s.LineNumber = 1;
@@ -311,7 +310,7 @@ void ReadDorInfo(Door& door) {
   s.LineKnown = true;
 }
 
-void WriteBackExitInfo(Door& door) {
+void WriteBackExitInfo(const SessionContext& door) {
   DoorSession& s = door.session;
   if (s.User().Get(user::Name).empty() || !s.ExitInfoLoaded || s.CheckOnly) return;
   const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;

@@ -10,7 +10,7 @@
 
 namespace yoxi {
 
-class Door;
+struct SessionContext;
 
 // What decides which drop files the door reads: the sysop's --dropfile, the environment,
 // CONFIG.RA, and which drop files are there.
@@ -42,12 +42,12 @@ struct DropFileChoice {
 // works only on the values it is given.
 DropFileChoice ChooseDropFiles(const DropFileSetting& setting);
 // The setting as this door's environment and session give it.
-DropFileSetting DropFileSettingOf(Door& door);
+DropFileSetting DropFileSettingOf(const SessionContext& door);
 
-void DetectBbsSystem(Door& door);
-void ReadExitInfo(Door& door);
-void ReadDorInfo(Door& door);
-void WriteBackExitInfo(Door& door);
+void DetectBbsSystem(const SessionContext& door);
+void ReadExitInfo(const SessionContext& door);
+void ReadDorInfo(const SessionContext& door);
+void WriteBackExitInfo(const SessionContext& door);
 
 // What a caller of a text drop file (DORINFO?.DEF, DOOR32.SYS, DOOR.SYS) gets for the
 // settings such a file does not carry: clear screen, page pausing, hot-keys, 23 lines,

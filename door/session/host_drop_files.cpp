@@ -33,9 +33,8 @@
 #include <limits>
 #include <vector>
 
-#include "door/door.h"
-#include "door/session/door_startup.h"
 #include "door/session/drop_files.h"
+#include "door/session/session_context.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -250,7 +249,7 @@ class HostFile {
   // A drop file that names no caller, or that cannot be read, leaves the door nothing to
   // start on: said on the local screen and in the BBS log, and the door goes back to the
   // BBS.
-  [[noreturn]] void Unusable(Door& door, const std::string& why) const {
+  [[noreturn]] void Unusable(const SessionContext& door, const std::string& why) const {
     const std::string text =
         std::string(DropFileLabel(kind_)) + " " + path_ + " cannot be used: " + why;
     StartupMessage(door, "\xFE " + text);
@@ -266,7 +265,7 @@ class HostFile {
 };
 
 // The caller's name: the real name, else the alias; none stops the door.
-void TakeName(Door& door, HostFile& f, size_t name_line, size_t alias_line) {
+void TakeName(const SessionContext& door, HostFile& f, size_t name_line, size_t alias_line) {
   RecordView user = door.session.User();
   std::string name = f.Text(name_line);
   const std::string alias = f.Text(alias_line);
@@ -314,7 +313,7 @@ uint16_t MinutesLeft(HostFile& f, size_t n) {
   return static_cast<uint16_t>(f.Number(n, 1, 65535, 1));
 }
 
-void ReadDoor32(Door& door, HostFile& f) {
+void ReadDoor32(const SessionContext& door, HostFile& f) {
   DoorSession& s = door.session;
   ExitInfoRecord& e = s.ExitInfo;
   RecordView user = s.User();
@@ -363,7 +362,7 @@ std::optional<uint8_t> ComPortOf(const std::string& line) {
   return static_cast<uint8_t>(*port);
 }
 
-void ReadDoorSys(Door& door, HostFile& f) {
+void ReadDoorSys(const SessionContext& door, HostFile& f) {
   DoorSession& s = door.session;
   ExitInfoRecord& e = s.ExitInfo;
   RecordView user = s.User();
@@ -451,7 +450,7 @@ std::string_view DropFileLabel(DropFileKind kind) {
   return "no drop file";
 }
 
-void ReadHostDropFile(Door& door, DropFileKind kind, const std::string& name) {
+void ReadHostDropFile(const SessionContext& door, DropFileKind kind, const std::string& name) {
   DoorSession& s = door.session;
   s.DropFile = kind;
   s.DropFilePath = door.files().Resolve(name).host_path;

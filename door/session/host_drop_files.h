@@ -11,7 +11,7 @@
 
 namespace yoxi {
 
-class Door;
+struct SessionContext;
 
 // The kind of drop file a name stands for, by its last component without regard to case
 // ("door32.sys", "C:\BBS\DORINFO3.DEF", "/srv/bbs/node2/EXITINFO.BBS"); kNone for a name
@@ -25,7 +25,7 @@ std::string_view DropFileLabel(DropFileKind kind);
 // caller (a missing line, a line that is no number, a number too large for its field)
 // is noted in the session's warnings and a sane value taken; a file that names no caller
 // or cannot be read stops the door (exit code 0) with a line in the BBS log.
-void ReadHostDropFile(Door& door, DropFileKind kind, const std::string& name);
+void ReadHostDropFile(const SessionContext& door, DropFileKind kind, const std::string& name);
 
 // What line n (1-based) of a DOOR32.SYS or DOOR.SYS holds, for the installation check.
 std::string_view HostDropFileLineMeaning(DropFileKind kind, size_t n);

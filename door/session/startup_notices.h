@@ -11,6 +11,8 @@ class StartupNotices {
   virtual ~StartupNotices() = default;
   // A start-up message; end_line ends the line.
   virtual void Notice(std::string_view text, bool end_line = true) = 0;
+  // Three bells on the local screen, after the messages that halt the door.
+  virtual void Bells() = 0;
 };
 
 }  // namespace yoxi
