@@ -12,8 +12,9 @@ void Hello(yoxi::Door& door, const std::vector<std::string>& /*words*/) {
   yoxi::DoorOutput& out = door.output;
   const std::string name = door.session.User().Get(yoxi::user::Name);
 
-  // `c clears the screen; `aNN: picks a colour (14 yellow, 15 white, 11 light cyan).
-  out.WriteLine("`c`a14:Hello, `a15:" + name + "`a14:, and welcome to line " +
+  // A clean screen on both sides; `aNN: picks a colour (14 yellow, 15 white, 11 cyan).
+  door.ClearScreen();
+  out.WriteLine("`a14:Hello, `a15:" + name + "`a14:, and welcome to line " +
                 std::to_string(door.session.LineNumber) + ".");
   out.WriteLine();
   out.Write("`a11:What is your favourite colour? `a15:");

@@ -1,8 +1,9 @@
 // Output to the caller and the local screen: door.output.Write and WriteLine take texts
-// with back-tick codes (`a14: a colour attribute, `X10: a column, `c: clear the screen
-// and the rest of the mark-up) and the BBS's display codes, and send each caller what his
-// terminal takes (plain text, ANSI or AVATAR). door.control clears the screen and moves
-// the cursor; the text helpers pad, centre and number texts.
+// with back-tick codes (`a14: a colour attribute, `x10: a column, `g1,1: a position,
+// `c: at the start centres the line, `d196,79: a run of one character) and the BBS's
+// display codes, and send each caller what his terminal takes (plain text, ANSI or
+// AVATAR). door.ClearScreen() clears both screens; door.control moves the cursor and sets
+// colours; the text helpers pad, centre and number texts.
 #pragma once
 
 #include "door/door.h"

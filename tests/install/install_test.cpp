@@ -43,6 +43,18 @@ void CallHello(const std::string& program, const std::string& what) {
                   &made),
             0)
       << made;
+  // A door without a check of its own gets the library's: what start-up reads.
+  std::string check;
+  ASSERT_EQ(Shell("cd " + Quoted(bbs.Path("node1")) + " && RA=" + Quoted(bbs.Path("system")) + " " +
+                      Quoted(program) + " --check",
+                  &check),
+            0)
+      << what << check;
+  EXPECT_NE(check.find("  chosen            EXITINFO.BBS -> " + bbs.Path("node1/EXITINFO.BBS")),
+            std::string::npos)
+      << what << check;
+  EXPECT_NE(check.find("  caller            John Caller\n"), std::string::npos) << what << check;
+
   ZebProcess::Options o;
   o.program = program;
   o.directory = bbs.Path("node1");
@@ -55,11 +67,12 @@ void CallHello(const std::string& program, const std::string& what) {
   ASSERT_TRUE(door.WaitForConsole("Back to", kTimeout)) << what << door.error_output();
   EXPECT_EQ(door.Wait(kTimeout), 0) << what << door.error_output();
 
+  const std::vector<std::string> rows = testing::ConsoleRows(door.console_output());
   std::string screen;
-  for (const std::string& row : testing::ConsoleRows(door.console_output())) screen += row + "\n";
-  EXPECT_NE(screen.find("Hello, John Caller, and welcome to line 1."), std::string::npos)
-      << what << "\n"
-      << screen;
+  for (const std::string& row : rows) screen += row + "\n";
+  // The greeting's colour codes are carried out, not shown, on the cleared screen's top row.
+  EXPECT_EQ(rows[0].substr(0, 42), "Hello, John Caller, and welcome to line 1.") << what << "\n"
+                                                                                 << screen;
   EXPECT_NE(screen.find("This is HELLO.ASC"), std::string::npos) << what << "\n" << screen;
   const std::string log = bbs.Read("system/RA1.LOG");
   EXPECT_NE(log.find("John Caller's favourite colour: blue"), std::string::npos) << what << log;
