@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,6 +34,18 @@ std::string DescriptorKind(int fd, bool* open) {
     return "a character device";
   }
   return "open";
+}
+
+// Whether a stream socket has its other end (a socket pair's ends have no peer address
+// on every system, so only ENOTCONN counts against it).
+bool Connected(int fd) {
+  int type = 0;
+  socklen_t type_length = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &type_length) != 0 || type != SOCK_STREAM)
+    return true;
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 || errno != ENOTCONN;
 }
 
 HostCheck CheckSerial(const std::string& device) {
@@ -78,6 +91,9 @@ HostCheck CheckCallerLink(const HostOptions& options, std::optional<uint8_t> com
         check.problem = "descriptor " + std::to_string(*fd) + " is " + is;
       } else if (is != "a socket") {
         check.problem = "descriptor " + std::to_string(*fd) + " is not a socket (it is " + is + ")";
+      } else if (!Connected(*fd)) {
+        check.problem =
+            "socket " + std::to_string(*fd) + " is not connected (" + std::strerror(ENOTCONN) + ")";
       }
     }
   } else if (kind == "serial" && !com_port) {
