@@ -297,10 +297,19 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
       stops.push_back("a local session needs the sysop's keyboard, and there is no console");
   } else {
     yoxi::HostOptions link_options = options;
-    // A telnet host's DOOR32.SYS hands its socket when the sysop chose no link.
+    // A telnet host's DOOR32.SYS hands its socket when the sysop chose no link; a handle
+    // that is no socket leaves the caller on the link of the options, as at start-up.
     if (s.CallerSocket && !options.link_given) {
-      link_options.link = "socket:" + std::to_string(*s.CallerSocket);
-      link_options.telnet = true;
+      yoxi::HostOptions socket = options;
+      socket.link = "socket:" + std::to_string(*s.CallerSocket);
+      socket.telnet = true;
+      const yoxi::HostCheck offered = yoxi::CheckCallerLink(socket, s.ComPort);
+      if (offered.problem.empty()) {
+        link_options = socket;
+      } else {
+        report.Line("  drop file socket",
+                    "not used: " + offered.problem + "; the caller is on the link below");
+      }
     }
     const yoxi::HostCheck link = yoxi::CheckCallerLink(link_options, s.ComPort);
     report.Line("  link", link.what);

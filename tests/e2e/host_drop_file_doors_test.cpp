@@ -118,6 +118,22 @@ TEST(HostDropFileDoors, YoxiShowShowsItsFileOnTheSocketOfADoor32Sys) {
   EXPECT_EQ(host.dir.Read("node/door32.sys"), host.door32);
 }
 
+// zeb --check on a telnet host's DOOR32.SYS whose handle is no socket: the caller would be
+// on the options' link, as at start-up, and the door would start.
+TEST(HostDropFileDoors, TheCheckSaysAHandleThatIsNoSocketIsNotUsed) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  TelnetHost host(9);
+  ZebProcess::Options o = host.Run(ZebProcess::LinkKind::kStdio, -1);
+  o.args = {"--check"};
+  ZebProcess door(o);
+  EXPECT_EQ(door.Wait(kTimeout), 0);
+  const std::string out = door.received() + door.error_output();
+  EXPECT_NE(out.find("  drop file socket  not used: descriptor 9 is not open"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  link              standard input"), std::string::npos) << out;
+  EXPECT_NE(out.find("Verdict: the door would start"), std::string::npos) << out;
+}
+
 // zeb --check on a DOOR.SYS the sysop names: which file it chose, every line with what it
 // means, the damage, and never the caller's password.
 TEST(HostDropFileDoors, TheCheckShowsTheChosenFileLineByLine) {
