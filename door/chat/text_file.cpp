@@ -18,6 +18,36 @@ constexpr std::string_view kBuiltInMorePrompt = "YN= Continue? [Yes/no/=]";
 constexpr size_t kPromptShownFrom = 4;
 constexpr uint8_t kEnter = 13;
 
+// The file in blocks of 128 bytes, each one written in one piece and followed by a look
+// at the stop keys; it is read from the system in larger parts, so a long file does not
+// cost a read call for every block.
+class BlockReader {
+ public:
+  explicit BlockReader(File& file) : file_(file) {}
+  // The next block; shorter than a whole one only at the end of the file.
+  std::string_view Next() {
+    if (data_.size() - at_ < kBlockSize && !at_end_) {
+      data_.erase(0, at_);
+      at_ = 0;
+      const size_t had = data_.size();
+      data_.resize(had + kReadSize);
+      const size_t n = file_.Read(data_.data() + had, kReadSize);
+      data_.resize(had + n);
+      at_end_ = n < kReadSize;
+    }
+    const std::string_view block = std::string_view(data_).substr(at_, kBlockSize);
+    at_ += block.size();
+    return block;
+  }
+
+ private:
+  static constexpr size_t kReadSize = 64 * 1024;
+  File& file_;
+  std::string data_;
+  size_t at_ = 0;
+  bool at_end_ = false;
+};
+
 // The first candidate that opens, read-only and denying writes while it is shown.
 std::unique_ptr<File> OpenFirst(FileSystem& files, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
@@ -33,12 +63,15 @@ std::string MorePromptText(Door& door) {
   return text;
 }
 
-enum class MoreAnswer { kYes, kNo, kNonStop };
+enum class MoreAnswer { kYes, kNo, kNonStop, kStopped };
 
 // Asks for more, reads keys until one of the prompt's three, and takes the prompt away.
 MoreAnswer AskForMore(Door& door, const std::string& text) {
   const std::string shown = text.substr(kPromptShownFrom);
   door.output.Write(shown);
+  // A stop key pressed while the prompt went out has stopped the output: the caller never
+  // saw the prompt, and the key is his answer to the display, not to the prompt.
+  if (door.output.StopKeys.Stopped()) return MoreAnswer::kStopped;
   const auto key_at = [&](size_t i) { return UpCaseChar(static_cast<uint8_t>(text[i])); };
   MoreAnswer answer;
   for (;;) {
@@ -184,15 +217,14 @@ uint8_t ShowTextFile(Door& door, std::string_view name, std::string_view stop_ke
   const StopKeySet& stop = door.output.StopKeys;
   const auto stopped = [&] { return !stop.empty() && StopKeyPressed(door); };
 
-  char block[kBlockSize];
+  BlockReader reader(*file);
   std::string_view buffer;
   bool at_end = false;
   uint8_t result = shown::kToTheEnd;
   for (;;) {
     if (buffer.empty() && !at_end) {
-      const size_t n = file->Read(block, sizeof block);
-      at_end = n < sizeof block;
-      buffer = std::string_view(block, n);
+      buffer = reader.Next();
+      at_end = buffer.size() < kBlockSize;
     }
     if ((at_end && buffer.empty()) || stopped()) break;
     if (buffer.empty()) continue;
@@ -205,7 +237,11 @@ uint8_t ShowTextFile(Door& door, std::string_view name, std::string_view stop_ke
     door.output.Write(buffer.substr(0, walked));
     buffer.remove_prefix(walked);
     if (!counter.Full()) continue;
+    // A stop key pressed while the screenful went out ends the display here: the prompt
+    // would be shown nowhere, and would take the stop key for its answer.
+    if (stopped()) break;
     const MoreAnswer answer = AskForMore(door, prompt);
+    if (answer == MoreAnswer::kStopped) break;
     if (answer == MoreAnswer::kNo) {
       file.reset();
       result = shown::kNoAtMore;

@@ -254,6 +254,32 @@ TEST_F(TextFileTest, AStopKeyEndsTheDisplay) {
   }
 }
 
+TEST_F(TextFileTest, AStopKeyBeforeTheMorePromptIsTheResult) {
+  // The caller presses S as the last line of the screenful, or the prompt, goes out; the
+  // prompt must not take it (or the next key) for its answer.
+  for (const std::string at : {"Line 23\r", "Co"}) {
+    SCOPED_TRACE(at);
+    Start();
+    bbs->dir.Write("NEWS.ANS", Lines(60));
+    std::string going;
+    door->port.OutputHook = [&](uint8_t ch) {
+      going += static_cast<char>(ch);
+      if (going.ends_with(at)) bbs->link().Type("S\r\r");
+    };
+    EXPECT_EQ(Show("NEWS", "S", true), 'S');
+    EXPECT_EQ(sent.find("Line 24"), std::string::npos);
+  }
+}
+
+TEST_F(TextFileTest, ALongFileArrivesWholeAndInOrder) {
+  Start();
+  // Longer than the parts the file is read in, and not a whole number of blocks.
+  const std::string file = Lines(20000) + "end";
+  bbs->dir.Write("LONG.ANS", file);
+  EXPECT_EQ(Show("LONG"), shown::kToTheEnd);
+  EXPECT_EQ(sent, file);
+}
+
 TEST_F(TextFileTest, AnEmptyFileIsShownAtOnce) {
   Start();
   bbs->dir.Write("EMPTY.ANS", "");
