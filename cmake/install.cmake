@@ -1,5 +1,7 @@
 # cmake --install: libyoxi with its headers, the CMake package (find_package(yoxi) gives
-# yoxi::yoxi), yoxi.pc for pkg-config, the programs and their manual pages.
+# yoxi::yoxi), yoxi.pc for pkg-config, the programs and their manual pages. Two components:
+# "doors" (the programs and their manual pages, all a sysop needs) and "library" (for door
+# authors); cmake --install build --component doors installs the first alone.
 #
 # The library is installed as one archive, libyoxi.a, made of the objects of its four
 # layers. The headers a door author includes are those of include/yoxi/; the library's
@@ -26,20 +28,23 @@ if(YOXI_SANITIZE)
   set(YOXI_PC_LINK_OPTIONS "-fsanitize=address,undefined")
 endif()
 
-install(TARGETS yoxi_installed EXPORT yoxiTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY include/yoxi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS yoxi_installed EXPORT yoxiTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        COMPONENT library)
+install(DIRECTORY include/yoxi DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library)
 foreach(dir door platform)
-  install(DIRECTORY ${dir} DESTINATION ${private_includes} FILES_MATCHING PATTERN "*.h")
+  install(DIRECTORY ${dir} DESTINATION ${private_includes} COMPONENT library
+          FILES_MATCHING PATTERN "*.h")
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/generated/platform/version.h
-        DESTINATION ${private_includes}/platform)
+        DESTINATION ${private_includes}/platform COMPONENT library)
 
-install(EXPORT yoxiTargets NAMESPACE yoxi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/yoxi)
+install(EXPORT yoxiTargets NAMESPACE yoxi:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/yoxi
+        COMPONENT library)
 configure_file(cmake/yoxiConfig.cmake.in ${CMAKE_BINARY_DIR}/yoxiConfig.cmake @ONLY)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/yoxiConfigVersion.cmake
                                  VERSION ${YOXI_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/yoxiConfig.cmake ${CMAKE_BINARY_DIR}/yoxiConfigVersion.cmake
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/yoxi)
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/yoxi COMPONENT library)
 
 # yoxi.pc finds its prefix from where it lies, so cmake --install --prefix may put it
 # anywhere; the library is static, so ncursesw comes with it on every link.
@@ -57,7 +62,9 @@ endforeach()
 string(APPEND YOXI_PC_LIBS " ${YOXI_PC_LINK_OPTIONS}")
 string(STRIP "${YOXI_PC_LIBS}" YOXI_PC_LIBS)
 configure_file(cmake/yoxi.pc.in ${CMAKE_BINARY_DIR}/yoxi.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/yoxi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/yoxi.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT library)
 
-install(TARGETS zeb yoxi-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/zeb.1 man/yoxi-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS zeb yoxi-show RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT doors)
+install(FILES man/zeb.1 man/yoxi-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT doors)

@@ -123,6 +123,17 @@ TEST(InstalledLibrary, BuildsTheExampleWithFindPackageAndWithPkgConfig) {
       << out;
   CallHello(with_pc + "/hello", "pkg-config");
 
+  // Each public header compiles on its own: a door may include any one of them alone.
+  out.clear();
+  std::string each_header = "export PKG_CONFIG_PATH=" + Quoted(prefix + "/lib/pkgconfig");
+  for (const char* header : {"door", "output", "keys", "line_input", "text_files", "log",
+                             "host_options", "version", "yoxi"}) {
+    each_header += " && echo '#include <yoxi/" + std::string(header) + ".h>' | " +
+                   Quoted(YOXI_CXX) + " -std=c++20 -Wall -Wextra -Werror -fsyntax-only -x c++ " +
+                   "$(pkg-config --cflags yoxi) - && echo " + header + " compiles alone";
+  }
+  EXPECT_EQ(Shell(each_header, &out), 0) << out;
+
   // The version is the one number of the project, in the package files and on --version.
   out.clear();
   ASSERT_EQ(
