@@ -33,7 +33,9 @@ bool ConsoleShows(ZebProcess& zeb, const std::string& text) {
   for (int waited = 0; waited < kTimeout; waited += 50) {
     const CallerScreen console = RenderAnsi(zeb.console_output());
     for (int row = 1; row <= yoxi::kScreenRows; ++row) {
-      if (console.Row(row).find(text) != std::string::npos) return true;
+      if (console.Row(row).find(text) == std::string::npos) continue;
+      zeb.Receive(100);  // the rest of that redraw
+      return true;
     }
     zeb.Receive(50);
   }

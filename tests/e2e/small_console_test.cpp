@@ -25,7 +25,11 @@ bool ConsoleShows(ZebProcess& zeb, size_t from, int rows, int row, int column,
                   const std::string& text, CallerScreen* screen) {
   for (int waited = 0; waited < kTimeout; waited += 50) {
     *screen = RenderAnsi(zeb.console_output().substr(from), rows);
-    if (screen->Cells(row, column, column + static_cast<int>(text.size()) - 1) == text) return true;
+    if (screen->Cells(row, column, column + static_cast<int>(text.size()) - 1) == text) {
+      zeb.Receive(100);  // the rest of that redraw
+      *screen = RenderAnsi(zeb.console_output().substr(from), rows);
+      return true;
+    }
     zeb.Receive(50);
   }
   return false;
