@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/chat_bbs.h"
 #include "tests/e2e/keys_bbs.h"
 
 namespace yoxi::testing {
@@ -166,6 +167,45 @@ TEST_F(DosShellTest, AShellThatWillNotEndIsEndedWhenTheDoorMust) {
   EXPECT_NE(kill(shell, 0), 0);
   EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos) << bbs.Log();
   EXPECT_NE(bbs.ExitInfo().Get(exitinfo::TimeOfCreation), kUntouched);
+}
+
+TEST(ProgramCommandLine, MacrosBecomeLiteralArgumentsOfTheBuiltDoorsProgram) {
+  // The BBS's external chat program, run on Alt-C, with every macro on its command line;
+  // the caller's name is full of blanks and shell characters.
+  ChatBbs bbs(ChatBbs::Setup{});
+  fixture::ExitInfoValues caller;
+  caller.name = "Jim O'Brien; rm -rf ~";
+  caller.minutes_left = 42;
+  caller.time_of_creation = std::string(kUntouched);
+  ExitInfoRecord record = fixture::MakeExitInfo(caller);
+  record.Set(exitinfo::UserRecordNumber, int16_t{-5});
+  fixture::WriteExitInfo(bbs.node, record);
+  const std::string program =
+      bbs.dir.Write("args.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.txt\"\n");
+  chmod(program.c_str(), 0755);
+  // (CONFIG.RA holds 60 characters: the program by its path from the node directory.)
+  bbs.SetExternalChat("../args.sh *N *B *c  *F *L * *X *M **T *R *G x*Hx");
+  ZebProcess::Options o = bbs.Run();
+  o.env["COMSPEC"] = "/bin/a shell with blanks";
+  ZebProcess door(o);
+  ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+  door.SendConsole(
+      "\x1b"
+      "c");
+  for (int waited = 0; waited < kTimeout && !bbs.dir.Exists("args.sh.txt"); waited += 50) {
+    door.Receive(50);
+  }
+  const std::string args = bbs.dir.Read("args.sh.txt");
+  const std::string head =
+      "1\n2400\n/bin/a shell with blanks\nJim\nO'Brien; rm -rf ~\n*\n*X\n*42\n0\n1\n";
+  EXPECT_EQ(args.substr(0, head.size()), head) << args;
+  // The link's descriptor, as the program finds it: 3 or above.
+  const std::string link = args.substr(std::min(head.size(), args.size()));
+  ASSERT_GE(link.size(), 4u) << args;
+  EXPECT_EQ(link.front(), 'x');
+  EXPECT_GE(std::stoi(link.substr(1)), 3) << link;
+  door.CloseLink();
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 }
 
 }  // namespace
