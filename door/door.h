@@ -15,6 +15,7 @@
 #include "door/session/session_context.h"
 #include "door/session/startup_notices.h"
 #include "door/session/time_watch.h"
+#include "door/term/device_context.h"
 #include "door/term/display_codes.h"
 #include "door/term/door_idle.h"
 #include "door/term/door_output.h"
@@ -27,7 +28,7 @@
 
 namespace yoxi {
 
-class Door : public DoorIdle, public StartupNotices {
+class Door : public DoorIdle, public DoorClear, public StartupNotices {
  public:
   explicit Door(const Platform& platform);
   Door(const Door&) = delete;
@@ -69,6 +70,11 @@ class Door : public DoorIdle, public StartupNotices {
   void Bells() override;
   // What the readers of the BBS's files are given.
   operator SessionContext() { return SessionContext{session, platform, log, *this}; }
+  // What the text device, the display codes and the line editor are given.
+  operator DeviceContext() {
+    return DeviceContext{session,  platform, screen, port,  control, keys,
+                         language, display,  output, *this, *this};
+  }
 
   // The time check: ticks counted, the carrier, the minute countdown with its warnings,
   // the status line refreshed. May end the door.
@@ -82,7 +88,7 @@ class Door : public DoorIdle, public StartupNotices {
   bool DefaultInactivity(uint16_t idle_minutes);
 
   // Clears both screens, then shows the node messages waiting for this line.
-  void ClearScreen();
+  void ClearScreen() override;
   // Clears both screens only (the clear that ends a show of node messages).
   void ClearBothScreens();
 

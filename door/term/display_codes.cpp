@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "door/door.h"
+#include "door/session/bbs_log.h"
 #include "door/session/prompts.h"
 #include "door/term/text.h"
 

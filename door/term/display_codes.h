@@ -7,14 +7,13 @@
 #include <string>
 
 #include "door/session/record_view.h"
+#include "door/term/device_context.h"
 
 namespace yoxi {
 
-class Door;
-
 class DisplayCodes {
  public:
-  explicit DisplayCodes(Door& door) : door_(door) {}
+  explicit DisplayCodes(const DeviceContext& door) : door_(door) {}
 
   // Whether a display-code state (colour or prompt accumulator, Ctrl-K or Ctrl-F
   // pending) takes the next character before the tick codes see it.
@@ -38,7 +37,7 @@ class DisplayCodes {
   std::string MessageBaseValue(U16Field field);
   std::string UserCount();
 
-  Door& door_;
+  DeviceContext door_;
   bool ctrl_k_ = false;
   bool ctrl_f_ = false;
   std::string colour_;

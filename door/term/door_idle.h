@@ -16,6 +16,14 @@ class DoorIdle {
   virtual void PresentConsole() = 0;
 };
 
+// The door's own clear of both screens, which also shows the node messages waiting for
+// this line: the display codes and the repaint clear the screen this way.
+class DoorClear {
+ public:
+  virtual ~DoorClear() = default;
+  virtual void ClearScreen() = 0;
+};
+
 // Where screen control writes text that must go through the whole text device (a
 // plain terminal's cursor moves, repeats and the clear's erase), so that both screens
 // and every step of the device see it.

@@ -7,9 +7,9 @@
 
 #include <array>
 
-#include "door/door.h"
 #include "door/term/ansi_step.h"
 #include "door/term/avatar_step.h"
+#include "door/term/display_codes.h"
 #include "door/term/tick_codes.h"
 
 namespace yoxi {
@@ -22,7 +22,7 @@ constexpr size_t kMaxLine = 126;
 }  // namespace
 
 struct DoorOutput::State {
-  explicit State(Door& door)
+  explicit State(const DeviceContext& door)
       : avatar(door.screen, door.control),
         ansi(door.screen, door.control),
         ticks(door.control, door.session) {}
@@ -31,7 +31,7 @@ struct DoorOutput::State {
   TickCodes ticks;
 };
 
-DoorOutput::DoorOutput(Door& door) : door_(door), state_(new State(door)) {}
+DoorOutput::DoorOutput(const DeviceContext& door) : door_(door), state_(new State(door)) {}
 
 DoorOutput::~DoorOutput() { delete state_; }
 

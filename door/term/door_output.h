@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "door/term/avatar_step.h"
+#include "door/term/device_context.h"
 #include "door/term/door_idle.h"
 
 namespace yoxi {
-
-class Door;
 
 // The keys that end the current output, and whether one of them has ended it: the rest
 // of the output is then shown nowhere. A new set (or none) lets output run again.
@@ -41,7 +40,7 @@ class StopKeySet {
 
 class DoorOutput : public TextWriter {
  public:
-  explicit DoorOutput(Door& door);
+  explicit DoorOutput(const DeviceContext& door);
   ~DoorOutput();
 
   // One write operation: handed to the device in pieces of at most 128 characters,
@@ -75,7 +74,7 @@ class DoorOutput : public TextWriter {
   void DeviceWrite(std::string_view piece, AvatarSource source);
   // Sends an expanded text to the caller and draws it on the local screen.
   void SendAndDraw(std::string_view text);
-  Door& door_;
+  DeviceContext door_;
   State* state_;
 };
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "door/door.h"
+#include "door/term/door_output.h"
 #include "platform/pc_keys.h"
 
 namespace yoxi {
@@ -29,7 +29,7 @@ namespace {
 // One editing run: the text, the cursor index and the drawing of the field.
 class Field {
  public:
-  Field(Door& door, std::string& text, uint8_t fill, uint8_t mask)
+  Field(const DeviceContext& door, std::string& text, uint8_t fill, uint8_t mask)
       : door_(door), text_(text), fill_(static_cast<char>(fill)), mask_(static_cast<char>(mask)) {}
 
   size_t p = 0;  // characters before the cursor
@@ -86,7 +86,7 @@ class Field {
   }
 
  private:
-  Door& door_;
+  const DeviceContext& door_;
   std::string& text_;
   char fill_;
   char mask_;

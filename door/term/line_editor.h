@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace yoxi {
+#include "door/term/device_context.h"
 
-class Door;
+namespace yoxi {
 
 using CharSet = std::bitset<256>;
 
@@ -24,7 +24,7 @@ enum EditResult : uint8_t {
 
 class LineEditor {
  public:
-  explicit LineEditor(Door& door) : door_(door) {}
+  explicit LineEditor(const DeviceContext& door) : door_(door) {}
 
   bool EditCursorAtEnd = true;
   bool EditClearOnFirstKey = false;
@@ -36,7 +36,7 @@ class LineEditor {
                    uint8_t fill);
 
  private:
-  Door& door_;
+  DeviceContext door_;
 };
 
 // A set of the byte values from..to.

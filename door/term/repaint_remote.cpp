@@ -2,7 +2,7 @@
 // runs of equal cells become repeats, long runs of blanks cursor moves.
 #include <string>
 
-#include "door/door.h"
+#include "door/term/door_output.h"
 #include "door/term/text.h"
 
 namespace yoxi {
