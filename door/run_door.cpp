@@ -193,6 +193,7 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
     std::cerr << info.program << ": " << host->console_error() << "\n";
     return 0;
   }
+  const std::string console_note = host->console_note();
   bool local_without_keyboard =
       LocalSessionWithoutKeyboard(host->platform(), info, program, options);
   if (local_without_keyboard && options.console.empty()) {
@@ -208,8 +209,12 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
   if (local_without_keyboard) {
     std::cerr << info.program
               << ": a local session (connect speed 0) needs the sysop's keyboard, and there is "
-                 "no console (--console=none, or no terminal to use); nothing was changed.\n";
+                 "no console (--console=none, or no terminal to use"
+              << (console_note.empty() ? "" : ": " + console_note) << "); nothing was changed.\n";
     return 0;
+  }
+  if (!console_note.empty()) {
+    std::cerr << info.program << ": no sysop's console: " << console_note << "\n";
   }
   const HangupGuard guard(host->platform());
 
@@ -218,6 +223,7 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
   {
     Door door(guard.platform());
     Introduce(door, info, program, options);
+    door.session.ConsoleNote = host->console_note();
     code = RunBody(door, body, options.words);
     try {
       door.PresentConsole();
@@ -227,6 +233,10 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
       std::cerr << info.program << ": " << e.what() << "\n";
     }
     messages = ForSysopTerminal(door.session.StartupMessages);
+  }
+  // A console opened only when first used tells its reason from then on.
+  if (console_note.empty() && !host->console_note().empty()) {
+    std::cerr << info.program << ": no sysop's console: " << host->console_note() << "\n";
   }
   std::cerr << messages;
   return code;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/link_opener.h"
+#include "platform/tty_console.h"
 
 namespace yoxi {
 
@@ -117,8 +118,10 @@ HostCheck CheckConsole(const HostOptions& options) {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return {"none: the door has no controlling terminal (" + Reason() + ")", ""};
     const char* name = ::ttyname(fd);
-    ::close(fd);
     std::string what = std::string("the controlling terminal ") + (name ? name : "/dev/tty");
+    ::close(fd);
+    const std::string problem = TtyConsoleProblem("");
+    if (!problem.empty()) return {"none: " + problem + "; the door runs without one", ""};
     if (options.link == "stdio") what += " (given up when the caller's link is that terminal)";
     return {what, ""};
   }

@@ -144,6 +144,10 @@ struct HostLayer::Parts {
   std::unique_ptr<HostLinkOpener> links;
   std::unique_ptr<PollWaiter> waiter;
   ForkExecProcesses processes;
+  // Why the controlling terminal, chosen as the console, could not be it.
+  std::string console_note;
+  // The same for a console opened when first used (it lives as long as these parts).
+  const std::string* late_console_note = nullptr;
 };
 
 namespace {
@@ -164,6 +168,9 @@ bool HasControllingTerminal() {
 // terminal handling (ncurses announces itself to the terminal as soon as it starts).
 class SharedTerminalConsole : public Console {
  public:
+  // Why the console could not be opened when it was first used ("" while it could, or
+  // has not been tried).
+  const std::string& failure() const { return failure_; }
   void GiveUp() {
     if (console_) console_->Restore();
     console_ = std::make_unique<NullConsole>();
@@ -192,8 +199,7 @@ class SharedTerminalConsole : public Console {
  private:
   Console& Get() const {
     if (!console_) {
-      std::string ignored;
-      console_ = OpenTtyConsole("", &ignored);
+      console_ = OpenTtyConsole("", &failure_);
       if (!console_) console_ = std::make_unique<NullConsole>();
       if (status_row_) console_->SetStatusRow(&*status_row_);
     }
@@ -201,6 +207,7 @@ class SharedTerminalConsole : public Console {
   }
 
   mutable std::unique_ptr<Console> console_;
+  mutable std::string failure_;
   std::optional<CellRow> status_row_;
 };
 
@@ -228,10 +235,10 @@ HostLayer::HostLayer(const HostOptions& options)
       auto shared = std::make_unique<SharedTerminalConsole>();
       SharedTerminalConsole* console = shared.get();
       p.links->OnTerminalLink([console] { console->GiveUp(); });
+      p.late_console_note = &console->failure();
       p.console = std::move(shared);
     } else if (HasControllingTerminal()) {
-      std::string ignored;
-      p.console = OpenTtyConsole("", &ignored);
+      p.console = OpenTtyConsole("", &p.console_note);
     }
     if (!p.console) p.console = std::make_unique<NullConsole>();
   } else {
@@ -252,6 +259,12 @@ HostLayer::HostLayer(const HostOptions& options)
 }
 
 HostLayer::~HostLayer() = default;
+
+std::string HostLayer::console_note() const {
+  const Parts& p = *parts_;
+  if (!p.console_note.empty()) return p.console_note;
+  return p.late_console_note != nullptr ? *p.late_console_note : std::string();
+}
 
 Platform HostLayer::platform() {
   Platform p;

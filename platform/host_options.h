@@ -52,6 +52,10 @@ class HostLayer {
   // The console could not be opened as asked, or a local session would have no
   // keyboard: the reason, for standard error.
   std::string console_error() const { return console_error_; }
+  // Why the door runs without the console it would have had (the controlling terminal
+  // could not be it), or "": for standard error, the BBS log and --check. A console opened
+  // when first used has its reason only from then on.
+  std::string console_note() const;
   // Writes the screen dump asked for with --screen-dump (after the shutdown).
   void WriteScreenDump(const VideoMemory& screen) const;
 

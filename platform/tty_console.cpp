@@ -303,6 +303,24 @@ class TtyConsole : public Console {
 
 }  // namespace
 
+std::string TtyConsoleProblem(const std::string& device) {
+  const std::string path = device.empty() ? "/dev/tty" : device;
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Reason(path, std::strerror(errno));
+  termios settings{};
+  std::string problem;
+  if (!isatty(fd) || tcgetattr(fd, &settings) != 0) {
+    problem = Reason(path, "not a terminal");
+  } else {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') type = "xterm";
+    if (!KnownTerminalType(type, fd))
+      problem = Reason(path, (std::string("unknown terminal type ") + type).c_str());
+  }
+  close(fd);
+  return problem;
+}
+
 std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* error) {
   const std::string path = device.empty() ? "/dev/tty" : device;
   const auto fail = [&](const std::string& reason) -> std::unique_ptr<Console> {

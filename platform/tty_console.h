@@ -15,5 +15,9 @@ namespace yoxi {
 // touched. A terminal that cannot be opened (missing, not a terminal, a terminal type
 // ncurses does not know) sets *error to the reason and gives nullptr.
 std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* error);
+// Why OpenTtyConsole could not open the console on device ("" = the controlling
+// terminal), as far as it can be told without taking the terminal over; "" when nothing
+// stands in its way.
+std::string TtyConsoleProblem(const std::string& device);
 
 }  // namespace yoxi

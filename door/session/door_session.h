@@ -45,6 +45,9 @@ struct DoorSession : TerminalMode {
   std::string ProgramName;      // the program's own name as started (argv[0])
   std::string DoorName;         // the door's name and version, as the door gives it
   std::string DoorAbout;        // what the door does, in a few words (status page 6)
+  // Why the door runs without the sysop's console it would have had ("" = none missed):
+  // written to the BBS log at start-up.
+  std::string ConsoleNote;
 
   uint8_t LineNumber = 1;       // this line's (node's) number
   bool LineKnown = false;       // the line number has been settled by the drop files

@@ -127,6 +127,7 @@ void StartDoor(Door& door) {
   s.ChatBreakInText = door.Text(prompt::kChatBreakIn);
   s.ChatEndedText = door.Text(prompt::kChatEnded);
   s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
+  if (!s.ConsoleNote.empty()) door.log.WriteLogLine("No sysop's console: " + s.ConsoleNote);
 
   if (!s.LocalOnly && !s.User().Get(user::Name).empty()) {
     OpenCallerPort(door);

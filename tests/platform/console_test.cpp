@@ -295,6 +295,8 @@ TEST(ConsoleOnPty, RestoresTheTerminalsOwnSettings) {
   EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
+// The reason comes with the failure, and --check's look at the terminal, which takes it
+// not over, finds the same reason beforehand.
 TEST(ConsoleOnPty, ATerminalThatCannotBeOpenedSaysWhy) {
   struct {
     std::string device;
@@ -307,12 +309,19 @@ TEST(ConsoleOnPty, ATerminalThatCannotBeOpenedSaysWhy) {
     std::string error;
     EXPECT_EQ(OpenTtyConsole(c.device, &error), nullptr) << c.device;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(TtyConsoleProblem(c.device), error);
   }
   Pty pty;
+  const char* const term = std::getenv("TERM");
+  const std::string kept = term != nullptr ? term : "";
   setenv("TERM", "no-such-terminal-type", 1);
   std::string error;
   EXPECT_EQ(OpenTtyConsole(pty.slave_name(), &error), nullptr);
   EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+  EXPECT_EQ(TtyConsoleProblem(pty.slave_name()), error);
+  setenv("TERM", "xterm", 1);
+  EXPECT_EQ(TtyConsoleProblem(pty.slave_name()), "");
+  if (term != nullptr) setenv("TERM", kept.c_str(), 1);
 }
 
 }  // namespace

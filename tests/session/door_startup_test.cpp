@@ -88,6 +88,21 @@ TEST(StartDoor, ADropFileWithoutAComPortStillOpensTheLinkOfTheOptions) {
   EXPECT_NE(f->port.link(), nullptr);
 }
 
+// The host could not make the controlling terminal the sysop's console: the BBS log says
+// why, so a sysop who finds no console on his screen is told.
+TEST(StartDoor, TheReasonForNoConsoleGoesToTheLog) {
+  DoorFixture f;
+  MakeSystem(f, {.speed = 2400});
+  f.session().ConsoleNote =
+      "cannot open the console terminal /dev/tty: unknown terminal type vt52x";
+  StartDoor(*f);
+  EXPECT_NE(f.dir.Read("sys/RA1.LOG")
+                .find("No sysop's console: cannot open the console terminal /dev/tty: unknown "
+                      "terminal type vt52x"),
+            std::string::npos)
+      << f.dir.Read("sys/RA1.LOG");
+}
+
 TEST(StartDoor, WithoutConfigTheLogLiesBesideTheProgram) {
   struct {
     std::string program;
