@@ -94,6 +94,13 @@ TEST_F(YoxiShowTest, MorePromptNoMoreStopKeysAndNoFile) {
   } cases[] = {
       {"no at the more prompt", {"NEWS"}, Lines(60), "n", std::string(kMore), "2", false},
       {"Enter, then non-stop", {"NEWS"}, Lines(60), "\r", std::string(kMore), "0", true},
+      {"a form feed: the count starts at row 0",
+       {"NEWS"},
+       "\f" + Lines(60),
+       "n",
+       "Line 24\r\n" + std::string(kMore),
+       "2",
+       false},
       {"no more prompt", {"NEWS", "--no-more"}, Lines(60), "", "", "0", true},
       {"a stop key",
        {"NEWS", "--no-more", "--stop=SQ"},
