@@ -6,6 +6,17 @@
 
 namespace yoxi {
 
+namespace {
+
+// The words for the caller on their own line. A BBS without texts for them says nothing:
+// a bare line end on the window's last row would scroll the report's title away.
+void Tell(Door& door, uint16_t prompt) {
+  const std::string text = door.Text(prompt);
+  if (!text.empty()) door.output.WriteLine(text);
+}
+
+}  // namespace
+
 void DosShell(Door& door) {
   DoorSession& s = door.session;
   const VideoMemory saved = door.screen.video;
@@ -14,7 +25,7 @@ void DosShell(Door& door) {
   const bool suspended = s.RemoteOutputSuspended;
   s.RemoteOutputSuspended = false;
 
-  door.output.WriteLine(door.Text(prompt::kShellStarts));
+  Tell(door, prompt::kShellStarts);
   RunExternal(door, s.Config.Get(config::SwapOnShell) ? "*C*M" : "*C");
 
   door.screen.video = saved;
@@ -22,7 +33,7 @@ void DosShell(Door& door) {
   // show a security or time the shell has just changed as they were before.
   door.status.ShowAgain();
   door.screen.GotoXY(column, row - door.screen.WindowTop() + 1);
-  door.output.WriteLine(door.Text(prompt::kShellEnded));
+  Tell(door, prompt::kShellEnded);
   s.RemoteOutputSuspended = suspended;
 }
 

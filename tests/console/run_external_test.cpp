@@ -226,8 +226,9 @@ TEST_F(RunExternalTest, ShellHotkeyPutsTheScreenBack) {
   EXPECT_EQ(bbs.Row(1), row1);
   // The status line is drawn from the record as the shell left it.
   EXPECT_EQ(bbs.Row(25).substr(0, 15), "Security: 77   ");
-  // Prompts 72 and 73 (empty without a .RAL file) each end their line.
-  EXPECT_EQ(bbs.link()->sent(), "\r\n\r\n");
+  // Prompts 72 and 73 are empty without a .RAL file: the caller is sent no bare line
+  // ends that would scroll his screen.
+  EXPECT_EQ(bbs.link()->sent(), "");
 }
 
 }  // namespace

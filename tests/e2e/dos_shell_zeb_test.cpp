@@ -208,5 +208,32 @@ TEST(ProgramCommandLine, MacrosBecomeLiteralArgumentsOfTheBuiltDoorsProgram) {
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 }
 
+// A BBS without texts for the words around the shell: the sysop shells out at the page
+// prompt on the window's last row and both screens come back exactly as they were.
+TEST(DosShellAtPagePromptTest, BothScreensComeBackWhole) {
+  KeysBbs bbs{KeysBbs::Setup{.callers = 40}};
+  const std::string done = bbs.dir.Path("done");
+  const std::string path = bbs.dir.Write("shell.sh", "#!/bin/sh\ntouch " + done + "\n");
+  chmod(path.c_str(), 0755);
+  ZebProcess::Options o = bbs.Run(ZebProcess::LinkKind::kSocket, ZebProcess::ConsoleKind::kPty);
+  o.env["COMSPEC"] = path;
+  ZebProcess door(o);
+  ASSERT_TRUE(door.WaitForText(kPagePrompt, kTimeout)) << door.received() << door.error_output();
+  door.Receive(300);
+  const std::vector<std::string> console = ConsoleRows(door.console_output());
+  const std::vector<std::string> caller = ConsoleRows(door.received());
+  ASSERT_EQ(console[22].substr(0, kPagePrompt.size()), kPagePrompt);
+
+  door.SendConsole(kAltJ);
+  for (int waited = 0; waited < kTimeout && !bbs.dir.Exists("done"); waited += 20) door.Receive(20);
+  ASSERT_TRUE(bbs.dir.Exists("done"));
+  door.Receive(500);
+  EXPECT_EQ(ConsoleRows(door.console_output()), console);
+  EXPECT_EQ(ConsoleRows(door.received()), caller);
+
+  door.Send("n");
+  EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+}
+
 }  // namespace
 }  // namespace yoxi::testing
