@@ -17,6 +17,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tests/e2e/keys_bbs.h"
 #include "tests/support/discard_link.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/temp_dir.h"
@@ -117,6 +118,33 @@ void BM_DoorOutputWrites(benchmark::State& state) {
   g_write_mb_s = static_cast<double>(bytes) * state.iterations() / seconds / 1e6;
 }
 
+// The built yoxi-show, the caller on a socket: MB/s from start to end, or 0 when it failed.
+double BuiltShowMbPerSecond() {
+  using yoxi::testing::ZebProcess;
+  yoxi::testing::KeysBbs bbs{yoxi::testing::KeysBbs::Setup{}};
+  yoxi::fixture::ExitInfoValues caller;
+  caller.status_page = 10;
+  yoxi::fixture::WriteExitInfo(bbs.node, caller);
+  const std::string all = AllBytes();
+  bbs.dir.Write("node/BULLETIN.ANS", all);
+  ZebProcess::Options options = bbs.Run();
+  const std::string zeb = ZebProcess::Binary();
+  options.program =
+      zeb.empty() ? std::string(YOXI_SHOW_BUILT) : zeb.substr(0, zeb.rfind('/') + 1) + "yoxi-show";
+  options.args = {"BULLETIN", "--no-more"};
+  const auto start = std::chrono::steady_clock::now();
+  ZebProcess door(options);
+  const int code = door.Wait(120000);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (code != 0 || door.received().size() < all.size()) {
+    std::fprintf(stderr, "yoxi-show ended with %d after %zu bytes: %s\n", code,
+                 door.received().size(), door.error_output().c_str());
+    return 0;
+  }
+  return static_cast<double>(all.size()) / seconds / 1e6;
+}
+
 BENCHMARK(BM_ShowTextFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DoorOutputWrites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -132,5 +160,7 @@ int main(int argc, char** argv) {
     std::printf("display cost over the writes: %+.1f %% (goal: at most +10 %%)\n",
                 (g_write_mb_s / g_show_mb_s - 1) * 100);
   }
+  const double built = BuiltShowMbPerSecond();
+  if (built > 0) std::printf("built yoxi-show to a socket, whole run: %.1f MB/s\n", built);
   return 0;
 }
