@@ -207,6 +207,20 @@ TEST_F(RunExternalTest, ADirectoryThatIsGoneEndsTheDoor) {
   }
 }
 
+TEST_F(RunExternalTest, ADorInfoSessionWritesNothingAndTheStatusLineStaysOff) {
+  fixture::WriteDorInfo(bbs.dir.path(), {}, "DORINFO1.DEF");
+  bbs.env.Set("DORINFO", bbs.dir.Path("DORINFO1.DEF"));
+  Start();
+  const std::string exit_info = bbs.dir.Read("EXITINFO.BBS");
+  door->status.Show(1, StatusLine::Redraw::kAlways);  // the sysop's F1
+  ASSERT_EQ(bbs.Row(24).substr(0, 11), "John Caller");
+  RunExternal(*door, "DOOR");
+  EXPECT_EQ(bbs.processes.started.size(), 1u);
+  EXPECT_EQ(bbs.dir.Read("EXITINFO.BBS"), exit_info);  // neither written nor read
+  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::StatusPage), StatusLine::kNoStatusLine);
+  EXPECT_EQ(bbs.Row(24), std::string(80, ' '));
+}
+
 TEST_F(RunExternalTest, ShellHotkeyPutsTheScreenBack) {
   bbs.env.Set("COMSPEC", "/bin/sh");
   Start();
