@@ -161,5 +161,28 @@ TEST_F(YoxiShowTest, ALostCallerEndsEveryWait) {
   }
 }
 
+TEST_F(YoxiShowTest, TheCheckNamesTheFileACallerWouldGet) {
+  Caller(true);
+  bbs.dir.Write("node/news.asc", "plain news");
+  struct {
+    const char* name;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"NEWS", {"Terminal:  ANSI", "NEWS.ANS -> ", "(not there)", "node/news.asc  (shown)"}},
+      {"NOSUCH", {"nothing found: the log would say result 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZebProcess::Options o = Show({"--check", c.name});
+    o.link = ZebProcess::LinkKind::kStdio;  // the check prints on standard output
+    ZebProcess door(o);
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+    for (const std::string& text : c.said) {
+      EXPECT_NE(door.received().find(text), std::string::npos) << text << "\n" << door.received();
+    }
+    EXPECT_EQ(bbs.Log().find("Displayed"), std::string::npos);  // nothing was shown
+  }
+}
+
 }  // namespace
 }  // namespace yoxi::testing
