@@ -115,6 +115,14 @@ void StatusLine::FoldForConsole(int page) {
   console->SetStatusRow(&row);
 }
 
+void StatusLine::FoldPromptRow() {
+  Console* console = door_.platform.console;
+  if (console == nullptr) return;
+  CellRow row;
+  std::copy_n(&door_.screen.video.at(0, kLine1Row), kScreenColumns, row.begin());
+  console->SetStatusRow(&row);
+}
+
 void StatusLine::FunctionKeyPage(int page) {
   if (page == door_.session.ExitInfo.Get(exitinfo::StatusPage) && page > 1 &&
       page < kNoStatusLine) {

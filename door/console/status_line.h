@@ -29,6 +29,9 @@ class StatusLine {
   // the key of the page shown switches between the page's two rows.
   void FunctionKeyPage(int page);
   void RefreshStatusLine();
+  // A sysop's prompt drawn over the line's first row: a console that folds the status line
+  // shows that row in its place until a page is shown again.
+  void FoldPromptRow();
   bool PagingAllowed();
   void SetPagingMode(int mode);
   // The page sound rings the sysop's bell (there is no tone of a given frequency).

@@ -55,6 +55,7 @@ class StatusPrompt {
     door_.control.CurrentAttr = door_.status.StatusColour();
     door_.control.FastWrite(0, row, PadRight(text.substr(0, 80), 80));
     door_.control.CurrentAttr = saved_;
+    if (row == kPromptRow) door_.status.FoldPromptRow();
   }
 
  private:

@@ -83,5 +83,49 @@ TEST(SmallConsole, ShowsTheWholeWindowAndFoldsTheStatusLine) {
   EXPECT_EQ(zeb.Wait(kTimeout), 0) << zeb.error_output();
 }
 
+// The sysop's prompts on the status line (Alt-S, Alt-O) take the folded row while they
+// wait, and the page comes back after them.
+TEST(SmallConsole, TheSysopsPromptsShowInTheFoldedRow) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(false);
+  bbs.ChangeCaller([](yoxi::fixture::ExitInfoValues& caller) { caller.status_page = 1; });
+  yoxi::fixture::WritePageStat(bbs.system(), "2");
+  ZebProcess::Options options = bbs.Options();
+  options.console = ZebProcess::ConsoleKind::kPty;
+  options.console_rows = 24;
+  ZebProcess zeb(options);
+  ASSERT_TRUE(zeb.WaitForText(kPressEnter, kTimeout)) << zeb.error_output();
+
+  struct Case {
+    std::string keys;
+    std::string prompt;
+    std::string answer;
+    std::string after;  // page 1 as the answer left it
+  };
+  const Case cases[] = {
+      {"\x1bs", "Enter new security: 20_", "5", "Enter new security: 5_"},
+      {"\x1bo", "Paging options: Paging Hours/Off/oN. (H/O/N)", "", ""},
+  };
+  CallerScreen console;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    zeb.SendConsole(c.keys);
+    ASSERT_TRUE(ConsoleShows(zeb, 0, 24, 24, 1, c.prompt, &console)) << console.Row(24);
+    EXPECT_EQ(console.Cells(1, 11, 30), " Today Activities of");
+    if (!c.answer.empty()) {
+      zeb.SendConsole(c.answer);
+      ASSERT_TRUE(ConsoleShows(zeb, 0, 24, 24, 1, c.after, &console)) << console.Row(24);
+    }
+    zeb.SendConsole("\x1b");  // Esc: nothing changed
+    ASSERT_TRUE(ConsoleShows(zeb, 0, 24, 24, 1, "John Caller ", &console)) << console.Row(24);
+    EXPECT_EQ(console.Cells(24, 37, 44), "Sec: 20 ");
+  }
+
+  zeb.Send("\r");
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 2, kTimeout));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0) << zeb.error_output();
+}
+
 }  // namespace
 }  // namespace zeb::testing
