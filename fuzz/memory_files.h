@@ -125,16 +125,17 @@ class MemoryFiles : public FileSystem {
     return true;
   }
 
-  bool AppendBytes(std::string_view dos_name, std::string_view bytes) override {
+  FileResult AppendBytes(std::string_view dos_name, std::string_view bytes) override {
     const ResolvedName where = Resolve(dos_name);
-    if (where.host_path.empty() || dirs_.count(where.host_path)) return false;
+    if (where.host_path.empty() || dirs_.count(where.host_path))
+      return FileResult::Failed("no such file");
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
-      if (!ParentExists(where.host_path)) return false;
+      if (!ParentExists(where.host_path)) return FileResult::Failed("no such directory");
       it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
     }
     it->second->append(bytes);
-    return true;
+    return {};
   }
 
  private:

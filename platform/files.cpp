@@ -221,14 +221,15 @@ namespace {
 
 class HostFile : public File {
  public:
-  HostFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  HostFile(int fd, std::string path, FileCalls& calls)
+      : fd_(fd), path_(std::move(path)), calls_(calls) {}
   ~HostFile() override { ::close(fd_); }  // closing also releases the lock
 
   size_t Read(void* buffer, size_t size) override {
     auto* out = static_cast<char*>(buffer);
     size_t total = 0;
     while (total < size) {
-      const ssize_t got = ::read(fd_, out + total, size - total);
+      const long got = calls_.Read(fd_, out + total, size - total);
       if (got < 0) {
         if (errno == EINTR) continue;
         Fail(RuntimeFailure::kDiskRead, "read");
@@ -242,12 +243,15 @@ class HostFile : public File {
   void Write(std::string_view bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      const long put = calls_.Write(fd_, bytes.data() + done, bytes.size() - done);
       if (put < 0) {
         if (errno == EINTR) continue;
         Fail(RuntimeFailure::kDiskWrite, "write");
       }
-      if (put == 0) Fail(RuntimeFailure::kDiskWrite, "write");
+      if (put == 0) {
+        errno = ENOSPC;  // nothing taken and no error: the disk is full
+        Fail(RuntimeFailure::kDiskWrite, "write");
+      }
       done += static_cast<size_t>(put);
     }
   }
@@ -287,7 +291,13 @@ class HostFile : public File {
 
   int fd_;
   std::string path_;
+  FileCalls& calls_;
 };
+
+FileCalls& RealCalls() {
+  static FileCalls calls;
+  return calls;
+}
 
 bool HostExists(const std::string& path) {
   struct stat st {};
@@ -307,15 +317,17 @@ std::optional<std::vector<std::string>> HostList(const std::string& dir) {
 }
 
 // Takes the lock of a sharing mode, waiting up to a second for another program to let
-// go of it.
-bool LockForSharing(int fd, Share share) {
-  if (share == Share::kDenyNone) return true;
+// go of it; why not when it could not.
+FileResult LockForSharing(int fd, Share share) {
+  if (share == Share::kDenyNone) return {};
   const int operation = (share == Share::kDenyAll ? LOCK_EX : LOCK_SH) | LOCK_NB;
   constexpr int kTries = 20;
   for (int attempt = 0;; ++attempt) {
-    if (::flock(fd, operation) == 0) return true;
+    if (::flock(fd, operation) == 0) return {};
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || attempt + 1 >= kTries) return false;
+    if (errno != EWOULDBLOCK) return FileResult::Failed(std::strerror(errno));
+    if (attempt + 1 >= kTries)
+      return FileResult::Failed("another program holds it locked (waited a second)");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -328,8 +340,13 @@ std::string CurrentDirectory() {
 
 }  // namespace
 
-DosFileSystem::DosFileSystem(std::string current_dir, std::map<char, std::string> drives)
-    : current_dir_(current_dir.empty() ? CurrentDirectory() : std::move(current_dir)) {
+long FileCalls::Read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
+long FileCalls::Write(int fd, const void* bytes, size_t size) { return ::write(fd, bytes, size); }
+
+DosFileSystem::DosFileSystem(std::string current_dir, std::map<char, std::string> drives,
+                             FileCalls* calls)
+    : current_dir_(current_dir.empty() ? CurrentDirectory() : std::move(current_dir)),
+      calls_(calls != nullptr ? calls : &RealCalls()) {
   for (auto& [letter, dir] : drives) MapDrive(letter, std::move(dir));
 }
 
@@ -342,11 +359,19 @@ ResolvedName DosFileSystem::Resolve(std::string_view dos_name) {
   return ResolveDosName(dos_name, current_dir_, drives_, HostExists, HostList);
 }
 
+std::unique_ptr<File> DosFileSystem::Failed(std::string reason) {
+  open_failure_ = std::move(reason);
+  return nullptr;
+}
+
 std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mode,
                                           Share share) {
+  open_failure_.clear();
   const ResolvedName where = Resolve(dos_name);
-  if (where.host_path.empty()) return nullptr;
-  if (!where.found && mode != OpenMode::kCreate) return nullptr;
+  if (where.host_path.empty()) return Failed("its drive or directory does not exist");
+  if (!where.found && mode != OpenMode::kCreate) {
+    return Failed(where.host_path + ": " + std::strerror(ENOENT));
+  }
 
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -360,14 +385,22 @@ std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mo
   do {
     fd = ::open(where.host_path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Failed(where.host_path + ": " + std::strerror(errno));
 
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !LockForSharing(fd, share)) {
-    ::close(fd);
-    return nullptr;
+  FileResult locked;
+  if (::fstat(fd, &st) != 0) {
+    locked = FileResult::Failed(std::strerror(errno));
+  } else if (S_ISDIR(st.st_mode)) {
+    locked = FileResult::Failed(std::strerror(EISDIR));
+  } else {
+    locked = LockForSharing(fd, share);
   }
-  auto file = std::make_unique<HostFile>(fd, where.host_path);
+  if (!locked) {
+    ::close(fd);
+    return Failed(where.host_path + ": " + locked.reason());
+  }
+  auto file = std::make_unique<HostFile>(fd, where.host_path, *calls_);
   if (mode == OpenMode::kCreate) file->Truncate(0);
   return file;
 }
@@ -386,17 +419,25 @@ bool DosFileSystem::Rename(std::string_view from, std::string_view to) {
   return ::rename(source.host_path.c_str(), target.host_path.c_str()) == 0;
 }
 
-bool DosFileSystem::AppendBytes(std::string_view dos_name, std::string_view bytes) {
+FileResult DosFileSystem::AppendBytes(std::string_view dos_name, std::string_view bytes) {
   const ResolvedName where = Resolve(dos_name);
-  if (where.host_path.empty()) return false;
+  if (where.host_path.empty()) return FileResult::Failed("its drive or directory does not exist");
   const int fd = ::open(where.host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  ssize_t put;
+  if (fd < 0) return FileResult::Failed(where.host_path + ": " + std::strerror(errno));
+  long put;
   do {
-    put = ::write(fd, bytes.data(), bytes.size());  // one call: lines interleave whole
+    put = calls_->Write(fd, bytes.data(), bytes.size());  // one call: lines interleave whole
   } while (put < 0 && errno == EINTR);
+  const int write_error = errno;
   const bool closed = ::close(fd) == 0;
-  return put == static_cast<ssize_t>(bytes.size()) && closed;
+  const int close_error = errno;
+  if (put < 0) return FileResult::Failed(where.host_path + ": " + std::strerror(write_error));
+  if (put != static_cast<long>(bytes.size())) {
+    return FileResult::Failed(where.host_path + ": only " + std::to_string(put) + " of " +
+                              std::to_string(bytes.size()) + " bytes written");
+  }
+  if (!closed) return FileResult::Failed(where.host_path + ": " + std::strerror(close_error));
+  return {};
 }
 
 }  // namespace yoxi

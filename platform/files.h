@@ -19,6 +19,33 @@
 
 namespace yoxi {
 
+// Whether a file operation was done, and why not: the system's reason (errno's text)
+// or the door's own. True when it was done.
+class FileResult {
+ public:
+  FileResult() = default;
+  static FileResult Failed(std::string reason) {
+    FileResult r;
+    r.reason_ = reason.empty() ? "failed" : std::move(reason);
+    return r;
+  }
+  explicit operator bool() const { return reason_.empty(); }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+// The two system calls a DosFileSystem moves bytes with, so that a test can make them
+// fail on purpose (a full disk, a short transfer, an interrupted call). Both answer as
+// read(2) and write(2) do, with errno set on -1.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual long Read(int fd, void* buffer, size_t size);
+  virtual long Write(int fd, const void* bytes, size_t size);
+};
+
 // DOS sharing modes as advisory locks that cooperating programs honour.
 enum class Share {
   kDenyNone,   // no lock
@@ -91,14 +118,16 @@ class FileSystem {
   // permission, or a lock held by another program for more than a second).
   virtual std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
                                      Share share) = 0;
+  // Why the last Open gave nullptr (errno's text, or the door's own words).
+  virtual std::string OpenFailure() const { return "cannot be opened"; }
   virtual bool Exists(std::string_view dos_name) = 0;
   // Deletes a file; false when it could not be deleted.
   virtual bool Remove(std::string_view dos_name) = 0;
   // Renames a file; false when it could not be renamed (the target is replaced).
   virtual bool Rename(std::string_view from, std::string_view to) = 0;
-  // Appends bytes with one write call in append mode, creating the file when needed.
-  // False when that failed.
-  virtual bool AppendBytes(std::string_view dos_name, std::string_view bytes) = 0;
+  // Appends bytes with one write call in append mode, creating the file when needed
+  // (a short write is a failure: the bytes must interleave whole with other programs').
+  virtual FileResult AppendBytes(std::string_view dos_name, std::string_view bytes) = 0;
   // Where a name leads, without opening it (for --check).
   virtual ResolvedName Resolve(std::string_view dos_name) = 0;
 };
@@ -107,21 +136,28 @@ class FileSystem {
 // so tests can point a door at a temporary directory.
 class DosFileSystem : public FileSystem {
  public:
-  explicit DosFileSystem(std::string current_dir = "", std::map<char, std::string> drives = {});
+  // calls: the system calls that move the bytes (null: the real ones).
+  explicit DosFileSystem(std::string current_dir = "", std::map<char, std::string> drives = {},
+                         FileCalls* calls = nullptr);
 
   std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share share) override;
+  std::string OpenFailure() const override { return open_failure_; }
   bool Exists(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override;
   bool Rename(std::string_view from, std::string_view to) override;
-  bool AppendBytes(std::string_view dos_name, std::string_view bytes) override;
+  FileResult AppendBytes(std::string_view dos_name, std::string_view bytes) override;
   ResolvedName Resolve(std::string_view dos_name) override;
 
   const std::string& current_dir() const { return current_dir_; }
   void MapDrive(char letter, std::string host_dir);
 
  private:
+  std::unique_ptr<File> Failed(std::string reason);
+
   std::string current_dir_;
   std::map<char, std::string> drives_;
+  FileCalls* calls_;
+  std::string open_failure_;
 };
 
 }  // namespace yoxi

@@ -147,8 +147,9 @@ std::string NodeMessageBlock(std::string_view sender, uint8_t sender_line, std::
 void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::string_view block) {
   NodeLock lock(files, node_file);
   CutTrailingEndMarks(files, node_file);
-  if (!files.AppendBytes(node_file, block)) {
-    throw RuntimeFailure(RuntimeFailure::kDiskWrite, "cannot write the node message file " + node_file);
+  if (const FileResult written = files.AppendBytes(node_file, block); !written) {
+    throw RuntimeFailure(RuntimeFailure::kDiskWrite, "cannot write the node message file " +
+                                                         node_file + ": " + written.reason());
   }
 }
 

@@ -3,15 +3,17 @@
 // line-number question, absent and do-not-disturb targets, the editor, what reaches the
 // file) and showing this line's file at a screen clear (bad files, the Enter waits, a
 // show cut short by the end of the door).
+#include "door/chat/node_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "door/chat/node_messages.h"
 #include "platform/failure.h"
 #include "tests/chat/chat_door.h"
+#include "tests/support/failing_file_calls.h"
 
 namespace yoxi {
 namespace {
@@ -60,6 +62,47 @@ TEST(AppendNodeBlock, AFileThatCannotBeWrittenIsARunTimeFailure) {
   testing::TempDir dir;
   DosFileSystem files(dir.path());
   EXPECT_THROW(AppendNodeBlock(files, "no-such-dir/sub/NODE4.RA", "x"), RuntimeFailure);
+}
+
+// The block goes into the file in one write, so that other lines' blocks never come
+// between its bytes: an interrupted write is made again, and a full disk or a write cut
+// short is a run-time failure that says why, with nothing of the block left behind
+// half-written by a second try.
+TEST(AppendNodeBlock, InterruptedShortAndFullDiskWrites) {
+  const std::string block = NodeMessageBlock("Door Dan", 2, "Hi John");
+  struct {
+    const char* what;
+    int interrupts;
+    size_t cut;
+    bool full;
+    const char* reason;  // "" when the block is written
+  } cases[] = {
+      {"interrupted", 2, 0, false, ""},
+      {"cut short", 0, 10, false, "only 10 of"},
+      {"disk full", 0, 0, true, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    testing::FailingFileCalls calls;
+    DosFileSystem files(dir.path(), {}, &calls);
+    calls.InterruptNext(c.interrupts);
+    calls.CutTransfersTo(c.cut);
+    if (c.full) calls.DiskFullAtWrite(1);
+    if (std::string_view(c.reason).empty()) {
+      AppendNodeBlock(files, "NODE4.RA", block);
+      EXPECT_EQ(dir.Read("NODE4.RA"), block) << c.what;
+      EXPECT_EQ(calls.interrupted(), c.interrupts) << c.what;
+      continue;
+    }
+    try {
+      AppendNodeBlock(files, "NODE4.RA", block);
+      ADD_FAILURE() << c.what << " went unnoticed";
+    } catch (const RuntimeFailure& failure) {
+      const std::string message = failure.what();
+      EXPECT_NE(message.find(dir.Path("NODE4.RA")), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+  }
 }
 
 TEST(ClaimNodeFile, TakesTheFileAwayFromItsSharedName) {

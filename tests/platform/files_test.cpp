@@ -2,10 +2,11 @@
 // directory (case, creation, sharing locks against another process, whole appends).
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -230,10 +231,35 @@ TEST_F(DosFiles, SharingModesAgainstAnotherProgram) {
     auto f = files.Open("USERON.BBS", OpenMode::kRead, c.share);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(f != nullptr, c.opens);
-    // A refused open has retried for about a second before giving up.
+    // A refused open has retried for about a second before giving up, and says so.
     if (!c.opens) {
       EXPECT_GE(waited, std::chrono::milliseconds(900));
+      EXPECT_EQ(files.OpenFailure(), path + ": another program holds it locked (waited a second)");
     }
+  }
+}
+
+// An open that fails keeps the system's reason for the messages that name the file.
+TEST_F(DosFiles, AFailedOpenKeepsItsReason) {
+  dir.MakeDir("NODE2.RA");
+  const std::string unreadable = dir.Write("USERS.BBS", "x");
+  ::chmod(unreadable.c_str(), 0);
+  struct {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+      {"LASTCALL.BBS", dir.Path("LASTCALL.BBS") + ": No such file or directory"},
+      {"NODE2.RA", dir.Path("NODE2.RA") + ": Is a directory"},
+      {"Q:\\RA\\CONFIG.RA", "its drive or directory does not exist"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files.Open(c.name, OpenMode::kRead, Share::kDenyNone), nullptr) << c.name;
+    EXPECT_EQ(files.OpenFailure(), c.reason) << c.name;
+  }
+  // (As root every file can be read: the permission case only says something otherwise.)
+  if (::geteuid() != 0) {
+    EXPECT_EQ(files.Open("USERS.BBS", OpenMode::kRead, Share::kDenyNone), nullptr);
+    EXPECT_EQ(files.OpenFailure(), unreadable + ": Permission denied");
   }
 }
 

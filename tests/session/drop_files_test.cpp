@@ -149,8 +149,9 @@ TEST(ReadDorInfo, MissingFileStopsOnlyWithoutExitInfo) {
   f.env.Set("DORINFO", f.dir.Path("DORINFO1.DEF"));
   EXPECT_THROW(ReadDorInfo(*f), DoorExit);
   EXPECT_EQ(f.session().StartupMessages,
-            "\xFE Error opening DORINFO?.DEF!\n\xFE YOXI requires either EXITINFO.BBS (RA) or "
-            "DORINFO?.DEF!\n");
+            "\xFE Error opening DORINFO?.DEF!\n  (" + f.dir.Path("DORINFO1.DEF") +
+                ": No such file or directory)\n\xFE YOXI requires either EXITINFO.BBS (RA) or "
+                "DORINFO?.DEF!\n");
   EXPECT_FALSE(f.session().LineKnown);
 
   f.Renew();
@@ -236,6 +237,47 @@ TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
   EXPECT_EQ(f.dir.Read("ExitInfo.bbs"), expected);
 }
 
+// A disk that moves the record in pieces or is interrupted still gets it whole; a full
+// disk is a run-time failure that names the file and the system's reason.
+TEST(WriteBackExitInfo, ShortAndInterruptedTransfersAndAFullDisk) {
+  enum Fault { kShort, kInterrupted, kFull };
+  for (const Fault fault : {kShort, kInterrupted, kFull}) {
+    DoorFixture f;
+    MakeRaSystem(f, {.multi_line = true});
+    fx::WriteExitInfo(f.dir.path(), {.name = "John Caller"});
+    ReadConfiguration(*f);
+    if (fault == kShort) f.file_calls.CutTransfersTo(100);  // the reading too
+    if (fault == kInterrupted) f.file_calls.InterruptNext(3);
+    ReadExitInfo(*f);
+    EXPECT_EQ(f.session().User().Get(user::Name), "John Caller") << fault;
+    f.session().User().Set(user::Security, uint16_t{99});
+    if (fault == kInterrupted) f.file_calls.InterruptNext(3);
+    if (fault == kFull) f.file_calls.DiskFullAtWrite(1);
+    if (fault == kFull) {
+      try {
+        WriteBackExitInfo(*f);
+        ADD_FAILURE() << "a full disk went unnoticed";
+      } catch (const RuntimeFailure& failure) {
+        EXPECT_NE(std::string(failure.what()).find(f.dir.Path("EXITINFO.BBS")), std::string::npos)
+            << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("No space left on device"), std::string::npos)
+            << failure.what();
+      }
+      continue;
+    }
+    WriteBackExitInfo(*f);
+    if (fault == kInterrupted) {
+      EXPECT_EQ(f.file_calls.interrupted(), 6);
+    }
+    const std::string written = f.dir.Read("EXITINFO.BBS");
+    ASSERT_EQ(written.size(), kExitInfoSize) << fault;
+    ExitInfoRecord back;
+    std::copy(written.begin(), written.end(), back.bytes.begin());
+    EXPECT_EQ(back.User().Get(user::Security), 99) << fault;
+    EXPECT_EQ(back.User().Get(user::Name), "John Caller") << fault;
+  }
+}
+
 TEST(WriteBackExitInfo, ADorInfoSessionWritesNothing) {
   DoorFixture f;
   const std::string sys = MakeRaSystem(f);
@@ -261,6 +303,7 @@ TEST(WriteBackExitInfo, AnUnopenableFileStopsWithItsMessage) {
   EXPECT_THROW(WriteBackExitInfo(*f), DoorExit);
   EXPECT_EQ(f.session().StartupMessages, "Error while opening: " + sys +
                                              "\\ExitInfo.BBS (Write)\n"
+                                             "  (Is a directory)\n"
                                              "Please check this out and run again.\n");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/fake_link.h"
 #include "tests/support/fake_processes.h"
@@ -24,7 +25,8 @@ namespace yoxi::testing {
 template <class SysopConsole>
 class FakeHostWith {
  public:
-  explicit FakeHostWith(LocalTime start = {}) : clock(start), files(dir.path()), waiter(clock) {}
+  explicit FakeHostWith(LocalTime start = {})
+      : clock(start), files(dir.path(), {}, &file_calls), waiter(clock) {}
   FakeHostWith(const FakeHostWith&) = delete;
   FakeHostWith& operator=(const FakeHostWith&) = delete;
 
@@ -35,7 +37,8 @@ class FakeHostWith {
   TempDir dir;
   MapEnvironment env;
   FakeClock clock;
-  DosFileSystem files;  // DOS names resolve in dir
+  FailingFileCalls file_calls;  // real until a test makes them fail
+  DosFileSystem files;          // DOS names resolve in dir
   SysopConsole console;
   ClockWaiter waiter;
   FakeLinkOpener links;
