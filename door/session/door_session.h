@@ -59,8 +59,8 @@ struct DoorSession : TerminalMode {
   // The drop file the caller's data came from, and the host path it was read at.
   DropFileKind DropFile = DropFileKind::kNone;
   std::string DropFilePath;
-  // Every line of a DOOR32.SYS or DOOR.SYS as read (trailing blanks cut), for doors that
-  // want the lines the session has no field for.
+  // Every line of the text drop file the caller's data came from (DORINFO?.DEF, DOOR32.SYS,
+  // DOOR.SYS) as read, for doors that want the lines the session has no field for.
   std::vector<std::string> DropFileLines;
   // The caller's socket as a DOOR32.SYS of a telnet host names it.
   std::optional<int> CallerSocket;

@@ -62,14 +62,16 @@ void ChooseNamedDorInfo(const std::string& named, const std::string& dornode,
 }
 
 // The twelve lines of a DORINFO?.DEF, each cut as the file's reader cuts it; lines the
-// file does not have are empty.
-std::array<std::string, kDorInfoLines> ReadDorInfoLines(File& file) {
+// file does not have are empty. count is how many the file has (at most twelve).
+std::array<std::string, kDorInfoLines> ReadDorInfoLines(File& file, size_t& count) {
   std::array<std::string, kDorInfoLines> lines;
+  count = 0;
   for (size_t i = 0; i < kDorInfoLines; ++i) {
     const size_t max_length = (i == 2 || i == 7) ? 50 : 80;
     std::optional<std::string> line = file.ReadLine(max_length);
     if (!line) break;
     lines[i] = std::move(*line);
+    ++count;
   }
   return lines;
 }
@@ -307,7 +309,8 @@ void ReadDorInfo(const SessionContext& door) {
       throw DoorExit{0};
     }
   } else {
-    const auto lines = ReadDorInfoLines(*file);
+    size_t count = 0;
+    const auto lines = ReadDorInfoLines(*file, count);
     file.reset();
     // COM0, or a line 4 too short to name a port, names none.
     if (lines[3].size() >= 4 && lines[3][3] >= '1' && lines[3][3] <= '9')
@@ -317,6 +320,7 @@ void ReadDorInfo(const SessionContext& door) {
       TakeCallerLines(s, lines);
       s.DropFile = DropFileKind::kDorInfo;
       s.DropFilePath = door.files().Resolve(choice.dor_info).host_path;
+      s.DropFileLines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
     }
   }
 

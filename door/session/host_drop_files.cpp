@@ -121,6 +121,13 @@ constexpr std::array<std::string_view, kDoorSysLines> kDoorSysLineMeanings = {
     "messages left",
 };
 
+constexpr size_t kDorInfoLines = 12;
+constexpr std::array<std::string_view, kDorInfoLines> kDorInfoLineMeanings = {
+    "BBS name",  "sysop's first name", "sysop's last name",   "COM port",
+    "baud rate", "wants chat: 0 or 1", "caller's first name", "caller's last name",
+    "city",      "graphics: 0-3",      "security level",      "minutes left",
+};
+
 constexpr size_t kPasswordLine = 14;
 
 std::string UpperAscii(std::string_view text) {
@@ -485,6 +492,7 @@ std::string_view HostDropFileLineMeaning(DropFileKind kind, size_t n) {
   if (n == 0) return "";
   if (kind == DropFileKind::kDoor32Sys && n <= kDoor32Lines) return kDoor32LineMeanings[n - 1];
   if (kind == DropFileKind::kDoorSys && n <= kDoorSysLines) return kDoorSysLineMeanings[n - 1];
+  if (kind == DropFileKind::kDorInfo && n <= kDorInfoLines) return kDorInfoLineMeanings[n - 1];
   return "not read";
 }
 

@@ -27,7 +27,8 @@ std::string_view DropFileLabel(DropFileKind kind);
 // or cannot be read stops the door (exit code 0) with a line in the BBS log.
 void ReadHostDropFile(const SessionContext& door, DropFileKind kind, const std::string& name);
 
-// What line n (1-based) of a DOOR32.SYS or DOOR.SYS holds, for the installation check.
+// What line n (1-based) of a DORINFO?.DEF, DOOR32.SYS or DOOR.SYS holds, for the
+// installation check.
 std::string_view HostDropFileLineMeaning(DropFileKind kind, size_t n);
 // Whether line n holds a secret (DOOR.SYS's password), never to be shown.
 bool HostDropFileLineIsSecret(DropFileKind kind, size_t n);

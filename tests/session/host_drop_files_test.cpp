@@ -408,6 +408,20 @@ TEST(HostDropFiles, AnUnknownNamedFileStopsTheDoor) {
             std::string::npos);
 }
 
+// A DORINFO?.DEF caller's lines are kept too, so the check can show them line by line.
+TEST(HostDropFiles, DorInfoLinesAreKeptWithTheirMeanings) {
+  DoorFixture f;
+  fx::WriteDorInfo(f.dir.path(), {});
+  f.env.Set("DORINFO", "DORINFO1.DEF");
+  ReadDoorFiles(*f);
+  const DoorSession& s = f.session();
+  EXPECT_EQ(s.DropFile, DropFileKind::kDorInfo);
+  ASSERT_EQ(s.DropFileLines.size(), 12u);
+  EXPECT_EQ(s.DropFileLines[6], "John");
+  EXPECT_EQ(HostDropFileLineMeaning(DropFileKind::kDorInfo, 7), "caller's first name");
+  EXPECT_EQ(HostDropFileLineMeaning(DropFileKind::kDorInfo, 12), "minutes left");
+}
+
 TEST(DropFileKindOf, KnowsTheNamesWithoutRegardToCase) {
   EXPECT_EQ(DropFileKindOf("door32.sys"), DropFileKind::kDoor32Sys);
   EXPECT_EQ(DropFileKindOf("/srv/bbs/node2/Door.Sys"), DropFileKind::kDoorSys);
