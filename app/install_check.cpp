@@ -222,19 +222,8 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
     }
   }
 
-  out << "\nDrop file\n";
-  report.Line("  chosen",
-              s.DropFile == yoxi::DropFileKind::kNone
-                  ? std::string("none")
-                  : std::string(yoxi::DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
-  for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
-    const size_t n = i + 1;
-    const std::string value =
-        yoxi::HostDropFileLineIsSecret(s.DropFile, n) ? "(not shown)" : s.DropFileLines[i];
-    report.Line("  line " + std::to_string(n),
-                value + "  [" + std::string(yoxi::HostDropFileLineMeaning(s.DropFile, n)) + "]");
-  }
-  if (s.CallerSocket) report.Line("  caller's socket", std::to_string(*s.CallerSocket));
+  out << "\n";
+  yoxi::ReportDropFile(s, out);
 
   out << "\nSession\n";
   report.Line("  caller", s.User().Get(yoxi::user::Name));

@@ -83,6 +83,12 @@ int RunBody(Door& door, const DoorBody& body, const std::vector<std::string>& wo
   return Shutdown(door, nullptr, 0);
 }
 
+// One line of a check: the label in a column of 20, then the value.
+void CheckLine(std::ostream& out, std::string label, const std::string& value) {
+  label.resize(std::max<size_t>(label.size() + 1, 20), ' ');
+  out << label << ForSysopTerminal(value) << "\n";
+}
+
 std::string TerminalMode(const DoorSession& s) {
   std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
   if (s.LocalOnly) mode += ", local session";
@@ -101,21 +107,10 @@ int CheckDoorFiles(Door& door, std::ostream& out) {
   } catch (const RuntimeFailure& f) {
     stopped = "start-up fails: run-time error " + std::to_string(f.code()) + ": " + f.what();
   }
-  const auto line = [&out](std::string label, const std::string& value) {
-    label.resize(std::max<size_t>(label.size() + 1, 20), ' ');
-    out << label << ForSysopTerminal(value) << "\n";
+  const auto line = [&out](const std::string& label, const std::string& value) {
+    CheckLine(out, label, value);
   };
-  out << "Drop file\n";
-  line("  chosen", s.DropFile == DropFileKind::kNone
-                       ? std::string("none")
-                       : std::string(DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
-  for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
-    const size_t n = i + 1;
-    line("  line " + std::to_string(n),
-         (HostDropFileLineIsSecret(s.DropFile, n) ? std::string("(not shown)")
-                                                  : s.DropFileLines[i]) +
-             "  [" + std::string(HostDropFileLineMeaning(s.DropFile, n)) + "]");
-  }
+  ReportDropFile(s, out);
   out << "\nSession\n";
   line("  caller", s.User().Get(user::Name));
   line("  line", std::to_string(s.LineNumber));
@@ -136,6 +131,22 @@ int CheckDoorFiles(Door& door, std::ostream& out) {
 }
 
 }  // namespace
+
+void ReportDropFile(const DoorSession& s, std::ostream& out) {
+  out << "Drop file\n";
+  CheckLine(out, "  chosen",
+            s.DropFile == DropFileKind::kNone
+                ? std::string("none")
+                : std::string(DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
+  for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
+    const size_t n = i + 1;
+    CheckLine(out, "  line " + std::to_string(n),
+              (HostDropFileLineIsSecret(s.DropFile, n) ? std::string("(not shown)")
+                                                       : s.DropFileLines[i]) +
+                  "  [" + std::string(HostDropFileLineMeaning(s.DropFile, n)) + "]");
+  }
+  if (s.CallerSocket) CheckLine(out, "  caller's socket", std::to_string(*s.CallerSocket));
+}
 
 std::string ForSysopTerminal(std::string_view text) {
   std::string out;

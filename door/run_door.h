@@ -54,6 +54,13 @@ using DoorBody = std::function<void(Door& door, const std::vector<std::string>& 
 // file could not be read or written.
 int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body);
 
+struct DoorSession;
+
+// The "Drop file" part of an installation check: the file the caller's data came from and,
+// for a text drop file, each line with what it holds (a password never shown), and the
+// caller's socket a DOOR32.SYS names.
+void ReportDropFile(const DoorSession& s, std::ostream& out);
+
 // A code page 437 text as UTF-8 for the sysop's terminal (control bytes but line ends
 // left out).
 std::string ForSysopTerminal(std::string_view text);
