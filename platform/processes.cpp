@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -84,9 +85,24 @@ void CloseOnExecFrom(int first, int last, long open_max) {
   _exit(127);  // not reached
 }
 
+// A shell with job control makes its own process group the terminal's foreground one and
+// gives it back when it exits; one that was killed cannot. The door's group takes the
+// door's terminal back then (with SIGTTOU held off: it asks from the background).
+void TakeTerminalBack(int terminal) {
+  if (terminal < 0 || !isatty(terminal) || tcgetsid(terminal) != getsid(0)) return;
+  if (tcgetpgrp(terminal) == getpgrp()) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction saved {};
+  sigaction(SIGTTOU, &ignore, &saved);
+  tcsetpgrp(terminal, getpgrp());
+  sigaction(SIGTTOU, &saved, nullptr);
+}
+
 class ForkedChild : public Child {
  public:
-  ForkedChild(pid_t pid, struct sigaction saved[]) : pid_(pid) {
+  ForkedChild(pid_t pid, int terminal, struct sigaction saved[]) : pid_(pid), terminal_(terminal) {
     std::copy(saved, saved + std::size(kChildsSignals), saved_);
 #ifdef SYS_pidfd_open
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
@@ -96,6 +112,7 @@ class ForkedChild : public Child {
 
   ~ForkedChild() override {
     if (!ended_) Terminate(kDefaultGraceMs);
+    TakeTerminalBack(terminal_);
     if (pidfd_ >= 0) close(pidfd_);
     for (size_t i = 0; i < std::size(kChildsSignals); ++i) {
       sigaction(kChildsSignals[i], &saved_[i], nullptr);
@@ -149,6 +166,7 @@ class ForkedChild : public Child {
   }
 
   pid_t pid_;
+  int terminal_;  // the door's descriptor of the child's terminal, or -1
   int pidfd_ = -1;
   bool ended_ = false;
   struct sigaction saved_[std::size(kChildsSignals)];
@@ -229,7 +247,7 @@ std::unique_ptr<Child> ForkExecProcesses::Start(const ChildProgram& p, std::stri
     restore_signals();
     return fail(Reason(child_error));
   }
-  return std::make_unique<ForkedChild>(pid, saved);
+  return std::make_unique<ForkedChild>(pid, p.terminal, saved);
 }
 
 std::string ForkExecProcesses::CurrentDirectory() {
