@@ -243,6 +243,9 @@ TEST_F(RunExternalTest, ShellHotkeyPutsTheScreenBack) {
   // Prompts 72 and 73 are empty without a .RAL file: the caller is sent no bare line
   // ends that would scroll his screen.
   EXPECT_EQ(bbs.link()->sent(), "");
+  // The cursor is back where it was before the shell.
+  EXPECT_EQ(door->screen.WhereX(), 17);
+  EXPECT_EQ(door->screen.ScreenRow(), 1);
 }
 
 }  // namespace
