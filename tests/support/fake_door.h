@@ -1,7 +1,5 @@
-// The host an in-process door runs on, and doors made on it. The host: a temporary BBS
-// directory with the real file system rooted in it, an environment of the test's own, a
-// clock that stands still until a wait moves it on, the sysop on a console in memory and
-// a link opener that hands out fake links. A door made on a host must go before it.
+// Doors made on the in-process host (FakeHost, tests/support/fake_host.h). A door made on
+// a host must go before it.
 #pragma once
 
 #include <memory>
@@ -19,33 +17,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace yoxi::testing {
-
-// SysopConsole is MemoryConsole or a test's own kind of it (one that always answers a
-// key, say).
-template <class SysopConsole>
-class FakeHostWith {
- public:
-  explicit FakeHostWith(LocalTime start = {})
-      : clock(start), files(dir.path(), {}, &file_calls), waiter(clock) {}
-  FakeHostWith(const FakeHostWith&) = delete;
-  FakeHostWith& operator=(const FakeHostWith&) = delete;
-
-  Platform platform() {
-    return Platform{&clock, &env, &files, &console, &links, &waiter, &processes};
-  }
-
-  TempDir dir;
-  MapEnvironment env;
-  FakeClock clock;
-  FailingFileCalls file_calls;  // real until a test makes them fail
-  DosFileSystem files;          // DOS names resolve in dir
-  SysopConsole console;
-  ClockWaiter waiter;
-  FakeLinkOpener links;
-  FakeProcesses processes;
-};
-
-using FakeHost = FakeHostWith<MemoryConsole>;
 
 // Shuts down a door the test started, as when the caller's time ends normally, whatever
 // state the test left it in; nothing for no door. A failure to stop is not the test's

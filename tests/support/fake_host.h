@@ -6,8 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/platform.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/fake_link.h"
+#include "tests/support/fake_processes.h"
+#include "tests/support/temp_dir.h"
 
 namespace yoxi::testing {
 
@@ -101,5 +107,36 @@ class FakeLinkOpener : public LinkOpener {
   FakeLink* last_ = nullptr;
   int opened_port_ = -1;
 };
+
+// The host an in-process door runs on: a temporary BBS directory with the real file
+// system rooted in it, an environment of the test's own, a clock that stands still until
+// a wait moves it on, the sysop on a console in memory, a link opener that hands out fake
+// links and a process seam that runs nothing.
+// SysopConsole is MemoryConsole or a test's own kind of it (one that always answers a
+// key, say).
+template <class SysopConsole>
+class FakeHostWith {
+ public:
+  explicit FakeHostWith(LocalTime start = {})
+      : clock(start), files(dir.path(), {}, &file_calls), waiter(clock) {}
+  FakeHostWith(const FakeHostWith&) = delete;
+  FakeHostWith& operator=(const FakeHostWith&) = delete;
+
+  Platform platform() {
+    return Platform{&clock, &env, &files, &console, &links, &waiter, &processes};
+  }
+
+  TempDir dir;
+  MapEnvironment env;
+  FakeClock clock;
+  FailingFileCalls file_calls;  // real until a test makes them fail
+  DosFileSystem files;          // DOS names resolve in dir
+  SysopConsole console;
+  ClockWaiter waiter;
+  FakeLinkOpener links;
+  FakeProcesses processes;
+};
+
+using FakeHost = FakeHostWith<MemoryConsole>;
 
 }  // namespace yoxi::testing
