@@ -3,6 +3,7 @@
 // its own state; here they are called in the order a pass needs.
 #include "door/door.h"
 
+#include <algorithm>
 #include <string>
 
 #include "door/editor/edit_user_screen.h"
@@ -64,6 +65,38 @@ bool Door::IdleStep() {
     }
   }
   return waiting;
+}
+
+int Door::MillisecondsUntilDue() {
+  // Before start-up nothing is counted: the plain time slice.
+  if (!session.LibraryStarted) return kTickMs;
+  // A caller gone (found while the step read his line) is acted on at once.
+  if (HangupSignalled() || (!session.LocalOnly && !port.CarrierPresent())) return 0;
+  const LocalTime now = clock().Now();
+  const uint64_t hundredths =
+      ((static_cast<uint64_t>(now.hour) * 60 + now.minute) * 60 + now.second) * 100 +
+      static_cast<uint64_t>(now.hundredths);
+  const uint32_t now_tick = TicksFromHundredths(hundredths);
+  // The tick at which the next thing is due; the count restarts at midnight, so a wait
+  // never goes past it.
+  uint64_t due =
+      static_cast<uint64_t>(static_cast<uint32_t>(watch.LastTick)) + watch.TicksUntilDue();
+  if (const std::optional<uint32_t> change = status.TicksUntilChange(now_tick)) {
+    due = std::min<uint64_t>(due, static_cast<uint64_t>(now_tick) + *change);
+  }
+  due = std::min<uint64_t>(due, kTicksPerDay);
+  const uint64_t at = HundredthsAtTick(static_cast<uint32_t>(due));
+  // Still due right after the idle step ran (a minute that waits until the warning
+  // before it is out): one tick, as any wait.
+  int ms = at <= hundredths
+               ? kTickMs
+               : static_cast<int>(std::min<uint64_t>((at - hundredths) * 10, kLongestSleepMs));
+  // A lone ESC on the sysop's keyboard becomes his Escape key once its wait is over.
+  if (platform.console != nullptr) {
+    const int settles = platform.console->MillisecondsUntilKeySettles();
+    if (settles >= 0) ms = std::min(ms, std::max(settles, 1));
+  }
+  return ms;
 }
 
 void Door::TimeCheck() {

@@ -65,6 +65,10 @@ class Door : public DoorIdle, public DoorClear, public StartupNotices {
   bool IdleStep() override;
   // Brings the sysop's console up to date with the local screen (and rings its bells).
   void PresentConsole() override;
+  // At most kLongestSleepMs: what no descriptor tells (the carrier of a modem on a serial
+  // line, a hang-up signal that came just before the wait) is seen within it.
+  int MillisecondsUntilDue() override;
+  static constexpr int kLongestSleepMs = 1000;
   // A start-up message from the session's readers (StartupMessage).
   void Notice(std::string_view text, bool end_line = true) override;
   void Bells() override;

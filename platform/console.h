@@ -42,6 +42,9 @@ class Console {
   virtual void Restore() = 0;
   // The descriptor to poll for keys, or -1.
   virtual int PollDescriptor() const = 0;
+  // How many milliseconds from now a key begun on the keyboard (a lone ESC, a sequence
+  // cut short) is settled, though no more bytes come; -1 when none is begun.
+  virtual int MillisecondsUntilKeySettles() { return -1; }
   // False for --console=none: no display and no keyboard.
   virtual bool HasKeyboard() const = 0;
 };

@@ -23,6 +23,12 @@ constexpr uint32_t TicksForMilliseconds(int milliseconds) {
   return milliseconds <= 0 ? 0 : static_cast<uint32_t>((milliseconds + kTickMs / 2) / kTickMs);
 }
 
+// The first time of day, in hundredths of a second since midnight, whose tick count is
+// tick (the inverse of TicksFromHundredths, rounded up).
+constexpr uint64_t HundredthsAtTick(uint32_t tick) {
+  return (static_cast<uint64_t>(tick) * 6553600ull + 1193180ull - 1) / 1193180ull;
+}
+
 // The ticks from last to now. Across midnight the count starts again from 0: the ticks
 // up to the end of the day and those of the new day both count.
 constexpr uint32_t TicksBetween(uint32_t last, uint32_t now) {

@@ -79,6 +79,9 @@ class TtyConsole : public Console {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);  // keys are decoded by the KeyDecoder, not by ncurses
+    // The keys are read from our own descriptor: ncurses need not look for typed-ahead
+    // input in the middle of a refresh (and flush what it has so far when it finds some).
+    typeahead(-1);
     curs_set(1);
     if (has_colors() && start_color() == OK) {
       assume_default_colors(COLOR_WHITE, COLOR_BLACK);
@@ -110,6 +113,14 @@ class TtyConsole : public Console {
     if (restored_ || suspended_) return;
     set_term(screen_);
     FollowTerminalSize();
+    // Nothing changed since the last refresh: nothing is written.
+    if (!full_redraw_ && !status_changed_ && cursor_column == presented_column_ &&
+        cursor_row == presented_row_ && screen.cells == presented_.cells)
+      return;
+    presented_ = screen;
+    presented_column_ = cursor_column;
+    presented_row_ = cursor_row;
+    status_changed_ = false;
     const int rows = LINES < kScreenRows ? LINES : kScreenRows;
     const int columns = COLS < kScreenColumns ? COLS : kScreenColumns;
     const bool folded = rows < kScreenRows && status_row_.has_value();
@@ -151,8 +162,10 @@ class TtyConsole : public Console {
   }
 
   void SetStatusRow(const CellRow* row) override {
+    const std::optional<CellRow> before = status_row_;
     status_row_.reset();
     if (row != nullptr) status_row_ = *row;
+    if (status_row_ != before) status_changed_ = true;
   }
 
   bool KeyWaiting() override {
@@ -208,6 +221,11 @@ class TtyConsole : public Console {
   }
 
   int PollDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
+  int MillisecondsUntilKeySettles() override {
+    const int64_t at = decoder_.SettleTime();
+    if (at < 0) return -1;
+    return static_cast<int>(std::max<int64_t>(0, at - NowMs()));
+  }
   int TerminalDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
   bool HasKeyboard() const override { return true; }
 
@@ -290,6 +308,12 @@ class TtyConsole : public Console {
   termios saved_;
   KeyDecoder decoder_;
   std::vector<Cell> shown_;  // what each cell of the terminal shows, by row and column
+  // The screen and cursor of the last refresh, and whether the folded status row changed
+  // since.
+  VideoMemory presented_;
+  int presented_column_ = -1;
+  int presented_row_ = -1;
+  bool status_changed_ = true;
   std::optional<CellRow> status_row_;
   int first_row_ = 0;  // the screen row on the terminal's first row
   bool folded_ = false;

@@ -160,6 +160,13 @@ void StatusLine::RefreshStatusLine() {
   }
 }
 
+std::optional<uint32_t> StatusLine::TicksUntilChange(uint32_t now) const {
+  if (door_.session.ExitInfo.Get(exitinfo::StatusPage) != 4) return std::nullopt;
+  const uint32_t redraw = clock_tick_ + kTicksPerMinute + 1;
+  if (now < clock_tick_ || now >= redraw) return 0;
+  return redraw - now;
+}
+
 bool WithinPagingHours(const std::string& start, const std::string& end, const std::string& now) {
   if (start < end) return start < now && now < end;
   return now > start || now < end;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "door/session/exit_info.h"
@@ -32,6 +33,9 @@ class StatusLine {
   // A sysop's prompt drawn over the line's first row: a console that folds the status line
   // shows that row in its place until a page is shown again.
   void FoldPromptRow();
+  // The ticks from now until RefreshStatusLine has something to draw that no event
+  // brings: the clock of page 4, which shows minutes (0: due now; none on other pages).
+  std::optional<uint32_t> TicksUntilChange(uint32_t now) const;
   bool PagingAllowed();
   void SetPagingMode(int mode);
   // The page sound rings the sysop's bell (there is no tone of a given frequency).

@@ -1,5 +1,7 @@
 #include "door/session/time_watch.h"
 
+#include <algorithm>
+
 #include "door/session/door_session.h"
 #include "platform/clock.h"
 
@@ -53,6 +55,16 @@ std::optional<uint16_t> TimeWatch::InactivityStep(bool key_waiting) {
   }
   IdleTicksAtLastHook = IdleTicks;
   return static_cast<uint16_t>(IdleTicks / kTicksPerMinute);
+}
+
+uint32_t TimeWatch::TicksUntilDue() const {
+  const uint16_t idle = static_cast<uint16_t>(IdleTicks - IdleTicksAtLastHook);
+  uint32_t due = idle > kTicksPerMinute ? 0 : kTicksPerMinute + 1 - idle;
+  if (!session_.TimeFrozen) {
+    due =
+        std::min<uint32_t>(due, MinuteTicks >= kTicksPerMinute ? 0 : kTicksPerMinute - MinuteTicks);
+  }
+  return due;
 }
 
 }  // namespace yoxi

@@ -38,6 +38,10 @@ class TimeWatch {
   // The inactivity step; key_waiting: a key is in the queues. The idle minutes once a
   // minute of idleness has passed since the last time (the inactivity hook is then due).
   std::optional<uint16_t> InactivityStep(bool key_waiting);
+  // The ticks after the last count at which the next minute is counted or the next
+  // inactivity step is due (0: due now); a door with nothing else to do may sleep until
+  // then.
+  uint32_t TicksUntilDue() const;
 
  private:
   DoorSession& session_;

@@ -14,6 +14,10 @@ class DoorIdle {
   virtual bool IdleStep() = 0;
   // Brings the sysop's console up to date with the local screen (and rings its bells).
   virtual void PresentConsole() = 0;
+  // How long a wait for a key may sleep before the idle step has something to do that
+  // no key, byte or hang-up brings (the time watch's next minute, the status line's next
+  // change); a byte from the caller or the sysop ends the wait sooner.
+  virtual int MillisecondsUntilDue() = 0;
 };
 
 // The door's own clear of both screens, which also shows the node messages waiting for

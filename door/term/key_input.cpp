@@ -1,5 +1,7 @@
 #include "door/term/key_input.h"
 
+#include <algorithm>
+
 #include "door/term/door_idle.h"
 #include "door/term/serial_port.h"
 #include "door/term/terminal_mode.h"
@@ -71,6 +73,12 @@ bool KeyInput::AwaitCallerByte() {
   return true;
 }
 
+void KeyInput::Sleep(int milliseconds) {
+  const bool bytes_to_take =
+      !mode_.LocalOnly && RemoteKeys.size() < kQueueRoom && port_.CharWaiting();
+  port_.ReleaseTimeSlice(bytes_to_take ? 0 : milliseconds);
+}
+
 uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {
   Console* console = platform_.console;
   if (console == nullptr || !console->HasKeyboard()) return without_keyboard;
@@ -92,10 +100,11 @@ uint8_t KeyInput::ReadKey() {
   // Before start-up only the sysop's keyboard is read; without one, Enter lets
   // whatever asked go on.
   if (!mode_.LibraryStarted) return ReadLocalKey(13);
-  // Each wait shows the sysop the screen as it is and hands the caller what was sent.
+  // Each wait shows the sysop the screen as it is and hands the caller what was sent,
+  // then sleeps until a key comes or the idle step has something to do.
   while (!KeyWaiting()) {
     idle_.PresentConsole();
-    port_.ReleaseTimeSlice();
+    Sleep(idle_.MillisecondsUntilDue());
   }
   // The local keyboard comes first, but the two bytes of a caller's extended key are
   // never split by a key from the sysop.
@@ -140,7 +149,9 @@ void KeyInput::IdleDelay(int milliseconds) {
   while (passed < wanted) {
     KeyWaiting();
     idle_.PresentConsole();
-    port_.ReleaseTimeSlice();
+    // Sleeps the rest of the delay, or until the idle step is due or a key comes.
+    const int rest = static_cast<int>(wanted - passed) * kTickMs;
+    Sleep(std::min(rest, idle_.MillisecondsUntilDue()));
     const uint32_t now = clock.Ticks();
     passed += TicksBetween(last, now);
     last = now;

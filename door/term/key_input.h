@@ -71,6 +71,9 @@ class KeyInput {
  private:
   // Whether the next byte of the caller's unfinished sequence comes within its wait.
   bool AwaitCallerByte();
+  // Sleeps up to milliseconds, or not at all while the caller's line holds bytes the
+  // next step takes (the link reads ahead of what a poll of its descriptor sees).
+  void Sleep(int milliseconds);
 
   const TerminalMode& mode_;
   const Platform& platform_;

@@ -119,9 +119,11 @@ void SerialPort::Flush() {
   link_->Flush();
 }
 
-void SerialPort::ReleaseTimeSlice() {
+void SerialPort::ReleaseTimeSlice() { ReleaseTimeSlice(kTimeSliceMs); }
+
+void SerialPort::ReleaseTimeSlice(int milliseconds) {
   if (link_) link_->Flush();
-  if (platform_.waiter != nullptr) platform_.waiter->Wait(kTimeSliceMs);
+  if (platform_.waiter != nullptr) platform_.waiter->Wait(milliseconds);
 }
 
 }  // namespace yoxi

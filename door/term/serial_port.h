@@ -50,6 +50,9 @@ class SerialPort {
   // Hands on what was sent and sleeps until a byte or a key may be there, or one tick
   // (55 ms) has passed.
   void ReleaseTimeSlice();
+  // The same, sleeping up to milliseconds (until a byte comes from the caller or the
+  // sysop).
+  void ReleaseTimeSlice(int milliseconds);
 
   // The open link, for tests and the host layer (null with no port).
   Link* link() { return link_.get(); }

@@ -151,10 +151,10 @@ TEST_P(ConsoleOnPty, ShowsColoursAndCodePageAndRedrawsOnlyWhatChanged) {
   EXPECT_EQ(judge_.Cursor().row, 2);
   EXPECT_EQ(judge_.Cursor().col, 12);
 
-  // The same screen again: nothing to draw but the cursor.
+  // The same screen again: nothing is written at all (a waiting door refreshes often).
   console_->Present(screen, 12, 2);
   const std::string same = pty_.Take();
-  EXPECT_LT(same.size(), 8u) << ::testing::PrintToString(same);
+  EXPECT_EQ(same, "") << ::testing::PrintToString(same);
 
   // One cell changed: little more than that cell goes out.
   screen.at(40, 12) = Cell{0xDB, 0x1E};  // █ yellow on blue

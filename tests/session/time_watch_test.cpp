@@ -45,6 +45,26 @@ TEST(TimeWatch, ThreeMinutesLeftCountDownToTheEnd) {
   EXPECT_LE(waited, 3u * kTicksPerMinute + 2);
 }
 
+TEST(TimeWatch, AWaitingDoorSleepsUntilSomethingIsDue) {
+  // Three minutes to the end, an idle caller, and the status line's clock: each wait
+  // lasts until the next minute, the next idle step or the next change of the clock
+  // (at most a second), not one tick at a time.
+  for (const uint8_t page : {uint8_t{1}, uint8_t{4}}) {
+    SCOPED_TRACE(page);
+    ConsoleDoor bbs;
+    bbs.caller.minutes_left = 3;
+    bbs.caller.status_page = page;
+    Door& door = bbs.Start();
+    const int waits_before = bbs.waiter.waits();
+    const uint32_t start = bbs.clock.Ticks();
+    EXPECT_THROW(door.keys.ReadKey(), DoorExit);
+    const uint32_t waited = bbs.clock.Ticks() - start;
+    EXPECT_LE(waited, 3u * kTicksPerMinute + 2);
+    EXPECT_LE(bbs.waiter.waits() - waits_before, 3 * 60 + 10);
+    EXPECT_EQ(Count(bbs.link()->sent(), "WARNING"), 2);
+  }
+}
+
 TEST(TimeWatch, NoMinutesLeftEndsWithTheFirstCountedMinute) {
   ConsoleDoor bbs;
   bbs.caller.minutes_left = 0;  // a DORINFO file's minutes line of 0

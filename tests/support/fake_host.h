@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,18 +65,27 @@ class MemoryConsole : public Console {
   bool restored_ = false;
 };
 
-// Each wait moves the fake clock on by the time asked for.
+// Each wait moves the fake clock on by the time asked for, or, as a poll wakes when a
+// byte arrives, only up to the moment a test's scripted line says its next byte comes.
 class ClockWaiter : public Waiter {
  public:
   explicit ClockWaiter(FakeClock& clock) : clock_(clock) {}
   void Wait(int max_milliseconds) override {
-    clock_.Advance(max_milliseconds);
+    int wait = max_milliseconds;
+    if (next_byte_) {
+      const int next = next_byte_();
+      if (next >= 0 && next < wait) wait = next;
+    }
+    clock_.Advance(wait);
     ++waits_;
   }
   int waits() const { return waits_; }
+  // next_byte: the milliseconds from now until the next byte arrives, -1 for none.
+  void WakeForBytes(std::function<int()> next_byte) { next_byte_ = std::move(next_byte); }
 
  private:
   FakeClock& clock_;
+  std::function<int()> next_byte_;
   int waits_ = 0;
 };
 

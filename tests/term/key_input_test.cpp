@@ -2,6 +2,7 @@
 // keys, the order of keys from both sides, the queues' room, the waits and delays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -94,6 +95,10 @@ class LateLink : public FakeLink {
     Arrive();
     return FakeLink::CharWaiting();
   }
+  // The milliseconds until the next bytes arrive, -1 when none are to come.
+  int NextArrival() const {
+    return late_.empty() ? -1 : static_cast<int>(std::max<int64_t>(0, late_.front().first - Now()));
+  }
   int ReceiveChar() override {
     Arrive();
     return FakeLink::ReceiveChar();
@@ -134,8 +139,11 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
     auto link = std::make_unique<LateLink>(bbs.clock);
     link->TypeAfter(0, c.first);
     link->TypeAfter(c.gap_ms, c.rest);
+    const LateLink* late = link.get();
+    bbs.waiter.WakeForBytes([late] { return late->NextArrival(); });
     door->port.AttachLink(std::move(link));
     door->keys.IdleDelay(300);
+    bbs.waiter.WakeForBytes(nullptr);
     EXPECT_EQ(door->keys.RemoteKeys, c.queued);
     door->keys.RemoteKeys.clear();
   }
