@@ -118,8 +118,15 @@ class FileSystem {
   // permission, or a lock held by another program for more than a second).
   virtual std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
                                      Share share) = 0;
-  // Why the last Open gave nullptr (errno's text, or the door's own words).
+  // Why the last Open gave nullptr (errno's text, or the door's own words), after the
+  // host path it concerned when there was one.
   virtual std::string OpenFailure() const { return "cannot be opened"; }
+  // The same without the host path, for messages that name the file themselves.
+  std::string OpenFailureReason() const {
+    const std::string failure = OpenFailure();
+    const size_t colon = failure.rfind(": ");
+    return colon == std::string::npos ? failure : failure.substr(colon + 2);
+  }
   virtual bool Exists(std::string_view dos_name) = 0;
   // Deletes a file; false when it could not be deleted.
   virtual bool Remove(std::string_view dos_name) = 0;

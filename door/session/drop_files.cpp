@@ -228,18 +228,6 @@ void DetectBbsSystem(const SessionContext& door) {
   s.DorInfoOnly = true;
 }
 
-namespace {
-
-// Why the last open failed, without the host path in front when the reason has one
-// (the messages name the file themselves).
-std::string OpenReason(const FileSystem& files) {
-  const std::string reason = files.OpenFailure();
-  const size_t colon = reason.rfind(": ");
-  return colon == std::string::npos ? reason : reason.substr(colon + 2);
-}
-
-}  // namespace
-
 void ReadExitInfo(const SessionContext& door) {
   DoorSession& s = door.session;
   const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;
@@ -252,8 +240,8 @@ void ReadExitInfo(const SessionContext& door) {
     if (where.host_path.empty()) {
       StartupMessage(door, "  (" + *name + ": its drive or directory does not exist)");
     } else if (where.found) {
-      StartupMessage(door, "  (" + where.host_path +
-                               " is there but cannot be read: " + OpenReason(door.files()) + ")");
+      StartupMessage(door, "  (" + where.host_path + " is there but cannot be read: " +
+                               door.files().OpenFailureReason() + ")");
     } else {
       StartupMessage(door, "  (looked for " + where.host_path + ")");
     }
@@ -303,7 +291,7 @@ void ReadDorInfo(const SessionContext& door) {
   if (!file) {
     if (!s.ExitInfoLoaded) {
       StartupMessage(door, "\xFE Error opening DORINFO?.DEF!");
-      StartupMessage(door, "  (" + choice.dor_info + ": " + OpenReason(door.files()) + ")");
+      StartupMessage(door, "  (" + choice.dor_info + ": " + door.files().OpenFailureReason() + ")");
       StartupMessage(door, "\xFE YOXI requires either EXITINFO.BBS (RA) or DORINFO?.DEF!");
       StartupBells(door);
       throw DoorExit{0};
@@ -336,7 +324,7 @@ void WriteBackExitInfo(const SessionContext& door) {
   auto file = door.files().Open(*name, OpenMode::kReadWrite, Share::kDenyAll);
   if (!file) {
     StartupMessage(door, "Error while opening: " + *name + " (Write)");
-    StartupMessage(door, "  (" + OpenReason(door.files()) + ")");
+    StartupMessage(door, "  (" + door.files().OpenFailureReason() + ")");
     StartupMessage(door, "Please check this out and run again.");
     StartupBells(door);
     throw DoorExit{0};

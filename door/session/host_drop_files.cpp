@@ -465,7 +465,7 @@ void ReadHostDropFile(const SessionContext& door, DropFileKind kind, const std::
   s.DropFileLines.clear();
   HostFile f(s, kind, s.DropFilePath);
   auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyNone);
-  if (!file) f.Unusable(door, "it cannot be opened");
+  if (!file) f.Unusable(door, "it cannot be opened (" + door.files().OpenFailureReason() + ")");
   try {
     while (s.DropFileLines.size() < kMostLinesRead) {
       std::optional<std::string> line = file->ReadLine();

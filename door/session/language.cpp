@@ -122,7 +122,8 @@ void Language::SelectLanguage() {
   if (name.empty()) return;
   ral_ = platform_.files->Open(name, OpenMode::kRead, Share::kDenyWrite);
   if (!ral_)
-    throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name);
+    throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name +
+                                                            ": " + platform_.files->OpenFailure());
   uint8_t count[2] = {0, 0};
   ral_->Seek(0);
   ral_->Read(count, 2);

@@ -299,15 +299,20 @@ TEST(HostDropFiles, BadLinesGiveWarningsAndSaneValues) {
 TEST(HostDropFiles, AFileWithoutACallerEndsTheDoorWithALogLine) {
   struct Case {
     const char* what;
-    std::string text;
+    std::string text;  // "/" makes DOOR32.SYS a directory
     const char* reason;
   } cases[] = {
       {"empty", "", "it is empty"},
       {"no names", "2\r\n7\r\n38400\r\nMystic\r\n14\r\n\r\n  \r\n100\r\n", "it names no caller"},
+      {"a directory", "/", "it cannot be opened (Is a directory)"},
   };
   for (const Case& c : cases) {
     DoorFixture f;
-    f.dir.Write("DOOR32.SYS", c.text);
+    if (c.text == "/") {
+      f.dir.MakeDir("DOOR32.SYS");
+    } else {
+      f.dir.Write("DOOR32.SYS", c.text);
+    }
     EXPECT_THROW(StartDoor(*f), DoorExit) << c.what;
     EXPECT_NE(f.session().StartupMessages.find(c.reason), std::string::npos)
         << c.what << ": " << f.session().StartupMessages;
