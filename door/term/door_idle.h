@@ -1,6 +1,8 @@
-// What key input and the text device ask of the door above them while they wait or
-// write: one pass of the door's idle step, and the sysop's screen brought up to date.
-// The door installs itself; the terminal units know nothing of what the step runs.
+// What the units below the door ask of it: key input and the text device, while they wait
+// or write, one pass of the door's idle step and the sysop's screen brought up to date;
+// the display codes and the repaint, the door's clear of the screen; screen control, a
+// write through the whole text device. The door installs itself (and the device); the
+// units know nothing of what the idle step runs.
 #pragma once
 
 #include <string_view>
