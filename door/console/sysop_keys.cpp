@@ -47,10 +47,21 @@ bool InterpretedByOutput(uint8_t ch) {
 }
 
 // Keeps the text colour of the door's output while a prompt is drawn in the status colour.
+// With the status line taken away (page 10) the two rows belong to the door's window: what
+// the prompt covered there is put back when it is answered.
 class StatusPrompt {
  public:
-  explicit StatusPrompt(Door& door) : door_(door), saved_(door.control.CurrentAttr) {}
-  ~StatusPrompt() { door_.control.CurrentAttr = saved_; }
+  explicit StatusPrompt(Door& door)
+      : door_(door), saved_(door.control.CurrentAttr), covered_(door.screen.video) {}
+  ~StatusPrompt() {
+    door_.control.CurrentAttr = saved_;
+    if (door_.session.ExitInfo.Get(exitinfo::StatusPage) != StatusLine::kNoStatusLine) return;
+    for (int row = kPromptRow; row <= kSecondRow; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        door_.screen.video.at(column, row) = covered_.at(column, row);
+      }
+    }
+  }
   void Draw(int row, const std::string& text) {
     door_.control.CurrentAttr = door_.status.StatusColour();
     door_.control.FastWrite(0, row, PadRight(text.substr(0, 80), 80));
@@ -61,6 +72,7 @@ class StatusPrompt {
  private:
   Door& door_;
   uint8_t saved_;
+  const VideoMemory covered_;
 };
 
 }  // namespace

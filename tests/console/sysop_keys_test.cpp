@@ -134,6 +134,26 @@ TEST_F(SysopKeysTest, PagingOptionsWritePageStat) {
   EXPECT_EQ(bbs.dir.Read("PageStat.RA"), "1\r\n");
 }
 
+TEST_F(SysopKeysTest, PromptsGiveTheWindowsLastRowsBackWithoutAStatusLine) {
+  // Page 10: rows 24 and 25 are the door's; the prompts borrow them and put them back.
+  struct {
+    uint8_t scan;
+    const char* keys;
+  } cases[] = {{kAltS, "\x1b"}, {kAltS, "50\r"}, {kAltO, "n"}, {kAltO, "\x1b"}};
+  door->status.Show(StatusLine::kNoStatusLine, StatusLine::Redraw::kAlways);
+  door->output.Write("`g1,24:the door's row 24`g1,25:and its row 25");
+  const std::string row24 = bbs.Row(24), row25 = bbs.Row(25);
+  ASSERT_EQ(row24.substr(0, 17), "the door's row 24");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Hotkey(c.scan, c.keys);
+    EXPECT_EQ(bbs.Row(24), row24);
+    EXPECT_EQ(bbs.Row(25), row25);
+    EXPECT_EQ(Page(), StatusLine::kNoStatusLine);
+  }
+  EXPECT_EQ(Security(), 50);
+}
+
 TEST_F(SysopKeysTest, SysopNextTogglesAndShows) {
   Hotkey(kAltN);
   EXPECT_TRUE(door->session.ExitInfo.Get(exitinfo::SysopNext));
