@@ -38,9 +38,11 @@ void Introduce(Door& door, const DoorInfo& info, const std::string& program,
 
 // A local session has no keyboard without a console: found out by reading the drop
 // files on a door of its own that shows nothing and changes nothing.
-bool LocalSessionWithoutKeyboard(const Platform& platform, const DoorInfo& info,
-                                 const std::string& program, const HostOptions& options) {
-  if (platform.console == nullptr || platform.console->HasKeyboard()) return false;
+bool LocalSessionWithoutKeyboard(HostLayer& host, const DoorInfo& info, const std::string& program,
+                                 const HostOptions& options) {
+  const Platform platform = host.platform();
+  if (platform.console == nullptr) return false;
+  if (platform.console->HasKeyboard() && !host.ConsoleOpensLate()) return false;
   NullConsole quiet;
   Platform p = platform;
   p.console = &quiet;
@@ -51,7 +53,11 @@ bool LocalSessionWithoutKeyboard(const Platform& platform, const DoorInfo& info,
   } catch (...) {
     return false;  // the real start-up will say what is wrong
   }
-  return probe.session.LocalOnly;
+  if (!probe.session.LocalOnly) return false;
+  // A local session has no caller link: the terminal is the sysop's, and a console that
+  // would open only when first used is opened now, so that one which cannot be is known.
+  host.OpenConsoleNow();
+  return !platform.console->HasKeyboard();
 }
 
 // Runs the shutdown; the exit code it ends with.
@@ -204,9 +210,7 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
     std::cerr << info.program << ": " << host->console_error() << "\n";
     return 0;
   }
-  const std::string console_note = host->console_note();
-  bool local_without_keyboard =
-      LocalSessionWithoutKeyboard(host->platform(), info, program, options);
+  bool local_without_keyboard = LocalSessionWithoutKeyboard(*host, info, program, options);
   if (local_without_keyboard && options.console.empty()) {
     HostOptions on_tty = options;
     on_tty.console = "tty";
@@ -217,6 +221,7 @@ int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {
       local_without_keyboard = false;
     }
   }
+  const std::string console_note = host->console_note();
   if (local_without_keyboard) {
     std::cerr << info.program
               << ": a local session (connect speed 0) needs the sysop's keyboard, and there is "

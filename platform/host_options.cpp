@@ -148,6 +148,7 @@ struct HostLayer::Parts {
   std::string console_note;
   // The same for a console opened when first used (it lives as long as these parts).
   const std::string* late_console_note = nullptr;
+  std::function<void()> open_late_console;
 };
 
 namespace {
@@ -175,6 +176,7 @@ class SharedTerminalConsole : public Console {
     if (console_) console_->Restore();
     console_ = std::make_unique<NullConsole>();
   }
+  void OpenNow() { Get(); }
   void Present(const VideoMemory& screen, int column, int row) override {
     Get().Present(screen, column, row);
   }
@@ -236,6 +238,7 @@ HostLayer::HostLayer(const HostOptions& options)
       SharedTerminalConsole* console = shared.get();
       p.links->OnTerminalLink([console] { console->GiveUp(); });
       p.late_console_note = &console->failure();
+      p.open_late_console = [console] { console->OpenNow(); };
       p.console = std::move(shared);
     } else if (HasControllingTerminal()) {
       p.console = OpenTtyConsole("", &p.console_note);
@@ -259,6 +262,12 @@ HostLayer::HostLayer(const HostOptions& options)
 }
 
 HostLayer::~HostLayer() = default;
+
+bool HostLayer::ConsoleOpensLate() const { return parts_->open_late_console != nullptr; }
+
+void HostLayer::OpenConsoleNow() {
+  if (parts_->open_late_console) parts_->open_late_console();
+}
 
 std::string HostLayer::console_note() const {
   const Parts& p = *parts_;

@@ -56,6 +56,11 @@ class HostLayer {
   // could not be it), or "": for standard error, the BBS log and --check. A console opened
   // when first used has its reason only from then on.
   std::string console_note() const;
+  // Whether the console is opened only when first used (the controlling terminal is
+  // also the caller's standard input and output), and opening it now: for a local
+  // session, where the terminal is the sysop's.
+  bool ConsoleOpensLate() const;
+  void OpenConsoleNow();
   // Writes the screen dump asked for with --screen-dump (after the shutdown).
   void WriteScreenDump(const VideoMemory& screen) const;
 
