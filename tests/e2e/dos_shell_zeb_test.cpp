@@ -124,6 +124,9 @@ TEST_F(DosShellTest, TheSysopsShellChangesTheCallAndTheScreenComesBack) {
   EXPECT_EQ(after[24].substr(0, 12), "Security: 99") << after[24];
   EXPECT_EQ(after[23], before[23]);
   for (int row = 0; row < 3; ++row) EXPECT_EQ(after[row], before[row]) << row;
+  // The whole console was drawn again: nothing the shell wrote is left on it.
+  for (const std::string& row : after)
+    EXPECT_EQ(row.find("the sysop works here"), std::string::npos);
 
   door.Send("\r");
   ASSERT_TRUE(door.WaitForText("- Ombrel", kTimeout)) << door.received();
