@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "tests/session/session_fixture.h"
+#include "tests/session/door_fixture.h"
 
 namespace yoxi {
 namespace {
 
-using testing::SessionFixture;
+using testing::DoorFixture;
 namespace fx = fixture;
 
 TEST(ReadConfiguration, PrefersTheCurrentDirectoryAndEndsTheSystemPath) {
@@ -25,7 +25,7 @@ TEST(ReadConfiguration, PrefersTheCurrentDirectoryAndEndsTheSystemPath) {
       {"the current directory wins", "C:\\RA", true, "Here", "C:\\RA\\"},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     f.env.Set("RA", f.dir.MakeDir("ra"));
     fx::WriteConfig(f.dir.Path("ra"), {.system_path = c.stored_path, .bbs_name = "Under RA"});
     if (c.also_here)
@@ -57,7 +57,7 @@ TEST(ReadConfiguration, VersionAndMissingFiles) {
        "\xFE Error opening CONFIG.RA!\n\xFE Incompatible RA version, exiting!!!\n"},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     const std::string sys = f.dir.MakeDir("sys");
     f.env.Set("RA", sys);
     if (c.config) fx::WriteConfig(sys, {.version = c.version, .system_path = sys});
@@ -72,7 +72,7 @@ TEST(ReadConfiguration, VersionAndMissingFiles) {
 }
 
 TEST(ReadConfiguration, WithoutConfigTheLogGoesToTheSystemDirectory) {
-  SessionFixture f;
+  DoorFixture f;
   f.env.Set("RA", "C:\\RA");
   EXPECT_THROW(ReadConfiguration(*f), DoorExit);
   EXPECT_EQ(f.session().Config.Get(config::LogFileName), "C:\\RA\\YOXI.LOG");
@@ -87,7 +87,7 @@ class ApplySecurityTest : public ::testing::Test {
   }
   uint16_t MinutesLeft() { return f.session().ExitInfo.Get(exitinfo::MinutesLeft); }
   uint16_t DownloadLimit() { return f.session().ExitInfo.Get(exitinfo::DownloadLimit); }
-  SessionFixture f;
+  DoorFixture f;
 };
 
 // Download limits 1 ... 12 by column, so the column taken shows in the result.

@@ -5,16 +5,16 @@
 
 #include "door/session/configuration.h"
 #include "platform/failure.h"
-#include "tests/session/session_fixture.h"
+#include "tests/session/door_fixture.h"
 
 namespace yoxi {
 namespace {
 
-using testing::SessionFixture;
+using testing::DoorFixture;
 namespace fx = fixture;
 
 // A BBS system directory "sys" with CONFIG.RA and MODEM.RA naming it, and RA set.
-std::string MakeRaSystem(SessionFixture& f, fx::ConfigValues config = {}) {
+std::string MakeRaSystem(DoorFixture& f, fx::ConfigValues config = {}) {
   const std::string sys = f.dir.MakeDir("sys");
   config.system_path = sys;
   fx::WriteConfig(sys, config);
@@ -35,7 +35,7 @@ TEST(DetectBbsSystem, FindsConfigHereOrUnderRaElseNeedsDorInfo) {
       {"no CONFIG.RA, no DORINFO", false, false, false, true, false},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     if (c.config_here) fx::WriteConfig(f.dir.path(), {}, "config.ra");
     if (c.config_under_ra) fx::WriteConfig(f.dir.MakeDir("ra"), {});
     f.env.Set("RA", f.dir.Path("ra"));
@@ -61,7 +61,7 @@ TEST(ReadDorInfo, LineNumberFromTheVariableAndDorNode) {
       {"C:\\DOORS\\DORINFOX.DEF", "", 1},  {"C:\\D.DEF", "", 1},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     f.files.MapDrive('C', f.dir.path());
     std::string host_name = c.dorinfo_name.substr(3);
     for (char& ch : host_name)
@@ -109,7 +109,7 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
        0},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     fx::WriteDorInfo(f.dir.path(), c.lines, "DORINFO1.DEF");
     f.env.Set("DORINFO", f.dir.Path("DORINFO1.DEF"));
     f.session().RemoteAnsi = true;  // as start-up sets it
@@ -130,7 +130,7 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
 }
 
 TEST(ReadDorInfo, WithConfigTheSystemDorInfoGivesOnlyTheCaller) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f, {.bbs_name = "Real Board", .sysop_name = "Real Sysop"});
   fx::WriteDorInfo(sys, {.bbs_name = "Other", .first = "Ann", .last = "Other"}, "DORINFO1.DEF");
   f.env.Set("DORINFO", "C:\\NOWHERE\\DORINFO5.DEF");
@@ -145,7 +145,7 @@ TEST(ReadDorInfo, WithConfigTheSystemDorInfoGivesOnlyTheCaller) {
 }
 
 TEST(ReadDorInfo, MissingFileStopsOnlyWithoutExitInfo) {
-  SessionFixture f;
+  DoorFixture f;
   f.env.Set("DORINFO", f.dir.Path("DORINFO1.DEF"));
   EXPECT_THROW(ReadDorInfo(*f), DoorExit);
   EXPECT_EQ(f.session().StartupMessages,
@@ -162,7 +162,7 @@ TEST(ReadDorInfo, MissingFileStopsOnlyWithoutExitInfo) {
 }
 
 TEST(ReadDorInfo, TheLastUserOnRecordWithTheCallersNameGivesTheLine) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f);
   fx::WriteExitInfo(sys, fx::ExitInfoValues{.name = "John Caller"});
   fx::WriteUserOn(sys, {{.name = "John Caller", .line = 2},
@@ -176,7 +176,7 @@ TEST(ReadDorInfo, TheLastUserOnRecordWithTheCallersNameGivesTheLine) {
 }
 
 TEST(ReadExitInfo, LoadsTheImageAsItIs) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f);
   ExitInfoRecord record = fx::MakeExitInfo({.minutes_left = 0, .ansi = false, .avatar = true});
   record.bytes[2000] = 0xAB;  // a byte no field names
@@ -193,7 +193,7 @@ TEST(ReadExitInfo, LoadsTheImageAsItIs) {
 }
 
 TEST(ReadExitInfo, ShortAndDamagedFilesAreAcceptedWithWarnings) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f);
   ExitInfoRecord record = fx::MakeExitInfo({.name = "Jo"});
   record.bytes[kUserRecordOffset] = 200;  // the name's length byte beyond its 35 characters
@@ -208,7 +208,7 @@ TEST(ReadExitInfo, ShortAndDamagedFilesAreAcceptedWithWarnings) {
 }
 
 TEST(ReadExitInfo, MissingFileStops) {
-  SessionFixture f;
+  DoorFixture f;
   MakeRaSystem(f);
   ReadConfiguration(*f);
   EXPECT_THROW(ReadExitInfo(*f), DoorExit);
@@ -218,7 +218,7 @@ TEST(ReadExitInfo, MissingFileStops) {
 }
 
 TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f, {.multi_line = true});
   const std::string original =
       fx::ImageBytes(fx::MakeExitInfo({.time_of_creation = "09:00"})) + "TAIL";
@@ -242,7 +242,7 @@ TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
 TEST(WriteBackExitInfo, ShortAndInterruptedTransfersAndAFullDisk) {
   enum Fault { kShort, kInterrupted, kFull };
   for (const Fault fault : {kShort, kInterrupted, kFull}) {
-    SessionFixture f;
+    DoorFixture f;
     MakeRaSystem(f, {.multi_line = true});
     fx::WriteExitInfo(f.dir.path(), {.name = "John Caller"});
     ReadConfiguration(*f);
@@ -279,7 +279,7 @@ TEST(WriteBackExitInfo, ShortAndInterruptedTransfersAndAFullDisk) {
 }
 
 TEST(WriteBackExitInfo, ADorInfoSessionWritesNothing) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f);
   fx::WriteExitInfo(sys, fx::ExitInfoValues{});
   const std::string before = f.dir.Read("sys/EXITINFO.BBS");
@@ -293,7 +293,7 @@ TEST(WriteBackExitInfo, ADorInfoSessionWritesNothing) {
 }
 
 TEST(WriteBackExitInfo, AnUnopenableFileStopsWithItsMessage) {
-  SessionFixture f;
+  DoorFixture f;
   const std::string sys = MakeRaSystem(f);
   fx::WriteExitInfo(sys, fx::ExitInfoValues{});
   ReadConfiguration(*f);

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "tests/session/session_fixture.h"
+#include "tests/session/door_fixture.h"
 
 namespace yoxi {
 namespace {
 
-using testing::SessionFixture;
+using testing::DoorFixture;
 namespace fx = fixture;
 
 class LanguageTextTest : public ::testing::Test {
@@ -23,7 +23,7 @@ class LanguageTextTest : public ::testing::Test {
     ASSERT_EQ(f.session().StartupMessages, "");
   }
   std::string Text(uint16_t n) { return f->language.LanguageText(n); }
-  SessionFixture f;
+  DoorFixture f;
 };
 
 TEST_F(LanguageTextTest, PromptsComeFromTheFileElseFromTheBuiltInTexts) {
@@ -97,7 +97,7 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
        "Y Yes"},
   };
   for (const Case& c : cases) {
-    SessionFixture f;
+    DoorFixture f;
     const bool languages = c.wanted != 0;
     if (languages) {
       const std::string sys = f.dir.MakeDir("sys");
@@ -125,7 +125,7 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
 }
 
 TEST(FormatDate, FourFormatsAndInvalidDates) {
-  SessionFixture f;
+  DoorFixture f;
   struct {
     std::string date;
     uint8_t format;
