@@ -98,6 +98,30 @@ TEST_F(ProcessesTest, OnlyTheTerminalAndTheLinkReachTheProgram) {
   for (const int fd : {stray[0], stray[1], door_end, caller_end, terminal}) close(fd);
 }
 
+TEST_F(ProcessesTest, ALinkOnStandardInputReachesTheProgramOnDescriptor3) {
+  // The caller on the door's standard input (--link=stdio), the program's standard
+  // descriptors the terminal: the link must not be lost when they are put in place.
+  int link[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, link), 0);
+  const int saved_input = fcntl(0, F_DUPFD_CLOEXEC, 60);
+  ASSERT_EQ(dup2(link[0], 0), 0);
+  ChildProgram p;
+  p.program = Script("stdin.sh", "echo hello caller >&3\nreadlink /proc/$$/fd/0 > \"$0.out\"\n");
+  p.link = 0;
+  p.link_number = 3;
+  const bool ran = Run(p);
+  dup2(saved_input, 0);
+  close(saved_input);
+  ASSERT_TRUE(ran);
+  fcntl(link[1], F_SETFL, O_NONBLOCK);
+  char buffer[64] = {};
+  const ssize_t n = read(link[1], buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n > 0 ? n : 0), "hello caller\n");
+  EXPECT_EQ(dir.Read("stdin.sh.out"), "/dev/null\n");
+  close(link[0]);
+  close(link[1]);
+}
+
 TEST_F(ProcessesTest, WithoutATerminalTheProgramGetsDevNull) {
   ChildProgram p;
   p.program = Script("null.sh",
