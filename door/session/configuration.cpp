@@ -33,6 +33,18 @@ std::unique_ptr<File> OpenHereOrInSystem(const SessionContext& door, const std::
   return file;
 }
 
+// After OpenHereOrInSystem gave nothing: a file that is there in either place but could
+// not be read is named with the reason (one that is simply not there needs no words).
+void SayWhyNotRead(const SessionContext& door, const std::string& here, const std::string& there) {
+  for (const std::string& name : {here, door.session.SystemPath + there}) {
+    const ResolvedName where = door.files().Resolve(name);
+    if (!where.found || door.files().Open(name, OpenMode::kRead, Share::kDenyWrite)) continue;
+    StartupMessage(door, "  (" + where.host_path + " is there but cannot be read: " +
+                             door.files().OpenFailureReason() + ")");
+    return;
+  }
+}
+
 // The LIMITS.RA column for a connect speed.
 size_t DownloadLimitOffset(uint16_t speed) {
   static constexpr std::array<uint16_t, 10> kSpeeds{300,  1200,  2400,  4800,  7200,
@@ -63,6 +75,7 @@ void ReadConfiguration(const SessionContext& door) {
   auto config_file = OpenHereOrInSystem(door, "Config.Ra", "Config.RA");
   if (!config_file) {
     StartupMessage(door, "\xFE Error opening CONFIG.RA!");
+    SayWhyNotRead(door, "Config.Ra", "Config.RA");
     SetLogAndColourDefaults(s, s.SystemPath);
   } else {
     const size_t read = ReadImage(*config_file, s.Config.span());
@@ -89,6 +102,7 @@ void ReadConfiguration(const SessionContext& door) {
   auto modem_file = OpenHereOrInSystem(door, "Modem.Ra", "Modem.RA");
   if (!modem_file) {
     StartupMessage(door, "\xFE Error opening MODEM.RA");
+    SayWhyNotRead(door, "Modem.Ra", "Modem.RA");
     return;
   }
   const size_t read = ReadImage(*modem_file, s.Modem.span());

@@ -41,6 +41,19 @@ TEST(ReadConfiguration, PrefersTheCurrentDirectoryAndEndsTheSystemPath) {
   }
 }
 
+// A MODEM.RA that is there but cannot be read is named with the system's reason.
+TEST(ReadConfiguration, AFileThereButUnreadableSaysWhy) {
+  DoorFixture f;
+  const std::string sys = f.dir.MakeDir("sys");
+  f.env.Set("RA", sys);
+  fx::WriteConfig(sys, {.system_path = sys});
+  f.dir.MakeDir("sys/MODEM.RA");
+  ReadConfiguration(*f);
+  EXPECT_EQ(f.session().StartupMessages, "\xFE Error opening MODEM.RA\n  (" + sys +
+                                             "/MODEM.RA is there but cannot be read: Is a "
+                                             "directory)\n");
+}
+
 TEST(ReadConfiguration, VersionAndMissingFiles) {
   struct Case {
     const char* what;
