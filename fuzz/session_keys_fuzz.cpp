@@ -14,9 +14,9 @@
 // the piece marks (fuzz_bbs.h) into: the caller's bytes, the sysop's key bytes, the text
 // shown, LIMITS.RA, USERON.BBS, PAGESTAT.RA, MSGINFO.BBS and USERS.BBS (an empty piece is
 // no such file). Once the sysop's keys are used up he has no keyboard (his prompts take Esc);
-// once the caller's bytes are used up too the line drops, so every run ends with a lost
-// carrier. Whatever runs, the local screen's window and cursor stay in their place and
-// the key queues within their room.
+// once the caller's bytes are used up too, or the door no longer takes them, the line
+// drops, so every run ends with a lost carrier. Whatever runs, the local screen's window and cursor
+// stay in their place and the key queues within their room.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
@@ -77,14 +77,22 @@ class ScriptLink : public yoxi::testing::FakeLink {
   ScriptLink(std::string_view bytes, const ScriptConsole& console) : console_(console) {
     Type(bytes);
   }
-  // Every look at the line counts once the caller and the sysop have nothing left.
+  // Once the sysop has nothing left, every look at the line that finds the caller's
+  // bytes not taken since the last look counts: the caller has nothing left to type, or
+  // the door holds his keys back (the sysop's user editor) and only the sysop, who has
+  // gone, could let them in.
   bool CharWaiting() override {
     const bool waiting = FakeLink::CharWaiting();
     if (!waiting) Look();
     return waiting;
   }
+  int ReceiveChar() override {
+    taken_ = true;
+    return FakeLink::ReceiveChar();
+  }
   bool Carrier() override {
-    if (!FakeLink::CharWaiting()) Look();
+    if (!FakeLink::CharWaiting() || !taken_) Look();
+    taken_ = false;
     return looks_left_ > 0 && FakeLink::Carrier();
   }
   // Nothing the door sends is kept.
@@ -98,6 +106,7 @@ class ScriptLink : public yoxi::testing::FakeLink {
   static constexpr int kLooksAfterTheEnd = 256;
   const ScriptConsole& console_;
   int looks_left_ = kLooksAfterTheEnd;
+  bool taken_ = false;
 };
 
 class ScriptOpener : public yoxi::LinkOpener {

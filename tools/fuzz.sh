@@ -12,7 +12,9 @@
 # them with every warning an error (as CI does). The working corpora and what a fault
 # leaves (crash-*, timeout-*, oom-*, leak-*) are kept in build-fuzz/campaign/<target>/ ;
 # a fault's input, once mended, belongs in fuzz/<target>/regressions. FUZZ_TARGETS picks
-# targets (blank-separated names).
+# targets (blank-separated names). FUZZ_SEED fixes libFuzzer's random seed (CI sets it, so
+# that its short run tries the same inputs on every machine and a fault it reports is one
+# that any run at that seed shows).
 # Exit status 1 when any target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,9 +49,11 @@ for t in $targets; do
     [ -d "fuzz/$t/$kind" ] && cp -n fuzz/"$t"/"$kind"/* "$dir/corpus/" 2>/dev/null || true
   done
   for w in $(seq 1 "$workers"); do
+    seed_option=()
+    [ -n "${FUZZ_SEED:-}" ] && seed_option=(-seed=$((FUZZ_SEED + w - 1)))
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -max_len="$max_len" -len_control="$len_control" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+      -max_total_time="$seconds" "${seed_option[@]}" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
       -artifact_prefix="$dir/" "$dir/corpus" > "$dir/worker$w.log" 2>&1 &
     pids+=($!)
   done

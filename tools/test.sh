@@ -15,4 +15,4 @@ cmake --build build-test -j"$(nproc)"
 )
 # The fuzzers, built with clang (warnings are errors there too), run for 30 seconds each,
 # all at once: a fuzzer that no longer builds, or one that finds a fault, fails the run.
-FUZZ_WERROR=ON tools/fuzz.sh 0.5
+FUZZ_WERROR=ON FUZZ_SEED=1 tools/fuzz.sh 0.5

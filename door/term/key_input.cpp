@@ -39,7 +39,9 @@ void KeyInput::QueueLocalExtended(uint8_t scan) { LocalKeys += Extended(scan); }
 
 void KeyInput::PollCaller() {
   SerialPort& port = port_;
-  if (mode_.LocalOnly || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
+  if (mode_.LocalOnly) return;
+  TakeDecodedKeys();
+  if (caller_keys_.KeyWaiting() || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
   caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
 
   // A byte that began a sequence (ESC, or the NUL of an extended key): its rest is taken
@@ -50,8 +52,18 @@ void KeyInput::PollCaller() {
     caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
   }
   if (caller_keys_.SettleTime() >= 0) caller_keys_.Settle(caller_keys_.SettleTime());
-  for (int key = caller_keys_.ReadKey(); key >= 0; key = caller_keys_.ReadKey()) {
+  TakeDecodedKeys();
+}
+
+void KeyInput::TakeDecodedKeys() {
+  // A cut sequence gives its bytes back as keys, up to kMaxSequenceBytes of them at once:
+  // what finds no room in the queue waits in the decoder for the next pass. An extended
+  // key's 0 and scan code go in together.
+  while (caller_keys_.KeyWaiting() && RemoteKeys.size() + 2 <= kQueueLimit) {
+    const int key = caller_keys_.ReadKey();
     RemoteKeys += static_cast<char>(key);
+    if (key == 0 && caller_keys_.KeyWaiting())
+      RemoteKeys += static_cast<char>(caller_keys_.ReadKey());
   }
 }
 

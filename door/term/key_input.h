@@ -26,6 +26,8 @@ class KeyInput {
   // Keys are added to a queue only while it holds fewer bytes than this; keys arriving
   // meanwhile stay with the keyboard or the link.
   static constexpr size_t kQueueRoom = 250;
+  // What a queue holds at the most.
+  static constexpr size_t kQueueLimit = 255;
   // How long the door waits for the rest of a caller's key sequence (about 100 ms, so a
   // lone ESC is his Escape key soon), and how far apart it looks.
   static constexpr int kEscapePauseMs = 10;
@@ -69,6 +71,8 @@ class KeyInput {
   bool RemoteExtendedPending() const { return remote_extended_pending_; }
 
  private:
+  // Moves the keys the caller's decoder has ready into RemoteKeys, as far as it has room.
+  void TakeDecodedKeys();
   // Whether the next byte of the caller's unfinished sequence comes within its wait.
   bool AwaitCallerByte();
   // Sleeps up to milliseconds, or not at all while the caller's line holds bytes the
