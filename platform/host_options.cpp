@@ -289,9 +289,10 @@ Platform HostLayer::platform() {
 
 void HostLayer::WriteScreenDump(const VideoMemory& screen) const {
   if (options_.screen_dump.empty()) return;
-  if (!yoxi::WriteScreenDump(options_.screen_dump, screen)) {
-    throw RuntimeFailure(RuntimeFailure::kDiskWrite,
-                         "the screen dump " + options_.screen_dump + " could not be written");
+  if (const FileResult written = yoxi::WriteScreenDump(options_.screen_dump, screen); !written) {
+    throw RuntimeFailure(
+        RuntimeFailure::kDiskWrite,
+        "the screen dump " + options_.screen_dump + " could not be written: " + written.reason());
   }
 }
 

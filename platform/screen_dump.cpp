@@ -1,6 +1,8 @@
 #include "platform/screen_dump.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/cp437.h"
@@ -89,13 +91,16 @@ std::string ScreenDumpAnsi(const VideoMemory& screen) {
   return ansi;
 }
 
-bool WriteScreenDump(const std::string& path, const VideoMemory& screen) {
+FileResult WriteScreenDump(const std::string& path, const VideoMemory& screen) {
   const std::string bytes = EndsWith(path, ".ans") ? ScreenDumpAnsi(screen) : ScreenDumpText(screen);
+  errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
+  if (file) {
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file.fail()) return {};
+  }
+  return FileResult::Failed(errno != 0 ? std::strerror(errno) : "cannot be written");
 }
 
 }  // namespace yoxi

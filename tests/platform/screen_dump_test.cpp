@@ -59,7 +59,9 @@ TEST(ScreenDump, WritesTheFormTheNameAsksFor) {
     ASSERT_TRUE(WriteScreenDump(dir.Path(c.name), screen)) << c.name;
     EXPECT_EQ(dir.Read(c.name), c.expected) << c.name;
   }
-  EXPECT_FALSE(WriteScreenDump(dir.Path("missing/screen.txt"), screen));
+  const FileResult missing = WriteScreenDump(dir.Path("missing/screen.txt"), screen);
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.reason(), "No such file or directory");
 }
 
 }  // namespace
