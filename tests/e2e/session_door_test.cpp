@@ -209,6 +209,10 @@ TEST(SessionDoor, ALinkThatWillNotOpenSaysWhichAndWhy) {
     std::string reason;
   } cases[] = {
       {"--link=serial:/dev/missing", "serial line /dev/missing: No such file or directory"},
+      // An EXITINFO.BBS session with no DORINFO1.DEF names no COM port: no device follows.
+      {"--link=serial",
+       "--link=serial: the drop file names no COM port (name the device with "
+       "--link=serial:DEVICE)"},
       {"--link=socket:0", "descriptor 0 is not a socket (it is a pipe)"},
       {"--link=socket:7", "descriptor 7 is not open (Bad file descriptor)"},
       {"--trace=/no/such/dir/t", "trace file /no/such/dir/t: No such file or directory"},
