@@ -14,42 +14,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "bench/proc_times.h"
 #include "tests/e2e/chat_bbs.h"
 
 namespace {
 
+using yoxi::bench::RunNanoseconds;
+using yoxi::bench::StatTicks;
 using yoxi::testing::ChatBbs;
 using yoxi::testing::ZebProcess;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeout = 10000;
-
-// User plus system time of the process in clock ticks (fields 14 and 15 of stat).
-long long StatTicks(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long long total = 0;
-  for (int n = 3; fields >> field && n <= 15; ++n) {
-    if (n == 14 || n == 15) total += std::atoll(field.c_str());
-  }
-  return total;
-}
-
-long long RunNanoseconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = -1;
-  if (!(in >> ns)) return -1;
-  return ns;
-}
 
 // The door's processor time over seconds of waiting, printed as a share of one core.
 void Measure(const char* what, pid_t pid, int seconds) {

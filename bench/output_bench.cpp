@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/door_output_bench.h"
 #include "door/door.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "tests/support/discard_link.h"
-#include "tests/support/fake_door.h"
 
 namespace {
 
@@ -28,16 +28,9 @@ constexpr size_t kTextBytes = 10 * 1024 * 1024;
 
 // A console that keeps a copy of the screen, as a console drawing changed cells would
 // have to look at it.
-class CopyConsole : public yoxi::Console {
+class CopyConsole : public yoxi::NullConsole {
  public:
   void Present(const yoxi::VideoMemory& screen, int, int) override { shown_ = screen; }
-  bool KeyWaiting() override { return false; }
-  int ReadKey() override { return -1; }
-  void Bell() override {}
-  void Suspend() override {}
-  void Resume() override {}
-  void Restore() override {}
-  int PollDescriptor() const override { return -1; }
   bool HasKeyboard() const override { return true; }
   yoxi::VideoMemory shown_;
 };
@@ -45,33 +38,23 @@ class CopyConsole : public yoxi::Console {
 // Lines as the report writes them: names, numbers, colours by tick code and by ANSI
 // sequence, a box character now and then.
 std::vector<std::string> MixedLines() {
-  std::vector<std::string> lines;
   const char* names[] = {"John Caller", "Sam Sysop", "Anna Modem", "Bert Baud", "Carla Zmodem"};
-  size_t total = 0;
-  for (int i = 0; total < kTextBytes; ++i) {
-    std::string line;
+  return yoxi::bench::LinesOf(kTextBytes, [&](int i) -> std::string {
     switch (i % 4) {
       case 0:
-        line = "`a14:" + std::to_string(i % 100) + " `a11:" + names[i % 5] +
+        return "`a14:" + std::to_string(i % 100) + " `a11:" + names[i % 5] +
                "`x30:`a10:Amsterdam, NL `a13:14:2" + std::to_string(i % 10) + "  `a7:2400\r\n";
-        break;
       case 1:
-        line = "\x1b[1;32m" + std::string(names[(i + 2) % 5]) + "\x1b[0m is on line " +
+        return "\x1b[1;32m" + std::string(names[(i + 2) % 5]) + "\x1b[0m is on line " +
                std::to_string(i % 8) + ", \x1b[33mbrowsing the file areas\x1b[0m now.\r\n";
-        break;
       case 2:
-        line = "`a9:\xB3 The quick brown fox jumps over the lazy dog, then rests a while. \xB3\r\n";
-        break;
+        return "`a9:\xB3 The quick brown fox jumps over the lazy dog, then rests a while. \xB3\r\n";
       default:
-        line = "`a15:Calls to Line " + std::to_string(i % 8) +
+        return "`a15:Calls to Line " + std::to_string(i % 8) +
                "`a6: = `a3:" + std::to_string(i * 7 % 1000) + " \x1b[44m\x1b[37m" + "  " +
                "\x1b[40m\r\n";
-        break;
     }
-    total += line.size();
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  });
 }
 
 const std::vector<std::string>& Lines() {
@@ -89,7 +72,7 @@ double g_door_mb_s = 0;
 double g_vterm_mb_s = 0;
 
 // An ANSI caller's door with no status line, its output to a line that throws the bytes
-// away. No waiter and no link opener: nothing here waits or opens a port.
+// away.
 struct Host {
   yoxi::FakeClock clock;
   yoxi::MapEnvironment env;
@@ -97,9 +80,7 @@ struct Host {
   CopyConsole console;
   std::unique_ptr<Door> door;
   Host() {
-    const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, nullptr};
-    door = yoxi::testing::MakeOutputDoor(platform, yoxi::testing::CallerTerminal::kAnsi).door;
-    door->port.AttachLink(std::make_unique<yoxi::testing::DiscardLink>());
+    door = yoxi::bench::DiscardingAnsiDoor({&clock, &env, &files, &console, nullptr, nullptr});
   }
 };
 
@@ -108,13 +89,10 @@ void BM_DoorOutput(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     Host host;
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& line : Lines()) host.door->output.Write(line);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(host.door->screen.video.cells[0]);
+    seconds += yoxi::bench::SecondsToWrite(*host.door, Lines());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  g_door_mb_s = static_cast<double>(bytes) * state.iterations() / seconds / 1e6;
+  g_door_mb_s = yoxi::bench::MbPerSecond(bytes, state.iterations(), seconds);
 }
 
 void BM_Libvterm(benchmark::State& state) {
@@ -136,7 +114,7 @@ void BM_Libvterm(benchmark::State& state) {
     vterm_free(vt);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * all.size()));
-  g_vterm_mb_s = static_cast<double>(all.size()) * state.iterations() / seconds / 1e6;
+  g_vterm_mb_s = yoxi::bench::MbPerSecond(all.size(), state.iterations(), seconds);
 }
 
 BENCHMARK(BM_DoorOutput)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/door_output_bench.h"
 #include "door/chat/text_file.h"
 #include "door/door.h"
 #include "platform/clock.h"
@@ -18,8 +19,6 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "tests/e2e/keys_bbs.h"
-#include "tests/support/discard_link.h"
-#include "tests/support/fake_door.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,32 +29,22 @@ constexpr size_t kFileBytes = 10 * 1024 * 1024;
 
 // Lines as ANSI bulletins have them.
 std::vector<std::string> AnsiLines() {
-  std::vector<std::string> lines;
   const char* names[] = {"John Caller", "Sam Sysop", "Anna Modem", "Bert Baud", "Carla Zmodem"};
-  size_t total = 0;
-  for (int i = 0; total < kFileBytes; ++i) {
-    std::string line;
+  return yoxi::bench::LinesOf(kFileBytes, [&](int i) -> std::string {
     switch (i % 4) {
       case 0:
-        line = "\x1b[1;33m" + std::to_string(i % 100) + " \x1b[0;36m" + names[i % 5] +
+        return "\x1b[1;33m" + std::to_string(i % 100) + " \x1b[0;36m" + names[i % 5] +
                "\x1b[30G\x1b[32mAmsterdam, NL \x1b[35m14:2" + std::to_string(i % 10) +
                "  \x1b[37m2400\r\n";
-        break;
       case 1:
-        line = "\x1b[1;32m" + std::string(names[(i + 2) % 5]) + "\x1b[0m is on line " +
+        return "\x1b[1;32m" + std::string(names[(i + 2) % 5]) + "\x1b[0m is on line " +
                std::to_string(i % 8) + ", \x1b[33mbrowsing the file areas\x1b[0m now.\r\n";
-        break;
       case 2:
-        line = "\x1b[1;34m\xB3 The quick brown fox jumps over the lazy dog, then rests. \xB3\r\n";
-        break;
+        return "\x1b[1;34m\xB3 The quick brown fox jumps over the lazy dog, then rests. \xB3\r\n";
       default:
-        line = "\xC9" + std::string(60, '\xCD') + "\xBB \x1b[44m\x1b[37m  \x1b[40m\r\n";
-        break;
+        return "\xC9" + std::string(60, '\xCD') + "\xBB \x1b[44m\x1b[37m  \x1b[40m\r\n";
     }
-    total += line.size();
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  });
 }
 
 const std::vector<std::string>& Lines() {
@@ -82,9 +71,7 @@ struct Host {
   yoxi::NullConsole console;
   std::unique_ptr<Door> door;
   Host() {
-    const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, nullptr};
-    door = yoxi::testing::MakeOutputDoor(platform, yoxi::testing::CallerTerminal::kAnsi).door;
-    door->port.AttachLink(std::make_unique<yoxi::testing::DiscardLink>());
+    door = yoxi::bench::DiscardingAnsiDoor({&clock, &env, &files, &console, nullptr, nullptr});
   }
 };
 
@@ -101,21 +88,16 @@ void BM_ShowTextFile(benchmark::State& state) {
     benchmark::DoNotOptimize(host.door->screen.video.cells[0]);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * all.size()));
-  g_show_mb_s = static_cast<double>(all.size()) * state.iterations() / seconds / 1e6;
+  g_show_mb_s = yoxi::bench::MbPerSecond(all.size(), state.iterations(), seconds);
 }
 
 void BM_DoorOutputWrites(benchmark::State& state) {
   Host host;
   const size_t bytes = AllBytes().size();
   double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& line : Lines()) host.door->output.Write(line);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    benchmark::DoNotOptimize(host.door->screen.video.cells[0]);
-  }
+  for (auto _ : state) seconds += yoxi::bench::SecondsToWrite(*host.door, Lines());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  g_write_mb_s = static_cast<double>(bytes) * state.iterations() / seconds / 1e6;
+  g_write_mb_s = yoxi::bench::MbPerSecond(bytes, state.iterations(), seconds);
 }
 
 // The built yoxi-show, the caller on a socket: MB/s from start to end, or 0 when it failed.
