@@ -35,6 +35,7 @@
 
 #include "door/session/drop_files.h"
 #include "door/session/session_context.h"
+#include "door/session/time_watch.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -317,7 +318,9 @@ uint16_t RemoteSpeed(HostFile& f, size_t n) {
 uint16_t MinutesLeft(HostFile& f, size_t n) {
   // As with EXITINFO.BBS, a caller with no minutes left starts with one.
   if (f.Has(n) && WholeNumber(f.Text(n)) == 0) return 1;
-  return static_cast<uint16_t>(f.Number(n, 1, 65535, 1));
+  // A time beyond what the door counts as time left (99999 from a host that means "no
+  // limit") is cut to the most it counts, so that the first minute does not end the call.
+  return static_cast<uint16_t>(f.Number(n, 1, TimeWatch::kMostMinutesLeft, 1));
 }
 
 void ReadDoor32(const SessionContext& door, HostFile& f) {

@@ -7,12 +7,6 @@
 
 namespace yoxi {
 
-namespace {
-
-constexpr uint16_t kWrappedMinutes = 60000;  // above this MinutesLeft went below 0
-
-}  // namespace
-
 void TimeWatch::CountTicks() {
   const int32_t now = static_cast<int32_t>(clock_.Ticks());
   // The interval in which the count restarted with the new day is not counted.
@@ -35,7 +29,7 @@ std::optional<uint16_t> TimeWatch::TakeMinute() {
 }
 
 bool TimeWatch::TimeUp(uint16_t minutes_left) {
-  return minutes_left == 0 || minutes_left > kWrappedMinutes;
+  return minutes_left == 0 || minutes_left > kMostMinutesLeft;
 }
 
 void TimeWatch::GiveMinutes(int minutes) {

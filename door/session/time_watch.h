@@ -32,6 +32,9 @@ class TimeWatch {
   // Whether the minutes left after a counted minute end the call (none left, or the
   // count went below 0).
   static bool TimeUp(uint16_t minutes_left);
+  // The most minutes a call can have left: above it the count is taken as gone below 0,
+  // so a drop file's larger time is cut to this, not let end the call at its first minute.
+  static constexpr uint16_t kMostMinutesLeft = 60000;
   // One minute given (+1) or taken (-1): MinutesLeft and MinutesUsed change against each
   // other; it never ends the call by itself.
   void GiveMinutes(int minutes);

@@ -159,8 +159,8 @@ TEST(HostDropFileDoors, TheCheckShowsTheChosenFileLineByLine) {
            "  chosen            DOOR.SYS -> " + host.dir.Path("drop/DOOR.SYS") + "\n",
            std::string("  line 10           Ann Able  [caller's full name]\n"),
            std::string("  line 14           (not shown)  [password]\n"),
-           std::string("line 19 (minutes left) 99999 is outside 1 to 65535; taken as 65535"),
-           std::string("  minutes left      65535\n"),
+           std::string("line 19 (minutes left) 99999 is outside 1 to 60000; taken as 60000"),
+           std::string("  minutes left      60000\n"),
        }) {
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
   }

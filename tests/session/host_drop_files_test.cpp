@@ -9,6 +9,7 @@
 
 #include "door/session/door_startup.h"
 #include "door/session/drop_files.h"
+#include "door/session/time_watch.h"
 #include "platform/failure.h"
 #include "tests/session/door_fixture.h"
 
@@ -228,9 +229,18 @@ TEST(HostDropFiles, BadLinesGiveWarningsAndSaneValues) {
     return [n](const DoorSession& s) { return s.LineNumber == n; };
   };
   const Case cases[] = {
-      {DropFileKind::kDoor32Sys, 9, "99999", "line 9 (minutes left) 99999 is outside 1 to 65535",
-       minutes(65535)},
-      {DropFileKind::kDoor32Sys, 9, "-5", "-5 is outside 1 to 65535; taken as 1", minutes(1)},
+      // A host's "no limit" time is cut to the most the door counts, so the call goes on
+      // after its first minute instead of ending as time exceeded.
+      {DropFileKind::kDoor32Sys, 9, "99999", "line 9 (minutes left) 99999 is outside 1 to 60000",
+       [](const DoorSession& s) {
+         const uint16_t left = s.ExitInfo.Get(exitinfo::MinutesLeft);
+         return left == 60000 && !TimeWatch::TimeUp(left - 1);
+       }},
+      {DropFileKind::kDoorSys, 19, "99999", "taken as 60000",
+       [](const DoorSession& s) {
+         return !TimeWatch::TimeUp(s.ExitInfo.Get(exitinfo::MinutesLeft) - 1);
+       }},
+      {DropFileKind::kDoor32Sys, 9, "-5", "-5 is outside 1 to 60000; taken as 1", minutes(1)},
       {DropFileKind::kDoor32Sys, 9, "lots", "\"lots\" is no number; taken as 1", minutes(1)},
       {DropFileKind::kDoor32Sys, 9, "0", nullptr, minutes(1)},
       {DropFileKind::kDoor32Sys, 8, "99999999999999999999", "taken as 65535",
