@@ -45,6 +45,13 @@ inline std::string JoinPieces(const std::vector<std::string>& pieces) {
   return joined;
 }
 
+// The sysop's console of a fuzzed door: keys as MemoryConsole gives them, nothing kept of
+// what is shown (a copy of the screen at every refresh would take much of a fuzzer's time).
+class UnseenConsole : public testing::MemoryConsole {
+ public:
+  void Present(const VideoMemory&, int, int) override {}
+};
+
 // The host a fuzzed door runs on: a fixed clock that waits move on, an environment of
 // the target's own, the BBS's files in memory, the sysop's console (SysopConsole is
 // MemoryConsole or a target's own kind of it) and the caller's link opener.

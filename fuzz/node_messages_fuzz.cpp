@@ -37,7 +37,7 @@ void Require(bool ok, const char* what) {
 }
 
 // The sysop keeps pressing Enter.
-class EnterConsole : public yoxi::testing::MemoryConsole {
+class EnterConsole : public yoxi::fuzzing::UnseenConsole {
  public:
   bool KeyWaiting() override { return true; }
   int ReadKey() override { return '\r'; }

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "door/door.h"
-#include "fuzz/memory_files.h"
+#include "fuzz/fuzz_bbs.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
@@ -34,7 +34,7 @@ namespace {
 using yoxi::Door;
 
 // The sysop keeps pressing Enter: a display code that waits for a key goes on at once.
-class EnterConsole : public yoxi::testing::MemoryConsole {
+class EnterConsole : public yoxi::fuzzing::UnseenConsole {
  public:
   bool KeyWaiting() override { return true; }
   int ReadKey() override { return '\r'; }

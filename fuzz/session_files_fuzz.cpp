@@ -42,7 +42,7 @@ void Require(bool ok, const char* what) {
 }
 
 // The door's host lives for the whole process; its files are made anew for each input.
-using SessionHost = yoxi::fuzzing::FuzzHostWith<yoxi::testing::MemoryConsole>;
+using SessionHost = yoxi::fuzzing::FuzzHostWith<yoxi::fuzzing::UnseenConsole>;
 
 SessionHost& Host() {
   static SessionHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});

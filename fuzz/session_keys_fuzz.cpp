@@ -52,7 +52,7 @@ void Require(bool ok, const char* what) {
 
 // The sysop's keyboard: the scripted key bytes, then none and no keyboard (a prompt that
 // waits for his answer then takes Esc).
-class ScriptConsole : public yoxi::testing::MemoryConsole {
+class ScriptConsole : public yoxi::fuzzing::UnseenConsole {
  public:
   void Load(std::string_view keys) { keys_.assign(keys.begin(), keys.end()); }
   bool UsedUp() const { return keys_.empty(); }
@@ -71,7 +71,7 @@ class ScriptConsole : public yoxi::testing::MemoryConsole {
 };
 
 // The caller's line: the scripted bytes, then, once the sysop is done too and the door
-// has looked a while longer, no carrier.
+// has looked a while longer without taking a byte, no carrier.
 class ScriptLink : public yoxi::testing::FakeLink {
  public:
   ScriptLink(std::string_view bytes, const ScriptConsole& console) : console_(console) {
