@@ -238,5 +238,53 @@ TEST(DosShellAtPagePromptTest, BothScreensComeBackWhole) {
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 }
 
+// The sysop's lock-out key on the built zeb: the BBS's own LockOut display file for the
+// caller's terminal when there is one (found whatever its case), the language's notice
+// otherwise; both screens show it, and the caller leaves with no access and no time.
+TEST(LockOutEndToEnd, TheLockOutFileOrTheNoticeThenTheCallerIsGone) {
+  const std::string notice =
+      "Sorry, but your access to this system has been suspended by the sysop.";
+  const struct {
+    const char* what;
+    bool files;
+    std::string shown;
+    std::string not_shown;
+  } cases[] = {
+      {"the sysop's file", true, "Go away and stay away", notice},
+      {"no file", false, notice, "stay away"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysBbs bbs{KeysBbs::Setup{}};
+    if (c.files) {
+      // The ANSI caller gets the .ANS variant, not the plain one.
+      bbs.dir.Write("node/LockOut.ans", "\x1b[1;31mGo away and stay away.\x1b[0m\r\n");
+      bbs.dir.Write("node/lockout.asc", "The plain variant.\r\n");
+    }
+    ZebProcess door(bbs.Run(ZebProcess::LinkKind::kSocket, ZebProcess::ConsoleKind::kPty));
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+    door.SendConsole("\x1bl");
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+
+    const auto shows = [](const std::vector<std::string>& rows, const std::string& text) {
+      for (const std::string& row : rows)
+        if (row.find(text) != std::string::npos) return true;
+      return false;
+    };
+    const std::vector<std::string> caller = ConsoleRows(door.received());
+    const std::vector<std::string> console = ConsoleRows(door.console_output());
+    EXPECT_TRUE(shows(caller, c.shown)) << door.received();
+    EXPECT_TRUE(shows(console, c.shown)) << door.console_output();
+    EXPECT_FALSE(shows(caller, c.not_shown));
+    EXPECT_EQ(door.received().find("The plain variant"), std::string::npos);
+    EXPECT_NE(bbs.Log().find("User disconnected after lockout message."), std::string::npos)
+        << bbs.Log();
+    const ExitInfoRecord after = bbs.ExitInfo();
+    EXPECT_NE(after.Get(exitinfo::TimeOfCreation), kUntouched);
+    EXPECT_EQ(after.User().Get(user::Security), 0);
+    EXPECT_EQ(after.Get(exitinfo::MinutesLeft), 0);
+  }
+}
+
 }  // namespace
 }  // namespace yoxi::testing
