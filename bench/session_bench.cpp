@@ -17,12 +17,9 @@ namespace fx = yoxi::fixture;
 struct BenchBbs : testing::FakeHost {
   BenchBbs() {
     const std::string sys = dir.MakeDir("sys");
-    fx::WriteConfig(sys, {.system_path = sys, .log_name = sys + "/RA*N.LOG", .multi_line = true});
-    fx::WriteModem(sys);
     std::map<uint16_t, std::string> prompts;
     for (uint16_t k = 1; k <= 500; ++k) prompts[k] = "Prompt number " + std::to_string(k);
-    fx::WriteRal(sys, prompts);
-    fx::WriteLanguages(sys, {{.ral_file = sys + "/ENGLISH.RAL"}});
+    fx::WriteMultiLineSystem(sys, {.log_name = sys + "/RA*N.LOG"}, prompts);
     fx::WriteExitInfo(dir.path(), fx::ExitInfoValues{});
     env.Set("RA", sys);
   }

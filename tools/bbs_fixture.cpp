@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "door/session/prompts.h"
+
 namespace yoxi::fixture {
 
 namespace {
@@ -146,6 +148,24 @@ std::string MakeRal(const std::map<uint16_t, std::string>& prompts, uint16_t pro
 std::string WriteRal(const std::string& dir, const std::map<uint16_t, std::string>& prompts,
                      const std::string& name, uint16_t prompt_count) {
   return WriteBytes(dir, name, MakeRal(prompts, prompt_count));
+}
+
+std::map<uint16_t, std::string> BuiltInPrompts() {
+  std::map<uint16_t, std::string> prompts;
+  for (uint16_t n = 1; n < 1000; ++n) {
+    if (!BuiltInText(n).empty()) prompts[n] = std::string(BuiltInText(n));
+  }
+  return prompts;
+}
+
+void WriteMultiLineSystem(const std::string& sys, ConfigValues config,
+                          const std::map<uint16_t, std::string>& prompts) {
+  config.system_path = sys;
+  config.multi_line = true;
+  WriteConfig(sys, config);
+  WriteModem(sys);
+  WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
+  WriteRal(sys, prompts);
 }
 
 // ---- drop files ------------------------------------------------------------------

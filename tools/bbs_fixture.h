@@ -30,6 +30,15 @@ template <size_t N>
 std::string ImageBytes(const ByteImage<N>& image) {
   return std::string(reinterpret_cast<const char*>(image.bytes.data()), N);
 }
+// A record read back from the bytes of a file: as many bytes as the record holds, the
+// rest of a short file left zero.
+template <typename Image>
+Image ImageFrom(const std::string& bytes) {
+  Image image;
+  for (size_t i = 0; i < bytes.size() && i < image.bytes.size(); ++i)
+    image.bytes[i] = static_cast<uint8_t>(bytes[i]);
+  return image;
+}
 
 // ---- CONFIG.RA, MODEM.RA, LIMITS.RA ---------------------------------------------
 
@@ -98,6 +107,13 @@ uint16_t RalPositionWord(uint32_t start);
 std::string MakeRal(const std::map<uint16_t, std::string>& prompts, uint16_t prompt_count = 0);
 std::string WriteRal(const std::string& dir, const std::map<uint16_t, std::string>& prompts,
                      const std::string& name = "ENGLISH.RAL", uint16_t prompt_count = 0);
+// The door's built-in English texts, by prompt number, as a prompt file would hold them.
+std::map<uint16_t, std::string> BuiltInPrompts();
+// A multi-line RA system in sys: CONFIG.RA from config (its system path sys, more than
+// one line), MODEM.RA, and LANGUAGE.RA naming the one prompt file, sys/ENGLISH.RAL, which
+// holds prompts.
+void WriteMultiLineSystem(const std::string& sys, ConfigValues config,
+                          const std::map<uint16_t, std::string>& prompts);
 // The byte offset of prompt k's position word inside a prompt file (to damage it).
 inline size_t RalIndexOffset(uint16_t k) { return 2u * k; }
 

@@ -38,14 +38,7 @@ class ChatBbs {
     config.paging_end.fill("23:59");
     config.sysop_name = "Sam Sysop";
     config.multi_line = true;  // EXITINFO.BBS in the node directory
-    fixture::WriteConfig(sys, config);
-    fixture::WriteModem(sys);
-    std::map<uint16_t, std::string> prompts;
-    for (uint16_t n = 1; n < 1000; ++n) {
-      if (!BuiltInText(n).empty()) prompts[n] = std::string(BuiltInText(n));
-    }
-    fixture::WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
-    fixture::WriteRal(sys, prompts);
+    fixture::WriteMultiLineSystem(sys, config, fixture::BuiltInPrompts());
 
     fixture::ExitInfoValues caller;
     caller.ansi = setup.ansi;
@@ -80,11 +73,7 @@ class ChatBbs {
   std::string Log() const { return dir.Read("sys/RA.LOG"); }
   std::string Node(const std::string& name) const { return dir.Read("node/" + name); }
   ExitInfoRecord ExitInfo() const {
-    ExitInfoRecord record;
-    const std::string bytes = Node("EXITINFO.BBS");
-    for (size_t i = 0; i < bytes.size() && i < record.bytes.size(); ++i)
-      record.bytes[i] = static_cast<uint8_t>(bytes[i]);
-    return record;
+    return fixture::ImageFrom<ExitInfoRecord>(Node("EXITINFO.BBS"));
   }
 
   TempDir dir;

@@ -43,10 +43,7 @@ class DosShellTest : public ::testing::Test {
     caller.name = "Jim O'Brien; rm -rf ~";
     caller.time_of_creation = std::string(kUntouched);
     fixture::WriteExitInfo(bbs.node, caller);
-    std::map<uint16_t, std::string> prompts;
-    for (uint16_t n = 1; n < 1000; ++n) {
-      if (!BuiltInText(n).empty()) prompts[n] = std::string(BuiltInText(n));
-    }
+    std::map<uint16_t, std::string> prompts = fixture::BuiltInPrompts();
     prompts[72] = "The sysop has gone to DOS, please wait";
     prompts[73] = "The sysop is back";
     fixture::WriteRal(bbs.sys, prompts);

@@ -26,14 +26,8 @@ class TelnetHost {
   explicit TelnetHost(int socket_descriptor) {
     sys = dir.MakeDir("sys");
     node = dir.MakeDir("node");
-    fx::ConfigValues config;
-    config.system_path = sys;
-    config.multi_line = true;
-    config.log_name = sys + "/BBS.LOG";
-    fx::WriteConfig(sys, config);
-    fx::WriteModem(sys);
-    fx::WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
-    fx::WriteRal(sys, {{258, std::string(kPressEnter)}});
+    fx::WriteMultiLineSystem(sys, {.log_name = sys + "/BBS.LOG"},
+                             {{258, std::string(kPressEnter)}});
     door32 = "2\r\n" + std::to_string(socket_descriptor) +
              "\r\n38400\r\nA Linux BBS 1.0\r\n3\r\nJohn Caller\r\nJC\r\n50\r\n30\r\n1\r\n2\r\n";
     dir.Write("node/door32.sys", door32);

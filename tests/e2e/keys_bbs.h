@@ -40,21 +40,12 @@ class KeysBbs {
     sys = dir.MakeDir("sys");
     node = dir.MakeDir("node");
     fixture::ConfigValues config;
-    config.system_path = sys;
-    config.multi_line = true;
     config.log_name = sys + "/RA*N.LOG";
     config.paging_start.fill("00:00");  // paging allowed all day
     config.paging_end.fill("23:59");
-    fixture::WriteConfig(sys, config);
-    fixture::WriteModem(sys);
     // The prompt file holds the built-in English texts (without one, start-up pauses to
     // tell the sysop so).
-    std::map<uint16_t, std::string> prompts;
-    for (uint16_t n = 1; n < 1000; ++n) {
-      if (!BuiltInText(n).empty()) prompts[n] = std::string(BuiltInText(n));
-    }
-    fixture::WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
-    fixture::WriteRal(sys, prompts);
+    fixture::WriteMultiLineSystem(sys, config, fixture::BuiltInPrompts());
 
     fixture::ExitInfoValues caller;
     caller.minutes_left = setup.minutes_left;
@@ -90,11 +81,7 @@ class KeysBbs {
   std::string Log() const { return dir.Read("sys/RA1.LOG"); }
   std::string Sys(const std::string& name) const { return dir.Read("sys/" + name); }
   ExitInfoRecord ExitInfo() const {
-    ExitInfoRecord record;
-    const std::string bytes = dir.Read("node/EXITINFO.BBS");
-    for (size_t i = 0; i < bytes.size() && i < record.bytes.size(); ++i)
-      record.bytes[i] = static_cast<uint8_t>(bytes[i]);
-    return record;
+    return fixture::ImageFrom<ExitInfoRecord>(dir.Read("node/EXITINFO.BBS"));
   }
 
   TempDir dir;

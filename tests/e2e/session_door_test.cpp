@@ -31,13 +31,8 @@ class Bbs {
   explicit Bbs(fx::ExitInfoValues caller = {}, fx::ConfigValues config = {}) {
     sys = dir.MakeDir("sys");
     node = dir.MakeDir("node");
-    config.system_path = sys;
-    config.multi_line = true;
     config.log_name = sys + "/RA*N.LOG";
-    fx::WriteConfig(sys, config);
-    fx::WriteModem(sys);
-    fx::WriteLanguages(sys, {{.name = "English", .ral_file = sys + "/ENGLISH.RAL"}});
-    fx::WriteRal(sys, {{258, std::string(kPressEnter)}});
+    fx::WriteMultiLineSystem(sys, config, {{258, std::string(kPressEnter)}});
     exitinfo = fx::ImageBytes(fx::MakeExitInfo(caller));
     fx::WriteBytes(node, "EXITINFO.BBS", exitinfo);
     env = {{"RA", sys}, {"PATH", "/usr/bin:/bin"}};

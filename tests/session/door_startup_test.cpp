@@ -17,10 +17,8 @@ namespace fx = fixture;
 // (current) directory.
 std::string MakeSystem(DoorFixture& f, const fx::ExitInfoValues& caller) {
   const std::string sys = f.dir.MakeDir("sys");
-  fx::WriteConfig(sys, {.system_path = sys, .log_name = sys + "/RA*N.LOG", .multi_line = true});
-  fx::WriteModem(sys);
-  fx::WriteLanguages(sys, {{.ral_file = sys + "/ENGLISH.RAL"}});
-  fx::WriteRal(sys, {{69, "Chat!"}, {71, "Chat over"}});
+  fx::WriteMultiLineSystem(sys, {.log_name = sys + "/RA*N.LOG"},
+                           {{69, "Chat!"}, {71, "Chat over"}});
   fx::WriteExitInfo(f.dir.path(), caller);
   f.env.Set("RA", sys);
   return sys;
