@@ -555,11 +555,20 @@ bool AskSaveChanges(Door& door) {
   control.FastWrite(0, kScreenRows - 1, std::string(kScreenColumns, ' '));
   control.CurrentAttr = attr;
 
+  // The sysop's keys typed right behind the Esc that left the form were taken into the
+  // door's queue with it: they are the answer first. Without a keyboard nothing can be
+  // answered: the changes are kept, as with Enter.
+  const auto next_key = [&door] {
+    std::string& queued = door.keys.LocalKeys;
+    if (queued.empty()) return door.keys.ReadLocalKey(kEnter);
+    const auto key = static_cast<uint8_t>(queued.front());
+    queued.erase(0, 1);
+    return key;
+  };
   uint8_t key = 0;
   do {
-    // Without a keyboard nothing can be answered: the changes are kept, as with Enter.
-    key = UpCaseChar(door.keys.ReadLocalKey(kEnter));
-    if (key == 0) door.keys.ReadLocalKey(kEnter);  // an extended key's scan code
+    key = UpCaseChar(next_key());
+    if (key == 0) next_key();  // an extended key's scan code
   } while (key != kEnter && key != 'Y' && key != 'N');
 
   for (int c = 0; c < kScreenColumns; ++c) {

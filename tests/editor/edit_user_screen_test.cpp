@@ -164,6 +164,26 @@ TEST_F(EditUserScreenTest, TheAnswerDecidesWhatStays) {
   }
 }
 
+TEST_F(EditUserScreenTest, AnAnswerTypedRightAfterEscIsTheAnswer) {
+  // The sysop types Esc and his answer at once: both come in before the question is up.
+  // (Should the question miss it, the other answer follows at its wait.)
+  const struct {
+    const char* answer;
+    const char* otherwise;
+    const char* name;
+  } cases[] = {{"y", "N", "Jane Doe"}, {"n", "Y", "John Caller"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Start();
+    EditUser(std::string(kCtrlY) + "Jane Doe\r" + kEsc + c.answer, {c.otherwise});
+    EXPECT_EQ(User().Get(user::Name), c.name);
+    EXPECT_EQ(waits.script.size(), 1u) << "the typed answer was not taken";
+    EXPECT_TRUE(door->keys.LocalKeys.empty());
+    testing::ShutdownQuietly(door.get());
+    door.reset();
+  }
+}
+
 TEST_F(EditUserScreenTest, TimeRemainingCountsAtOnceAndAsksNothing) {
   Start();
   EditUser(Tabs(34) + kCtrlY + "90\r" + kEsc, {"N"});
