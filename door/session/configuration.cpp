@@ -11,10 +11,12 @@
 //     28     52    not used
 #include "door/session/configuration.h"
 
+#include <algorithm>
 #include <array>
 
 #include "door/session/image_reading.h"
 #include "door/session/session_context.h"
+#include "door/session/time_watch.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -131,7 +133,10 @@ void ApplySecurity(const SessionContext& door, uint16_t level) {
     const int32_t time_limit = best.Get(limits::TimeLimit);
     const int32_t used = s.User().Get(user::MinutesUsed);
     const int32_t left = time_limit > used ? time_limit - used : 1;
-    s.ExitInfo.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(left > 0xFFFF ? 0xFFFF : left));
+    // A level without a real limit (65535) gives the most minutes the door counts: more
+    // would read as time gone below 0 and end the call at its next minute.
+    s.ExitInfo.Set(exitinfo::MinutesLeft,
+                   static_cast<uint16_t>(std::min<int32_t>(left, TimeWatch::kMostMinutesLeft)));
     s.ExitInfo.Set(exitinfo::DownloadLimit,
                    best.Get(U16Field{DownloadLimitOffset(s.ExitInfo.Get(exitinfo::ConnectSpeed))}));
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/session/time_watch.h"
 #include "platform/failure.h"
 #include "tests/session/door_fixture.h"
 
@@ -137,6 +138,22 @@ TEST_F(ApplySecurityTest, MinutesLeftCountTheMinutesUsed) {
     f.session().User().Set(user::MinutesUsed, c.used);
     ApplySecurity(*f, 20);
     EXPECT_EQ(MinutesLeft(), c.left) << c.used;
+  }
+}
+
+// A sysop's "no limit" level (65535 minutes) must not end the call as time exceeded when
+// the first minute is counted.
+TEST_F(ApplySecurityTest, ALevelWithoutARealLimitKeepsTheCallGoing) {
+  Limits({Level(20, 65535)});
+  struct {
+    int16_t used;
+    uint16_t left;
+  } cases[] = {{0, 60000}, {5000, 60000}, {10000, 55535}};
+  for (const auto& c : cases) {
+    f.session().User().Set(user::MinutesUsed, c.used);
+    ApplySecurity(*f, 20);
+    EXPECT_EQ(MinutesLeft(), c.left) << c.used;
+    EXPECT_FALSE(TimeWatch::TimeUp(static_cast<uint16_t>(MinutesLeft() - 1))) << c.used;
   }
 }
 
