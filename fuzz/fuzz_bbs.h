@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "door/term/local_screen.h"
 #include "fuzz/memory_files.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -43,6 +44,18 @@ inline std::string JoinPieces(const std::vector<std::string>& pieces) {
     joined += pieces[i];
   }
   return joined;
+}
+
+// What is out of order on the door's screen after a run: its window reaching outside the
+// screen, or the cursor outside the window; nullptr when both are in order.
+inline const char* ScreenFault(const LocalScreen& screen) {
+  if (screen.WindowTop() < 1 || screen.WindowTop() > screen.WindowBottom() ||
+      screen.WindowBottom() > kScreenRows)
+    return "window outside the screen";
+  if (screen.WhereX() < 1 || screen.WhereX() > kScreenColumns || screen.WhereY() < 1 ||
+      screen.WhereY() > screen.WindowRows())
+    return "cursor outside the window";
+  return nullptr;
 }
 
 // The sysop's console of a fuzzed door: keys as MemoryConsole gives them, nothing kept of

@@ -105,13 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!ended) {
     Require(!AnyNodeFileLeft(files), "a message file left after the show");
-    const yoxi::LocalScreen& screen = door.screen;
-    Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
-                screen.WindowBottom() <= yoxi::kScreenRows,
-            "window outside the screen");
-    Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns &&
-                screen.WhereY() >= 1 && screen.WhereY() <= screen.WindowRows(),
-            "cursor outside the window");
+    const char* screen_fault = yoxi::fuzzing::ScreenFault(door.screen);
+    Require(screen_fault == nullptr, screen_fault);
     if (door.session.RemoteAnsi || door.session.RemoteAvatar)
       Require(door.control.CurrentAttr == door.control.RemoteAttr,
               "the caller's colour differs from the local one");

@@ -117,13 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ended_in_order = false;
   }
   Require(ended_in_order, "the report did not end in order");
-  const yoxi::LocalScreen& screen = door.screen;
-  Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
-              screen.WindowBottom() <= yoxi::kScreenRows,
-          "window outside the screen");
-  Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns && screen.WhereY() >= 1 &&
-              screen.WhereY() <= screen.WindowRows(),
-          "cursor outside the window");
+  const char* screen_fault = yoxi::fuzzing::ScreenFault(door.screen);
+  Require(screen_fault == nullptr, screen_fault);
 
   // The counters can hold no more than the whole records the files have.
   const size_t callers = pieces[0].size() / yoxi::kLastCallRecordSize;

@@ -128,13 +128,8 @@ KeysHost& Host() {
 }
 
 void CheckScreen(const Door& door) {
-  const yoxi::LocalScreen& screen = door.screen;
-  Require(screen.WindowTop() >= 1 && screen.WindowTop() <= screen.WindowBottom() &&
-              screen.WindowBottom() <= yoxi::kScreenRows,
-          "window outside the screen");
-  Require(screen.WhereX() >= 1 && screen.WhereX() <= yoxi::kScreenColumns && screen.WhereY() >= 1 &&
-              screen.WhereY() <= screen.WindowRows(),
-          "cursor outside the window");
+  const char* screen_fault = yoxi::fuzzing::ScreenFault(door.screen);
+  Require(screen_fault == nullptr, screen_fault);
   Require(door.keys.LocalKeys.size() <= 255 && door.keys.RemoteKeys.size() <= 255,
           "a key queue beyond its room");
 }
