@@ -10,6 +10,7 @@
 #include "door/editor/edit_user_frames.h"
 #include "door/editor/field_editors.h"
 #include "door/editor/password_checksum.h"
+#include "door/session/time_watch.h"
 #include "door/term/text.h"
 #include "platform/pc_keys.h"
 
@@ -53,6 +54,8 @@ struct MainField {
 };
 
 constexpr int32_t kCount = 9999999;  // the counters' largest value on the form
+// More time left than this would read as time gone below 0 and end the call.
+constexpr int32_t kMostMinutes = TimeWatch::kMostMinutesLeft;
 
 // The 54 fields of the main page, in the order Tab goes through them.
 constexpr MainField kMainFields[] = {
@@ -90,7 +93,7 @@ constexpr MainField kMainFields[] = {
     {Kind::kDatePart, 41, 10, user::BirthDate.offset, 8, 1},               // 32
     {Kind::kDatePart, 41, 10, user::BirthDate.offset, 8, 2},               // 33
     {Kind::kDatePart, 41, 10, user::BirthDate.offset, 8, 3},               // 34
-    {Kind::kMinutesLeft, 44, 11, 0, 0, 0, 0, 65535},                       // 35
+    {Kind::kMinutesLeft, 44, 11, 0, 0, 0, 0, kMostMinutes},                // 35
     {Kind::kWord, 44, 12, user::ScreenLength.offset, 0, 0, 10, 66},        // 36
     {Kind::kByte, 44, 13, user::LastPwdChange.offset, 0, 0, 0, 255},       // 37
     {Kind::kByte, 44, 14, user::LastDobCheck.offset, 0, 0, 0, 255},        // 38

@@ -16,6 +16,7 @@
 #include "door/door.h"
 #include "door/editor/password_checksum.h"
 #include "door/session/door_startup.h"
+#include "door/session/time_watch.h"
 #include "platform/failure.h"
 #include "platform/pc_keys.h"
 #include "tests/e2e/report_screen.h"
@@ -189,6 +190,15 @@ TEST_F(EditUserScreenTest, TimeRemainingCountsAtOnceAndAsksNothing) {
   EditUser(Tabs(34) + kCtrlY + "90\r" + kEsc, {"N"});
   EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), 90);
   EXPECT_EQ(waits.script.size(), 1u) << "no question was asked";
+}
+
+// More time than the door counts (it would read as gone below 0 and end the call at the
+// next minute) is not taken: the field waits for a time it can count.
+TEST_F(EditUserScreenTest, TimeRemainingTakesNoMoreThanTheDoorCounts) {
+  Start();
+  EditUser(Tabs(34) + kCtrlY + "65535\r" + kCtrlY + "60000\r" + kEsc, {"N"});
+  EXPECT_EQ(door->session.ExitInfo.Get(exitinfo::MinutesLeft), 60000);
+  EXPECT_FALSE(TimeWatch::TimeUp(door->session.ExitInfo.Get(exitinfo::MinutesLeft) - 1));
 }
 
 TEST_F(EditUserScreenTest, FieldsAreReachedInTheirOrder) {
