@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/report_screen.h"
@@ -24,22 +22,9 @@ constexpr int kTimeout = 10000;
 
 // The source tree, found from this file's own place in it.
 fs::path SourceRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
-fs::path GoldenFile(const std::string& name) { return SourceRoot() / "tests" / "golden" / name; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void ExpectGolden(const std::string& bytes, const std::string& name) {
   const std::string screen = GoldenText(RenderAnsi(bytes).cells);
-  if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(GoldenFile(name), std::ios::binary) << screen;
-    return;
-  }
-  EXPECT_EQ(screen, ReadFile(GoldenFile(name))) << "golden file " << name;
+  EXPECT_EQ(screen, StoredGolden(name, screen)) << "golden file " << name;
 }
 
 TEST(ReportGolden, DemoBbsScreens) {

@@ -7,6 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -79,6 +83,21 @@ inline std::string GoldenText(const yoxi::VideoMemory& cells) {
     text += "\n";
   }
   return text;
+}
+
+// The golden picture stored as tests/golden/<name> in the source tree. With
+// ZEB_UPDATE_GOLDEN set, picture is stored there first (read the diff before committing
+// it), so that it matches.
+inline std::string StoredGolden(const std::string& name, const std::string& picture) {
+  const std::filesystem::path file =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / name;
+  if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(file, std::ios::binary) << picture;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream stored;
+  stored << in.rdbuf();
+  return stored.str();
 }
 
 }  // namespace zeb::testing

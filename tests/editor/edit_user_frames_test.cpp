@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "door/term/local_screen.h"
@@ -17,19 +13,6 @@
 
 namespace yoxi {
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path GoldenFile(const std::string& name) {
-  return fs::path(__FILE__).parent_path().parent_path() / "golden" / name;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(EditUserFrames, DrawTheirGoldenPictures) {
   const struct {
@@ -47,11 +30,7 @@ TEST(EditUserFrames, DrawTheirGoldenPictures) {
     screen.ClearWindow(7);
     DrawScreenFrame(screen.video, f.frame, f.column, f.row);
     const std::string picture = zeb::testing::GoldenText(screen.video);
-    if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(GoldenFile(f.golden), std::ios::binary) << picture;
-      continue;
-    }
-    EXPECT_EQ(picture, ReadFile(GoldenFile(f.golden)));
+    EXPECT_EQ(picture, zeb::testing::StoredGolden(f.golden, picture));
   }
 }
 

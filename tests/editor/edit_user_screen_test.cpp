@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -390,17 +387,8 @@ TEST_F(EditUserScreenTest, TheDoorEndingWhileTheFormIsUpPutsTheRecordBack) {
 // The screen compared with a golden picture in tests/golden (ZEB_UPDATE_GOLDEN=1 writes it
 // afresh; read the diff before committing it).
 void ExpectGolden(const VideoMemory& video, const std::string& name) {
-  const std::filesystem::path file =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / name;
   const std::string picture = zeb::testing::GoldenText(video);
-  if (std::getenv("ZEB_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(file, std::ios::binary) << picture;
-    return;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(picture, golden.str()) << "golden file " << name;
+  EXPECT_EQ(picture, zeb::testing::StoredGolden(name, picture)) << "golden file " << name;
 }
 
 TEST_F(EditUserScreenTest, EveryValueStandsInItsField) {
