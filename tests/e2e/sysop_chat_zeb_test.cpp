@@ -533,6 +533,51 @@ TEST(SysopChatEndToEnd, EmsiChatRefusedThreeTimesFallsBackToTheSplitScreen) {
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 }
 
+// The caller's program answers in lower case, or not at all: the handshake on the real
+// clock takes the one, and gives up after three tries of ten seconds for the split screen.
+TEST(SysopChatEndToEnd, EmsiHandshakeInLowerCaseOrSilence) {
+  const struct {
+    const char* what;
+    std::string answer;
+    bool emsi;
+  } cases[] = {
+      {"acknowledged in lower case", "**emsi_acka490\r", true},
+      {"silence", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChatBbs bbs(IemsiCaller());
+    ZebProcess door(bbs.Run());
+    ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
+    Settle(door);
+    const std::string before = CallerView(door.received()).Text(23);
+    door.SendConsole(std::string(1, kEsc) + 'c');
+    ASSERT_TRUE(door.WaitForText(kStartChat, kTimeout)) << door.received();
+    door.Send(c.answer);
+    if (c.emsi) {
+      // The local split view; the caller's program draws its own window, so the name
+      // bars never reach him.
+      ASSERT_TRUE(ConsoleHas(door, "Sam Sysop"));
+      door.SendConsole(std::string(1, kEsc));
+      ASSERT_TRUE(door.WaitForText(kEndChat, kTimeout)) << door.received();
+      door.Send(c.answer);
+      Settle(door);
+      EXPECT_EQ(door.received().find("Sam Sysop"), std::string::npos);
+      EXPECT_EQ(Occurrences(door.received(), kStartChat), 1u);
+    } else {
+      ASSERT_TRUE(door.WaitForText("Sam Sysop", 4 * kTimeout)) << door.received();
+      EXPECT_EQ(Occurrences(door.received(), kStartChat), 3u);
+      door.SendConsole(std::string(1, kEsc));
+      Settle(door);
+      EXPECT_EQ(door.received().find(kEndChat), std::string::npos);
+    }
+    // Either way the caller's screen comes back as it was.
+    EXPECT_EQ(CallerView(door.received()).Text(23), before);
+    door.CloseLink();
+    EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
+  }
+}
+
 TEST(SysopChatEndToEnd, ACallerWhoHangsUpDuringTheEmsiHandshakeEndsTheDoor) {
   ChatBbs bbs(IemsiCaller());
   ZebProcess door(bbs.Run());
