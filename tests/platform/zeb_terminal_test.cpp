@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 
 #include "tests/e2e/keys_bbs.h"
 
@@ -21,8 +23,12 @@ struct TerminalRun {
   int exit_code = -1;
 };
 
+// The sysop at the terminal: given the terminal and all it received so far, types what
+// he wants; true once the door's "Press (Enter)" prompts may be answered.
+using Sysop = std::function<bool(int terminal, const std::string& drawn)>;
+
 // Runs the door on a new pseudo-terminal, pressing Enter at each "Press (Enter)".
-TerminalRun RunOnTerminal(const KeysBbs& bbs) {
+TerminalRun RunOnTerminal(const KeysBbs& bbs, const Sysop& sysop = {}) {
   TerminalRun run;
   std::string program = ZebProcess::Binary();
   std::vector<std::string> args{program, "--link=stdio"};
@@ -59,7 +65,7 @@ TerminalRun RunOnTerminal(const KeysBbs& bbs) {
          at = run.drawn.find(kPressEnter, at + 1)) {
       ++prompts;
     }
-    if (prompts > prompts_answered) {
+    if (prompts > prompts_answered && (!sysop || sysop(master, run.drawn))) {
       prompts_answered = prompts;
       (void)!::write(master, "\r", 1);
     }
@@ -96,11 +102,48 @@ TEST(ZebOnItsTerminal, StatusLineOnlyInALocalCall) {
     const TerminalRun run = RunOnTerminal(bbs);
     EXPECT_EQ(run.exit_code, 0) << run.drawn;
     EXPECT_NE(run.drawn.find(kPressEnter), std::string::npos) << run.drawn;
-    EXPECT_EQ(run.drawn.find("[F9]=Help") != std::string::npos, c.status_line_shown)
-        << run.drawn;
+    EXPECT_EQ(run.drawn.find("[F9]=Help") != std::string::npos, c.status_line_shown) << run.drawn;
     // Nor did the console's terminal handling (the alternate screen) reach the caller.
     EXPECT_EQ(run.drawn.find("\x1b[?1049") != std::string::npos, c.status_line_shown);
   }
+}
+
+TEST(ZebOnItsTerminal, ShiftAltCInALocalCallIsTheBuiltInChat) {
+  // The BBS names an external chat program; Shift held with Alt-C passes it by.
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  KeysBbs bbs(KeysBbs::Setup{});
+  fixture::ExitInfoValues caller;
+  caller.speed = 0;
+  fixture::WriteExitInfo(bbs.node, caller);
+  const std::string ran = bbs.dir.Path("external-chat-ran");
+  const std::string program = bbs.dir.Write("chat.sh", "#!/bin/sh\ntouch " + ran + "\n");
+  chmod(program.c_str(), 0755);
+  fixture::ConfigValues config;
+  config.system_path = bbs.sys;
+  config.multi_line = true;
+  config.log_name = bbs.sys + "/RA*N.LOG";
+  config.paging_start.fill("00:00");
+  config.paging_end.fill("23:59");
+  config.external_chat = "../chat.sh";  // from the node directory
+  fixture::WriteConfig(bbs.sys, config);
+
+  int step = 0;
+  const TerminalRun run = RunOnTerminal(bbs, [&step](int terminal, const std::string& drawn) {
+    if (step == 0) {
+      (void)!::write(terminal,
+                     "\x1b"
+                     "C",
+                     2);  // Shift-Alt-C as the terminal sends it
+      step = 1;
+    } else if (step == 1 && drawn.find("Sysop breaking in for a chat:") != std::string::npos) {
+      (void)!::write(terminal, "\x1b", 1);  // Esc ends the chat
+      step = 2;
+    }
+    return step == 2 && drawn.find("Sysop chat mode ended") != std::string::npos;
+  });
+  EXPECT_EQ(run.exit_code, 0) << run.drawn;
+  EXPECT_NE(run.drawn.find("Sysop chat mode ended"), std::string::npos) << run.drawn;
+  EXPECT_FALSE(bbs.dir.Exists("external-chat-ran"));
 }
 
 }  // namespace
