@@ -15,6 +15,15 @@ void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
             video.cells.begin() + (last_row + 1) * kScreenColumns, Cell{' ', attr});
 }
 
+// Row first is lost, the rows below it up to last move up one and last comes in blank
+// (0-based rows, inclusive).
+void RowsUp(VideoMemory& video, int first, int last, uint8_t attr) {
+  std::copy(video.cells.begin() + (first + 1) * kScreenColumns,
+            video.cells.begin() + (last + 1) * kScreenColumns,
+            video.cells.begin() + first * kScreenColumns);
+  Blank(video, last, last, attr);
+}
+
 }  // namespace
 
 LocalScreen::LocalScreen() = default;
@@ -89,21 +98,11 @@ void LocalScreen::InsertLine(uint8_t attr) {
 }
 
 void LocalScreen::DeleteLine(uint8_t attr) {
-  const int row = window_top_ + row_ - 2;
-  const int last = window_bottom_ - 1;
-  std::copy(video.cells.begin() + (row + 1) * kScreenColumns,
-            video.cells.begin() + (last + 1) * kScreenColumns,
-            video.cells.begin() + row * kScreenColumns);
-  Blank(video, last, last, attr);
+  RowsUp(video, window_top_ + row_ - 2, window_bottom_ - 1, attr);
 }
 
 void LocalScreen::ScrollUp(uint8_t attr) {
-  const int first = window_top_ - 1;
-  const int last = window_bottom_ - 1;
-  std::copy(video.cells.begin() + (first + 1) * kScreenColumns,
-            video.cells.begin() + (last + 1) * kScreenColumns,
-            video.cells.begin() + first * kScreenColumns);
-  Blank(video, last, last, attr);
+  RowsUp(video, window_top_ - 1, window_bottom_ - 1, attr);
 }
 
 void LocalScreen::InsertCell(uint8_t attr) {
