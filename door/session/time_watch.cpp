@@ -34,6 +34,8 @@ bool TimeWatch::TimeUp(uint16_t minutes_left) {
 
 void TimeWatch::GiveMinutes(int minutes) {
   DoorSession& s = session_;
+  // A minute more than the door counts would read as time gone below 0.
+  if (minutes > 0 && s.ExitInfo.Get(exitinfo::MinutesLeft) == kMostMinutesLeft) return;
   s.User().Set(user::MinutesUsed, static_cast<int16_t>(s.User().Get(user::MinutesUsed) - minutes));
   s.ExitInfo.Set(exitinfo::MinutesLeft,
                  static_cast<uint16_t>(s.ExitInfo.Get(exitinfo::MinutesLeft) + minutes));

@@ -36,7 +36,7 @@ class TimeWatch {
   // so a drop file's larger time is cut to this, not let end the call at its first minute.
   static constexpr uint16_t kMostMinutesLeft = 60000;
   // One minute given (+1) or taken (-1): MinutesLeft and MinutesUsed change against each
-  // other; it never ends the call by itself.
+  // other; it never ends the call by itself. None is given above kMostMinutesLeft.
   void GiveMinutes(int minutes);
   // The inactivity step; key_waiting: a key is in the queues. The idle minutes once a
   // minute of idleness has passed since the last time (the inactivity hook is then due).

@@ -185,16 +185,20 @@ TEST(TimeWatch, AdjustTimeGivesAndTakesMinutes) {
     int16_t n;
     uint16_t left;
     int16_t used;
+    uint16_t from = 60;  // minutes left before
   } cases[] = {
       {5, 65, -5},  // MinutesUsed may go below zero
       {-3, 57, 3},
       {0, 60, 0},
       {-60, 0, 60},  // taking all the time does not end the door by itself
+      // A caller with the most time the door counts gets no more: one more minute would
+      // read as time gone below 0 and end the call at the next minute.
+      {2, 60000, -1, 59999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     ConsoleDoor bbs;
-    bbs.caller.minutes_left = 60;
+    bbs.caller.minutes_left = c.from;
     bbs.caller.minutes_used = 0;
     Door& door = bbs.Start();
     EXPECT_NO_THROW(door.AdjustTime(c.n));
