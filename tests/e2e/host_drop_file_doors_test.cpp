@@ -47,20 +47,6 @@ class TelnetHost {
   std::string sys, node, door32;
 };
 
-bool PressEnterUntilTheEnd(ZebProcess& door) {
-  size_t answered = 0;
-  for (int waited = 0; waited < kTimeout; waited += 20) {
-    if (door.received().find(" Returning to BBS .. ") != std::string::npos) return true;
-    const size_t prompts = testing::Occurrences(door.received(), kPressEnter);
-    if (prompts > answered) {
-      door.Send("\r");
-      answered = prompts;
-    }
-    door.Receive(20);
-  }
-  return false;
-}
-
 TEST(HostDropFileDoors, TheSocketOfADoor32SysCarriesTheCallerWithTelnet) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   constexpr int kSocket = 7;
@@ -70,7 +56,7 @@ TEST(HostDropFileDoors, TheSocketOfADoor32SysCarriesTheCallerWithTelnet) {
   // The door speaks telnet on the socket (it asks to echo for the caller) and greets him
   // on line 2, as the drop file says.
   EXPECT_NE(door.received().find("\xFF\xFB\x01"), std::string::npos);
-  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  ASSERT_TRUE(door.PressEnterUntilTheEnd(kTimeout)) << door.received();
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
   const std::string log = host.dir.Read("sys/BBS.LOG");
   EXPECT_NE(log.find(" RA02 ZEB/AT 1.01/GAMMA: Program launched."), std::string::npos) << log;
@@ -85,7 +71,7 @@ TEST(HostDropFileDoors, AHandleThatIsNoSocketLeavesTheCallerOnStandardIo) {
   TelnetHost host(kNotOpen);
   ZebProcess door(host.Run(ZebProcess::LinkKind::kStdio, -1));
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
-  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  ASSERT_TRUE(door.PressEnterUntilTheEnd(kTimeout)) << door.received();
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
   const std::string log = host.dir.Read("sys/BBS.LOG");
   EXPECT_NE(log.find("descriptor 9 as the caller's socket, but it is no open descriptor"),

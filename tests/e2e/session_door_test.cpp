@@ -67,22 +67,6 @@ class Bbs {
   std::map<std::string, std::string> env;
 };
 
-// Answers every "Press (Enter)" until the door says it returns to the BBS.
-bool PressEnterUntilTheEnd(ZebProcess& door) {
-  constexpr std::string_view kReturning = " Returning to BBS .. ";
-  size_t answered = 0;
-  for (int waited = 0; waited < kTimeout; waited += 20) {
-    if (door.received().find(kReturning) != std::string::npos) return true;
-    const size_t prompts = testing::Occurrences(door.received(), kPressEnter);
-    if (prompts > answered) {
-      door.Send("\r");
-      answered = prompts;
-    }
-    door.Receive(20);
-  }
-  return false;
-}
-
 TEST(SessionDoor, ANormalRunLogsWritesBackAndCleansUp) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   Bbs bbs;
@@ -90,7 +74,7 @@ TEST(SessionDoor, ANormalRunLogsWritesBackAndCleansUp) {
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
   // While the door runs, the other lines read what it does.
   EXPECT_EQ(bbs.dir.Read("sys/UserDoes.1"), "Using ZEB/AT Version 1.01/GAMMA.\r\n");
-  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  ASSERT_TRUE(door.PressEnterUntilTheEnd(kTimeout)) << door.received();
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
 
   const std::string log = bbs.Log();
@@ -141,7 +125,7 @@ TEST(SessionDoor, ADorInfoSessionLogsBesideTheProgramAndWritesNoDropFile) {
   o.program = doors + "/zeb";
   ZebProcess door(o);
   ASSERT_TRUE(door.WaitForText(kPressEnter, kTimeout)) << door.received() << door.error_output();
-  ASSERT_TRUE(PressEnterUntilTheEnd(door)) << door.received();
+  ASSERT_TRUE(door.PressEnterUntilTheEnd(kTimeout)) << door.received();
   EXPECT_EQ(door.Wait(kTimeout), 0) << door.error_output();
   const std::string log = dir.Read("doors/YOXI.LOG");
   EXPECT_NE(log.find(" RA01 ZEB/AT 1.01/GAMMA: Program launched.\r\n"), std::string::npos) << log;

@@ -294,6 +294,22 @@ bool ZebProcess::ReapIfEnded() {
   return true;
 }
 
+bool ZebProcess::PressEnterUntilTheEnd(int timeout_ms) {
+  constexpr std::string_view kPressEnter = "Press (Enter) to continue:";
+  constexpr std::string_view kReturning = " Returning to BBS .. ";
+  size_t answered = 0;
+  for (int waited = 0; waited < timeout_ms; waited += 20) {
+    if (received_.find(kReturning) != std::string::npos) return true;
+    const size_t prompts = Occurrences(received_, kPressEnter);
+    if (prompts > answered) {
+      Send("\r");
+      answered = prompts;
+    }
+    Receive(20);
+  }
+  return false;
+}
+
 int ZebProcess::Wait(int timeout_ms) {
   if (pid_ <= 0) return exit_code_;
   const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeout_ms);

@@ -61,6 +61,9 @@ class ZebProcess {
   // Collects until the caller has received text n times in all (true) or timeout_ms
   // passed (false): the n-th prompt of the same words.
   bool WaitForCount(std::string_view text, size_t n, int timeout_ms);
+  // Answers each "Press (Enter) to continue:" with Enter until the caller has received
+  // " Returning to BBS .. " (true) or timeout_ms passed (false).
+  bool PressEnterUntilTheEnd(int timeout_ms);
   const std::string& received() const { return received_; }
   // The caller hangs up: the link is closed on the caller's side.
   void CloseLink();
