@@ -17,6 +17,25 @@ using yoxi::testing::ZebProcess;
 
 constexpr int kTimeout = 10000;
 
+// At the report's message question the caller answers Yes, chooses line 2 and types keys:
+// Door Dan's NODE2.RA holds "Hello Dan" from John Caller on line 1, and the door ends
+// after the statistics.
+void SendHelloToDan(ZebProcess& zeb, const ReportBbs& bbs, const std::string& keys) {
+  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout))
+      << zeb.error_output();
+  zeb.Send("y");
+  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
+  zeb.Send("2\r");
+  ASSERT_TRUE(zeb.WaitForText("Message to Door Dan", kTimeout));
+  zeb.Send(keys);
+  ASSERT_TRUE(zeb.WaitForText("Message sent", kTimeout));
+  EXPECT_EQ(bbs.dir().Read("ra/NODE2.RA"), yoxi::NodeMessageBlock("John Caller", 1, "Hello Dan"));
+
+  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+}
+
 TEST(NodeMessagesInTheDoor, ShownAtTheFirstClearAndSentFromTheQuestion) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(false, {"MESSAGE=YES"});
@@ -33,18 +52,7 @@ TEST(NodeMessagesInTheDoor, ShownAtTheFirstClearAndSentFromTheQuestion) {
   EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA")) << "taken away from its shared name while shown";
 
   zeb.Send("\r");
-  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout));
-  zeb.Send("y");
-  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
-  zeb.Send("2\r");
-  ASSERT_TRUE(zeb.WaitForText("Message to Door Dan", kTimeout));
-  zeb.Send("Hello Dan\r");
-  ASSERT_TRUE(zeb.WaitForText("Message sent", kTimeout));
-  EXPECT_EQ(bbs.dir().Read("ra/NODE2.RA"), yoxi::NodeMessageBlock("John Caller", 1, "Hello Dan"));
-
-  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  zeb.Send("\r");
-  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+  ASSERT_NO_FATAL_FAILURE(SendHelloToDan(zeb, bbs, "Hello Dan\r"));
   EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA"));
   EXPECT_FALSE(bbs.dir().Exists("ra/NODE1.RA.YOXI"));
 }
@@ -56,20 +64,7 @@ TEST(NodeMessagesInTheDoor, ACallersHomeKeyEditsTheMessageInsteadOfCancellingIt)
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(false, {"MESSAGE=YES"});
   ZebProcess zeb(bbs.Options());
-
-  ASSERT_TRUE(zeb.WaitForText("Do you want to send a message to other users on-line ?", kTimeout))
-      << zeb.error_output();
-  zeb.Send("y");
-  ASSERT_TRUE(zeb.WaitForText("Choose a user (enter the line number): ", kTimeout));
-  zeb.Send("2\r");
-  ASSERT_TRUE(zeb.WaitForText("Message to Door Dan", kTimeout));
-  zeb.Send("Dan\x1b[1~Hello \x1b[Z\r");
-  ASSERT_TRUE(zeb.WaitForText("Message sent", kTimeout));
-  EXPECT_EQ(bbs.dir().Read("ra/NODE2.RA"), yoxi::NodeMessageBlock("John Caller", 1, "Hello Dan"));
-
-  ASSERT_TRUE(zeb.WaitForText("Today's Callers Statistics", kTimeout));
-  zeb.Send("\r");
-  EXPECT_EQ(zeb.Wait(kTimeout), 0);
+  SendHelloToDan(zeb, bbs, "Dan\x1b[1~Hello \x1b[Z\r");
 }
 
 }  // namespace
