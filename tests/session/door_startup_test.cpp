@@ -129,10 +129,9 @@ TEST(ShutdownDoor, ARunTimeFailureIsLoggedAndTheBbsStillGetsItsRecord) {
                                ByteToHex(failure.unit()) + ":" + ByteToHex(failure.line() >> 8) +
                                ByteToHex(failure.line()) + " within door, back to the BBS.\r\n";
   EXPECT_NE(log.find("> 05-Mar 14:07:33 RA01 " + expected), std::string::npos) << log;
-  ExitInfoRecord written;
   const std::string bytes = f.dir.Read("EXITINFO.BBS");
   ASSERT_EQ(bytes.size(), kExitInfoSize);
-  std::copy(bytes.begin(), bytes.end(), written.bytes.begin());
+  const auto written = fx::ImageFrom<ExitInfoRecord>(bytes);
   EXPECT_EQ(written.User().Get(user::Security), 77);
   EXPECT_EQ(written.Get(exitinfo::StatusPage), 1);
   EXPECT_FALSE(f.dir.Exists("sys/UserDoes.1"));

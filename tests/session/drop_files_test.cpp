@@ -229,8 +229,7 @@ TEST(WriteBackExitInfo, WritesTheRecordBackKeepingALongerFilesTail) {
   WriteBackExitInfo(*f);
 
   std::string expected = original;
-  ExitInfoRecord changed;
-  std::copy(original.begin(), original.begin() + kExitInfoSize, changed.bytes.begin());
+  auto changed = fx::ImageFrom<ExitInfoRecord>(original);
   changed.User().Set(user::Security, uint16_t{99});
   changed.Set(exitinfo::TimeOfCreation, std::string_view("14:07"));
   expected.replace(0, kExitInfoSize, fx::ImageBytes(changed));
@@ -271,8 +270,7 @@ TEST(WriteBackExitInfo, ShortAndInterruptedTransfersAndAFullDisk) {
     }
     const std::string written = f.dir.Read("EXITINFO.BBS");
     ASSERT_EQ(written.size(), kExitInfoSize) << fault;
-    ExitInfoRecord back;
-    std::copy(written.begin(), written.end(), back.bytes.begin());
+    const auto back = fx::ImageFrom<ExitInfoRecord>(written);
     EXPECT_EQ(back.User().Get(user::Security), 99) << fault;
     EXPECT_EQ(back.User().Get(user::Name), "John Caller") << fault;
   }

@@ -408,9 +408,7 @@ TEST(HostDropFiles, NamedExitInfoIsReadAndWrittenBackWhereItIs) {
   EXPECT_EQ(f.session().User().Get(user::Name), "Exit Info");
   f.session().User().Set(user::Security, uint16_t{77});
   ShutdownDoor(*f, nullptr);
-  ExitInfoRecord back;
-  const std::string bytes = f.dir.Read("node7/EXITINFO.BBS");
-  std::copy(bytes.begin(), bytes.end(), back.bytes.begin());
+  const auto back = fx::ImageFrom<ExitInfoRecord>(f.dir.Read("node7/EXITINFO.BBS"));
   EXPECT_EQ(back.User().Get(user::Security), 77);
 }
 
