@@ -13,6 +13,7 @@
 #include "app/record_stream.h"
 #include "app/users_online.h"
 #include "tests/app/report_door.h"
+#include "tests/support/occurrences.h"
 
 namespace zeb {
 namespace {
@@ -324,12 +325,6 @@ void LongList(ReportDoor& r, int n, const std::string& keys) {
   ListCallers(r, calls);
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(PagePrompt, AnswersOfTheCaller) {
   struct {
     const char* what;
@@ -361,9 +356,9 @@ TEST(PagePrompt, AnswersOfTheCaller) {
     }
     EXPECT_EQ(ended, c.ends_door);
     const std::string sent = r.link()->sent();
-    EXPECT_EQ(Count(sent, "Continue [Y]es [N]o [R]efresh [=] Non-Stop? "),
+    EXPECT_EQ(yoxi::testing::Occurrences(sent, "Continue [Y]es [N]o [R]efresh [=] Non-Stop? "),
               static_cast<size_t>(c.questions));
-    EXPECT_EQ(Count(sent, "\x1b[2J"), static_cast<size_t>(c.clears));
+    EXPECT_EQ(yoxi::testing::Occurrences(sent, "\x1b[2J"), static_cast<size_t>(c.clears));
     EXPECT_EQ(r.state.RowCount, c.ends_door ? 16 : c.rows);
   }
 }

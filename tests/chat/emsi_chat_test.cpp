@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/ticks.h"
 #include "tests/chat/chat_door.h"
+#include "tests/support/occurrences.h"
 
 namespace yoxi {
 namespace {
@@ -19,12 +20,6 @@ TEST(EmsiSequence, TheFourSequencesOfTheChat) {
   EXPECT_EQ(EmsiSequence("TCH"), "**EMSI_TCH3C60\r");
   EXPECT_EQ(EmsiSequence("ACK"), "**EMSI_ACKA490\r");
   EXPECT_EQ(EmsiSequence("NAK"), "**EMSI_NAKEEC3\r");
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 constexpr LocalTime kNoon{.year = 1996, .month = 3, .day = 14, .hour = 12};
@@ -58,7 +53,7 @@ TEST(EmsiHandshake, AnswersSendsAndWaits) {
     EXPECT_EQ(EmsiHandshake(*bbs.door, true), c.acknowledged) << c.what;
     const uint32_t took = TicksBetween(before, bbs.door->clock().Ticks());
     const std::string sent = bbs.Sent();
-    EXPECT_EQ(Count(sent, "**EMSI_CHTF5D4\r"), c.sends) << c.what;
+    EXPECT_EQ(testing::Occurrences(sent, "**EMSI_CHTF5D4\r"), c.sends) << c.what;
     EXPECT_GE(took, c.min_ticks) << c.what;
     EXPECT_LE(took, c.max_ticks) << c.what;
   }

@@ -6,6 +6,7 @@
 
 #include "tests/chat/chat_door.h"
 #include "tests/support/fake_door.h"
+#include "tests/support/occurrences.h"
 
 namespace yoxi {
 namespace {
@@ -48,12 +49,6 @@ TEST(ChooseChat, TerminalYoxiChatShiftAndExternalProgram) {
   }
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(StartChat, CtrlSSwitchesOnlyWhereTheCallerCanUseTheOtherChat) {
   struct {
     const char* what;
@@ -77,8 +72,8 @@ TEST(StartChat, CtrlSSwitchesOnlyWhereTheCallerCanUseTheOtherChat) {
     bbs.console.Press(std::string("a\x13\x13") + "b\x1b");
     bbs.door->chat.StartChat();
     const std::string sent = bbs.Sent();
-    EXPECT_EQ(Count(sent, "Sysop breaking in for a chat:"), c.break_ins) << c.what;
-    EXPECT_EQ(Count(sent, "Sysop chat mode ended"), c.break_ins) << c.what;
+    EXPECT_EQ(testing::Occurrences(sent, "Sysop breaking in for a chat:"), c.break_ins) << c.what;
+    EXPECT_EQ(testing::Occurrences(sent, "Sysop chat mode ended"), c.break_ins) << c.what;
     EXPECT_FALSE(bbs.door->chat.Active());
     EXPECT_FALSE(bbs.door->session.TimeFrozen);
   }

@@ -5,18 +5,10 @@
 #include <string>
 
 #include "tests/console/console_door.h"
+#include "tests/support/occurrences.h"
 
 namespace yoxi::testing {
 namespace {
-
-// How often text occurs in what the caller received.
-int Count(const std::string& haystack, const std::string& needle) {
-  int n = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + 1))
-    ++n;
-  return n;
-}
 
 TEST(TimeWatch, ThreeMinutesLeftCountDownToTheEnd) {
   ConsoleDoor bbs;
@@ -36,7 +28,7 @@ TEST(TimeWatch, ThreeMinutesLeftCountDownToTheEnd) {
   ASSERT_NE(over, std::string::npos);
   EXPECT_LT(two, one);
   EXPECT_LT(one, over);
-  EXPECT_EQ(Count(sent, "WARNING"), 2);
+  EXPECT_EQ(Occurrences(sent, "WARNING"), 2u);
   EXPECT_EQ(bbs.MinutesLeft(), 0);
   EXPECT_EQ(bbs.MinutesUsed(), 13);
   // The end came with the third counted minute, not later.
@@ -61,7 +53,7 @@ TEST(TimeWatch, AWaitingDoorSleepsUntilSomethingIsDue) {
     const uint32_t waited = bbs.clock.Ticks() - start;
     EXPECT_LE(waited, 3u * kTicksPerMinute + 2);
     EXPECT_LE(bbs.waiter.waits() - waits_before, 3 * 60 + 10);
-    EXPECT_EQ(Count(bbs.link()->sent(), "WARNING"), 2);
+    EXPECT_EQ(Occurrences(bbs.link()->sent(), "WARNING"), 2u);
   }
 }
 
@@ -88,7 +80,7 @@ TEST(TimeWatch, IdleCallerIsWarnedAtThreeMinutesAndHungUpAtFour) {
   ASSERT_NE(warning, std::string::npos) << sent;
   ASSERT_NE(timeout, std::string::npos);
   EXPECT_LT(warning, timeout);
-  EXPECT_EQ(Count(sent, "You are about to be disconnected"), 1);
+  EXPECT_EQ(Occurrences(sent, "You are about to be disconnected"), 1u);
   EXPECT_NE(bbs.Log().find("Keyboard inactivity timeout. User disconnected."), std::string::npos);
   EXPECT_FALSE(bbs.link()->Carrier());  // DTR lowered
   const uint32_t waited = bbs.clock.Ticks() - start;
@@ -105,7 +97,7 @@ TEST(TimeWatch, AKeyEveryTwoMinutesKeepsTheCallerOn) {
     ASSERT_EQ(door.keys.ReadKey(), 'x');
     ASSERT_NO_THROW(door.keys.IdleDelay(121000));  // two minutes and a second
   }
-  EXPECT_EQ(Count(bbs.link()->sent(), "disconnected"), 0);
+  EXPECT_EQ(Occurrences(bbs.link()->sent(), "disconnected"), 0u);
   EXPECT_EQ(bbs.MinutesLeft(), 80);
   EXPECT_TRUE(bbs.link()->Carrier());
 }
@@ -115,11 +107,11 @@ TEST(TimeWatch, AKeyAfterTheWarningStartsTheIdleCountAgain) {
   bbs.caller.minutes_left = 100;
   Door& door = bbs.Start();
   door.keys.IdleDelay(210000);
-  EXPECT_EQ(Count(bbs.link()->sent(), "You are about to be disconnected"), 1);
+  EXPECT_EQ(Occurrences(bbs.link()->sent(), "You are about to be disconnected"), 1u);
   bbs.link()->Type("x");
   door.keys.ReadKey();
   ASSERT_NO_THROW(door.keys.IdleDelay(210000));
-  EXPECT_EQ(Count(bbs.link()->sent(), "You are about to be disconnected"), 2);
+  EXPECT_EQ(Occurrences(bbs.link()->sent(), "You are about to be disconnected"), 2u);
 }
 
 TEST(TimeWatch, TheIntervalAcrossMidnightIsNotCounted) {

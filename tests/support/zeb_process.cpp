@@ -51,13 +51,6 @@ int MillisecondsLeft(SteadyClock::time_point deadline) {
 
 }  // namespace
 
-size_t Occurrences(std::string_view text, std::string_view what) {
-  size_t n = 0;
-  if (what.empty()) return n;
-  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 std::string ZebProcess::Binary() {
   const char* path = getenv("ZEB_BINARY");
   return path == nullptr ? std::string() : std::string(path);

@@ -14,10 +14,9 @@
 #include <string_view>
 #include <vector>
 
-namespace yoxi::testing {
+#include "tests/support/occurrences.h"
 
-// How many times what occurs in text (overlapping ones counted).
-size_t Occurrences(std::string_view text, std::string_view what);
+namespace yoxi::testing {
 
 class ZebProcess {
  public:
