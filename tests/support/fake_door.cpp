@@ -32,10 +32,4 @@ OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal, boo
   return made;
 }
 
-std::string ScreenRow(const VideoMemory& video, int row) {
-  std::string text;
-  for (int c = 0; c < kScreenColumns; ++c) text += static_cast<char>(video.at(c, row - 1).ch);
-  return text;
-}
-
 }  // namespace yoxi::testing

@@ -14,6 +14,7 @@
 #include "tests/support/fake_host.h"
 #include "tests/support/fake_link.h"
 #include "tests/support/fake_processes.h"
+#include "tests/support/screen_row.h"
 #include "tests/support/temp_dir.h"
 
 namespace yoxi::testing {
@@ -36,8 +37,5 @@ struct OutputDoor {
 // line off (the door has all 25 rows) or on (the door's window is rows 1 to 23), and a
 // FakeLink as the caller's line.
 OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal, bool status_line = false);
-
-// Row (1-based) of the local screen as its bytes, one per column.
-std::string ScreenRow(const VideoMemory& video, int row);
 
 }  // namespace yoxi::testing

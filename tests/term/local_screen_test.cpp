@@ -7,14 +7,10 @@
 
 #include <string>
 
+#include "tests/support/screen_row.h"
+
 namespace yoxi {
 namespace {
-
-std::string Row(const LocalScreen& s, int row) {
-  std::string text;
-  for (int c = 0; c < kScreenColumns; ++c) text += static_cast<char>(s.video.at(c, row - 1).ch);
-  return text;
-}
 
 void Write(LocalScreen& s, const std::string& text, uint8_t attr = 7) {
   for (const char c : text) s.Put(static_cast<uint8_t>(c), attr);
@@ -41,7 +37,8 @@ TEST(LocalScreen, WritesWrapsAndScrollsInsideTheWindow) {
     Write(s, c.text);
     EXPECT_EQ(s.WhereX(), c.x) << c.text.substr(0, 10);
     EXPECT_EQ(s.WhereY(), c.y) << c.text.substr(0, 10);
-    EXPECT_EQ(Row(s, c.row).substr(0, c.starts.size()), c.starts) << c.text.substr(0, 10);
+    EXPECT_EQ(testing::ScreenRow(s.video, c.row).substr(0, c.starts.size()), c.starts)
+        << c.text.substr(0, 10);
   }
 }
 
@@ -50,7 +47,7 @@ TEST(LocalScreen, BellsAreCountedNotDrawn) {
   Write(s, "\a\ax");
   EXPECT_EQ(s.TakeBells(), 2);
   EXPECT_EQ(s.TakeBells(), 0);
-  EXPECT_EQ(Row(s, 1).substr(0, 2), "x ");
+  EXPECT_EQ(testing::ScreenRow(s.video, 1).substr(0, 2), "x ");
 }
 
 TEST(LocalScreen, BadPositionsAndWindowsStayOnTheScreen) {
@@ -87,18 +84,18 @@ TEST(LocalScreen, AreasMoveOnlyTheirCells) {
   LocalScreen s;
   for (int r = 1; r <= 4; ++r) Write(s, std::string(10, static_cast<char>('0' + r)) + "\r\n");
   s.ScrollArea(1, 3, 3, 5, 1, /*up=*/true, 0x1F);
-  EXPECT_EQ(Row(s, 1).substr(0, 10), "1122211111");
-  EXPECT_EQ(Row(s, 2).substr(0, 10), "2233322222");
-  EXPECT_EQ(Row(s, 3).substr(0, 10), "33   33333");
+  EXPECT_EQ(testing::ScreenRow(s.video, 1).substr(0, 10), "1122211111");
+  EXPECT_EQ(testing::ScreenRow(s.video, 2).substr(0, 10), "2233322222");
+  EXPECT_EQ(testing::ScreenRow(s.video, 3).substr(0, 10), "33   33333");
   EXPECT_EQ(s.video.at(2, 2).attr, 0x1F);
   s.ScrollArea(1, 1, 4, 2, 2, /*up=*/false, 7);
-  EXPECT_EQ(Row(s, 1).substr(0, 3), "  2");
-  EXPECT_EQ(Row(s, 3).substr(0, 3), "11 ");
+  EXPECT_EQ(testing::ScreenRow(s.video, 1).substr(0, 3), "  2");
+  EXPECT_EQ(testing::ScreenRow(s.video, 3).substr(0, 3), "11 ");
   s.GotoXY(1, 4);
   s.InsertLine(7);
-  EXPECT_EQ(Row(s, 5).substr(0, 4), "2244");
+  EXPECT_EQ(testing::ScreenRow(s.video, 5).substr(0, 4), "2244");
   s.DeleteLine(7);
-  EXPECT_EQ(Row(s, 4).substr(0, 4), "2244");
+  EXPECT_EQ(testing::ScreenRow(s.video, 4).substr(0, 4), "2244");
 }
 
 }  // namespace
