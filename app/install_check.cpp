@@ -302,6 +302,9 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
     }
     const yoxi::HostCheck link = yoxi::CheckCallerLink(link_options, s.ComPort);
     report.Line("  link", link.what);
+    report.Line("  caller's DEL", options.del_key == "backspace"
+                                      ? "Backspace (--del-key=backspace)"
+                                      : "the Del key (--del-key=delete)");
     if (link_used && !link.problem.empty())
       stops.push_back("Unable to initialize fossil driver!! (" + link.problem + ")");
   }

@@ -35,8 +35,9 @@ bool ValidLinkKind(const std::string& kind) {
 
 // Reads one option into options; the error text, or "" when it was read.
 std::string ReadOption(const std::string& arg, HostOptions& options) {
-  static constexpr std::string_view kValued[] = {
-      "--link", "--charset", "--trace", "--console", "--drive", "--screen-dump", "--dropfile"};
+  static constexpr std::string_view kValued[] = {"--link",        "--charset", "--del-key",
+                                                 "--trace",       "--console", "--drive",
+                                                 "--screen-dump", "--dropfile"};
   for (const std::string_view name : kValued) {
     if (arg == name) return std::string(name) + " needs a value (" + std::string(name) + "=...)";
   }
@@ -59,6 +60,11 @@ std::string ReadOption(const std::string& arg, HostOptions& options) {
       return "--charset=" + *charset + ": the character set is cp437, utf8 or auto";
     }
     options.charset = *charset;
+  } else if (auto del_key = ValueOf(arg, "--del-key")) {
+    if (*del_key != "delete" && *del_key != "backspace") {
+      return "--del-key=" + *del_key + ": the caller's DEL key is delete or backspace";
+    }
+    options.del_key = *del_key;
   } else if (auto trace = ValueOf(arg, "--trace")) {
     if (trace->empty()) return "--trace needs a file name";
     options.trace_file = *trace;
@@ -118,6 +124,10 @@ std::string HostOptionsHelp() {
          "  --charset=cp437|utf8|auto\n"
          "                         the caller's terminal character set (default cp437;\n"
          "                         auto asks an ANSI or AVATAR caller's terminal)\n"
+         "  --del-key=delete|backspace\n"
+         "                         what the caller's DEL (127) is: the Del key (the\n"
+         "                         default) or Backspace, as Linux terminals and PuTTY\n"
+         "                         send it\n"
          "  --trace=FILE           append every byte sent and received to FILE\n"
          "  --console=tty|none|DEVICE\n"
          "                         the sysop's console (default: the controlling terminal,\n"
@@ -288,6 +298,8 @@ Platform HostLayer::platform() {
   p.links = parts_->links.get();
   p.waiter = parts_->waiter.get();
   p.processes = &parts_->processes;
+  p.caller_del_key = options_.del_key == "backspace" ? KeyDecoder::DelKey::kBackspace
+                                                     : KeyDecoder::DelKey::kDelete;
   return p;
 }
 

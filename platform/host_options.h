@@ -19,6 +19,7 @@ struct HostOptions {
   bool link_given = false;          // --link was given (else a drop file may name a socket)
   bool telnet = false;              // --telnet
   std::string charset = "cp437";    // --charset=cp437 | utf8 | auto
+  std::string del_key = "delete";   // --del-key=delete | backspace
   std::string trace_file;           // --trace=FILE
   std::string console;              // --console=tty | DEVICE | none ("" = choose)
   std::map<char, std::string> drives;  // --drive=L:DIRECTORY (repeatable)

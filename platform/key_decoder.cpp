@@ -152,8 +152,8 @@ constexpr size_t kMaxParameterBytes = 12;
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(int escape_delay_ms, Table table)
-    : table_(table), delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
+KeyDecoder::KeyDecoder(int escape_delay_ms, Table table, DelKey del_key)
+    : table_(table), del_key_(del_key), delay_ms_(escape_delay_ms < 0 ? 0 : escape_delay_ms) {}
 
 void KeyDecoder::AddSequence(std::string_view bytes, uint8_t scan) {
   if (bytes.size() >= 3 && bytes[0] == '\x1b') learned_[std::string(bytes)] = scan;
@@ -250,6 +250,10 @@ void KeyDecoder::CallerGround(uint8_t byte) {
   }
   if (byte == 0) {
     Begin(State::kNul);  // the terminal's own extended key: its scan code comes next
+    return;
+  }
+  if (byte == 127 && del_key_ == DelKey::kBackspace) {
+    Plain(8);
     return;
   }
   for (const CallerKey& c : kCallerControlKeys) {

@@ -51,8 +51,14 @@ class KeyDecoder {
   //     the delay or a control byte are the bytes the caller typed;
   //   - no UTF-8 (the caller's link has decoded it already) and no Alt keys.
   enum class Table { kConsole, kCaller };
+  // What a caller's DEL (127) is: the Del key, as on the BBS terminals the caller table is
+  // made for (their Delete key sends 127, Backspace 8), or Backspace (8), as Linux telnet
+  // and SSH clients and PuTTY send it (their Delete key sends ESC [ 3 ~, Del either way).
+  // The sysop's terminal always has DEL as Backspace.
+  enum class DelKey { kDelete, kBackspace };
 
-  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs, Table table = Table::kConsole);
+  explicit KeyDecoder(int escape_delay_ms = kDefaultEscapeDelayMs, Table table = Table::kConsole,
+                      DelKey del_key = DelKey::kDelete);
 
   // Bytes read from the terminal at now_ms. A sequence left unfinished for longer than
   // the escape delay is settled first: these bytes came too late to belong to it.
@@ -105,6 +111,7 @@ class KeyDecoder {
   void Utf8(uint8_t byte);
 
   Table table_;
+  DelKey del_key_;
   int delay_ms_;
   State state_ = State::kGround;
   std::string sequence_;  // parameter bytes of a control sequence

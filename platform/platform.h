@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/key_decoder.h"
 #include "platform/link.h"
 #include "platform/processes.h"
 
@@ -48,6 +49,8 @@ struct Platform {
   LinkOpener* links = nullptr;
   Waiter* waiter = nullptr;
   Processes* processes = nullptr;  // none: no program can be started
+  // What the caller's DEL (127) is (--del-key).
+  KeyDecoder::DelKey caller_del_key = KeyDecoder::DelKey::kDelete;
 };
 
 }  // namespace yoxi

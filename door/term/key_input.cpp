@@ -17,6 +17,14 @@ std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(
 
 }  // namespace
 
+KeyInput::KeyInput(const TerminalMode& mode, const Platform& platform, SerialPort& port,
+                   DoorIdle& idle)
+    : mode_(mode),
+      platform_(platform),
+      port_(port),
+      idle_(idle),
+      caller_keys_(kEscapeDelayMs, KeyDecoder::Table::kCaller, platform.caller_del_key) {}
+
 bool KeyInput::KeyWaiting() { return idle_.IdleStep(); }
 
 std::optional<uint8_t> KeyInput::PollLocalKeyboard() {

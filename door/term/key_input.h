@@ -20,8 +20,7 @@ struct TerminalMode;
 
 class KeyInput {
  public:
-  KeyInput(const TerminalMode& mode, const Platform& platform, SerialPort& port, DoorIdle& idle)
-      : mode_(mode), platform_(platform), port_(port), idle_(idle) {}
+  KeyInput(const TerminalMode& mode, const Platform& platform, SerialPort& port, DoorIdle& idle);
 
   // Keys are added to a queue only while it holds fewer bytes than this; keys arriving
   // meanwhile stay with the keyboard or the link.
@@ -85,7 +84,7 @@ class KeyInput {
   DoorIdle& idle_;
   // The caller's keys, decoded with his terminal's table; the time it is given counts
   // the door's waits for the rest of a sequence.
-  KeyDecoder caller_keys_{kEscapeDelayMs, KeyDecoder::Table::kCaller};
+  KeyDecoder caller_keys_;
   int64_t caller_ms_ = 0;
   bool remote_extended_pending_ = false;
 };

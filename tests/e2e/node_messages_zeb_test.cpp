@@ -67,5 +67,17 @@ TEST(NodeMessagesInTheDoor, ACallersHomeKeyEditsTheMessageInsteadOfCancellingIt)
   SendHelloToDan(zeb, bbs, "Dan\x1b[1~Hello \x1b[Z\r");
 }
 
+// With --del-key=backspace a caller's DEL (127, the Backspace key of Linux terminals and
+// PuTTY) rubs out the character before the cursor, and his Delete key (ESC [ 3 ~) the one
+// under it.
+TEST(NodeMessagesInTheDoor, ACallersDelIsBackspaceWhenTheSysopSaysSo) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(false, {"MESSAGE=YES"});
+  ZebProcess::Options options = bbs.Options();
+  options.args.push_back("--del-key=backspace");
+  ZebProcess zeb(options);
+  SendHelloToDan(zeb, bbs, "Helo\x7f\x7fllo DaXn\x1b[D\x1b[D\x1b[3~\r");
+}
+
 }  // namespace
 }  // namespace zeb::testing

@@ -345,6 +345,21 @@ TEST_F(SessionCheck, SaysWhichLinkConsoleAndTraceAndWhetherTheDoorWouldStart) {
   EXPECT_FALSE(bbs.dir.Exists("trace.txt")) << "the check makes no trace file";
 }
 
+TEST_F(SessionCheck, SaysWhatTheCallersDelIs) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  const std::string out = Check();
+  EXPECT_NE(out.find(Row("link",
+                         "standard input (a pipe) and output (a pipe), character set "
+                         "cp437\n") +
+                     Row("caller's DEL", "the Del key (--del-key=delete)\n")),
+            std::string::npos)
+      << out;
+  const std::string backspace = Check({"--del-key=backspace"});
+  EXPECT_NE(backspace.find(Row("caller's DEL", "Backspace (--del-key=backspace)\n")),
+            std::string::npos)
+      << backspace;
+}
+
 TEST_F(SessionCheck, ABadlyDamagedRalNamesTenPromptsAndCountsTheRest) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   std::map<uint16_t, std::string> prompts;

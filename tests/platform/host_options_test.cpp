@@ -70,6 +70,26 @@ TEST(ParseHostOptions, TellsWhatIsWrong) {
   EXPECT_NE(HostOptionsHelp().find("--link="), std::string::npos);
 }
 
+TEST(HostLayer, HandsTheCallersDelKeyToTheDoor) {
+  struct {
+    std::vector<std::string> args;
+    KeyDecoder::DelKey del_key;
+  } cases[] = {
+      {{"--console=none"}, KeyDecoder::DelKey::kDelete},
+      {{"--console=none", "--del-key=delete"}, KeyDecoder::DelKey::kDelete},
+      {{"--console=none", "--del-key=backspace"}, KeyDecoder::DelKey::kBackspace},
+  };
+  for (const auto& c : cases) {
+    const HostOptions options = ParseHostOptions(c.args);
+    EXPECT_EQ(options.error, "") << c.args.back();
+    HostLayer host(options);
+    EXPECT_EQ(host.platform().caller_del_key, c.del_key) << c.args.back();
+  }
+  for (const char* bad : {"--del-key=bs", "--del-key=", "--del-key"})
+    EXPECT_NE(ParseHostOptions({bad}).error.find("--del-key"), std::string::npos) << bad;
+  EXPECT_NE(HostOptionsHelp().find("--del-key=delete|backspace"), std::string::npos);
+}
+
 TEST(HostLayer, DrivesFromTheEnvironmentAndTheOptions) {
   testing::TempDir from_env;
   testing::TempDir from_option;

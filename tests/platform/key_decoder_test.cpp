@@ -276,6 +276,31 @@ TEST(KeyDecoder, CallersKeysWholeCutAtEveryByteAndByteByByte) {
   }
 }
 
+// A caller whose terminal sends DEL for Backspace (a Linux telnet or SSH client, PuTTY):
+// his 127 is Backspace and his Delete key, ESC [ 3 ~, stays Del; the sysop's own DEL
+// is Backspace whatever the caller's setting.
+TEST(KeyDecoder, CallersDelAsBackspace) {
+  const auto backspace = KeyDecoder::DelKey::kBackspace;
+  const Case cases[] = {
+      {"Helo\x7f\x7flo", "Helo\b\blo"},
+      {"\x1b[3~\x7f\x07", Ext(83) + "\b" + Ext(83)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    KeyDecoder whole(100, KeyDecoder::Table::kCaller, backspace);
+    whole.Feed(c.bytes, 0);
+    whole.Settle(1000);
+    EXPECT_EQ(Drain(whole), c.keys);
+    KeyDecoder decoder(100, KeyDecoder::Table::kCaller, backspace);
+    for (size_t i = 0; i < c.bytes.size(); ++i) decoder.Feed(c.bytes.substr(i, 1), 10 * int(i));
+    decoder.Settle(1000);
+    EXPECT_EQ(Drain(decoder), c.keys) << "byte by byte";
+  }
+  KeyDecoder console(100, KeyDecoder::Table::kConsole, backspace);
+  console.Feed("\x7f", 0);
+  EXPECT_EQ(Drain(console), "\b");
+}
+
 TEST(KeyDecoder, CallersCutSequencesAreTheBytesHeTypedAfterTheDelay) {
   struct {
     std::string bytes;
