@@ -104,12 +104,16 @@ void ScreenControl::MoveCursor(int x, int y) {
   const bool shared = CallerRowsShared();
 
   if (s.RemoteAvatar) {
-    InsertMode = false;
     if (!shared) {
-      Send(RelativeAvatarMove(cx, cy, x, y));
+      // A move to column 1 of the same row is a bare return, which leaves the caller's
+      // insert mode on: ours follows his terminal.
+      const std::string move = RelativeAvatarMove(cx, cy, x, y);
+      if (move.find(kAvatarLead) != std::string::npos) InsertMode = false;
+      Send(move);
       screen.GotoXY(x, y);
       return;
     }
+    InsertMode = false;
     std::string code{kAvatarLead};
     if (x == cx && y == cy + 1) {
       code += '\x04';

@@ -159,6 +159,32 @@ TEST(MoveCursor, AfterTheWindowScrolledTheCallersRowsAreNotGuessed) {
   }
 }
 
+// Text that wraps at column 80 on row 23 scrolls the door's window, not the caller's rows.
+// A move to column 1 is then a bare return, and a return does not end an AVATAR
+// terminal's insert mode: the local insert mode must stay on with it, or the next
+// characters overwrite here and push right there.
+TEST(MoveCursor, ABareReturnLeavesTheAvatarInsertModeOn) {
+  struct {
+    int x;
+    std::string sent;
+    bool insert_mode;
+  } cases[] = {
+      {1, "\r", true},
+      {4, "\x16\x05\x16\x05", false},
+  };
+  for (const auto& c : cases) {
+    TermDoor t(Terminal::kAvatar, /*status_line=*/true);
+    t.Place(20, 23);
+    t.SentBy(std::string(66, 'a'));
+    ASSERT_FALSE(t.control().CallerRowsShared());
+    ASSERT_EQ(t.control().WhereX(), 6);
+    EXPECT_EQ(t.SentBy("\x16\x09"), "\x16\x09");
+    t.control().MoveCursor(c.x, 23);
+    EXPECT_EQ(t.Sent(), c.sent) << "to column " << c.x;
+    EXPECT_EQ(t.control().InsertMode, c.insert_mode) << "to column " << c.x;
+  }
+}
+
 TEST(ClearScreen, SendsTheFourteenBytesOrTheAvatarClear) {
   struct {
     Terminal terminal;
