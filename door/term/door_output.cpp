@@ -97,7 +97,9 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
   std::copy_n(text.begin(), size, copy.begin());
   const std::string_view piece(copy.data(), size);
 
-  if (StartsWithCentring(piece)) {
+  // A piece that goes on with an escape sequence left open does not start a line: a
+  // centring move sent now would end the caller's sequence and leave ours open.
+  if (StartsWithCentring(piece) && !state_->ansi.InEscape()) {
     const auto pair_text = [this](uint8_t lead, uint8_t letter) {
       return door_.display.PairText(lead, letter);
     };

@@ -97,6 +97,17 @@ TEST(Centring, SecondPieceOfALongWriteIsCentredOnItsOwn) {
   EXPECT_EQ(t.Row(1).find('x'), 0u);
 }
 
+// The caller's terminal would take a centring move sent inside an open sequence as the
+// sequence's end, while ours would still be waiting for its final character.
+TEST(Centring, APieceThatGoesOnWithAnOpenEscapeIsNotCentred) {
+  for (const Terminal terminal : {Terminal::kAnsi, Terminal::kAvatar}) {
+    TermDoor t(terminal);
+    EXPECT_EQ(t.SentBy("ab\x1b[1"), "ab\x1b[1") << Name(terminal);
+    EXPECT_EQ(t.SentBy("`c:mTitle"), "mTitle") << Name(terminal);
+    EXPECT_EQ(t.Row(1).find("Title"), 2u) << Name(terminal);
+  }
+}
+
 TEST(RepaintRemote, RedrawsTheLocalScreenAsCodes) {
   TermDoor t(Terminal::kAnsi);
   t.door->output.Write("`a14:Hello `a31:      `a7:\xC4\xC4\xC4\xC4\xC4\xC4\xC4 end``\r\n  ab");
