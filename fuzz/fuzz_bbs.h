@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "door/term/local_screen.h"
@@ -76,12 +77,35 @@ struct FuzzHostWith {
 
   Platform platform() { return Platform{&clock, &env, &files, &console, &links, &waiter}; }
 
+  // Forgets the files and the environment of the run just ended, so that a run gives back
+  // all it took: libFuzzer runs an input once more, looking for a leak, whenever a run has
+  // taken more memory than it gave back, and files kept until the next input would make
+  // nearly every run look like one that leaks.
+  void EndRun() {
+    files.Clear();
+    env = MapEnvironment();
+  }
+
   FakeClock clock;
   testing::ClockWaiter waiter;
   MapEnvironment env;
   MemoryFiles files;
   SysopConsole console;
   Opener links;
+};
+
+// Runs what ends a run when it goes out of scope: made before the door, it runs after the
+// door is gone.
+template <class Ending>
+class AtEndOfRun {
+ public:
+  explicit AtEndOfRun(Ending ending) : ending_(std::move(ending)) {}
+  AtEndOfRun(const AtEndOfRun&) = delete;
+  AtEndOfRun& operator=(const AtEndOfRun&) = delete;
+  ~AtEndOfRun() { ending_(); }
+
+ private:
+  Ending ending_;
 };
 
 }  // namespace yoxi::fuzzing

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
   MessagesHost& host = Host();
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();

@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kKeysPiece + 1);
 
   ReportHost& host = Host();
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();

@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::size(kSessionFiles));
 
   SessionHost& host = Host();
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   host.env = yoxi::MapEnvironment();
   yoxi::fuzzing::MemoryFiles& files = host.files;

@@ -192,6 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kPieces);
 
   KeysHost& host = Host();
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
+    host.EndRun();
+    host.console.Load({});
+  });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   host.console.Load(pieces[kSysop]);
   host.links.caller_bytes = pieces[kCaller];

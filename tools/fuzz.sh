@@ -71,7 +71,7 @@ for t in $targets; do
   for log in "$dir"/worker*.log; do
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-    c=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    c=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
     runs=$((runs + ${n:-0}))
     rate=$((rate + ${r:-0}))
     [ "${c:-0}" -gt "$cov" ] && cov=$c
