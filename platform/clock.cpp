@@ -1,8 +1,9 @@
 #include "platform/clock.h"
 
-#include <ctime>
 #include <sys/time.h>
 #include <time.h>
+
+#include <ctime>
 
 #include "platform/ticks.h"
 

@@ -35,7 +35,7 @@ class DescriptorLink : public Link {
 
   // A terminal on the link is put into raw mode; its old settings come back at Close.
   void SetTerminalRaw(bool clear_hangup_on_close) {
-    termios now {};
+    termios now{};
     if (::tcgetattr(in_fd_, &now) != 0) return;
     saved_ = now;
     cfmakeraw(&now);  // keeps the speed as the BBS set it
@@ -286,7 +286,7 @@ std::unique_ptr<Link> OpenSocketLink(int fd, std::string* error) {
     }
     return nullptr;
   }
-  sockaddr_storage peer {};
+  sockaddr_storage peer{};
   socklen_t length = sizeof peer;
   int type = 0;
   socklen_t type_length = sizeof type;

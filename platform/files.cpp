@@ -285,8 +285,8 @@ class HostFile : public File {
  private:
   [[noreturn]] void Fail(int code, const char* action) {
     const int error = errno;
-    throw RuntimeFailure(code, std::string(action) + " failed on " + path_ + ": " +
-                                   std::strerror(error));
+    throw RuntimeFailure(code,
+                         std::string(action) + " failed on " + path_ + ": " + std::strerror(error));
   }
 
   int fd_;
@@ -364,8 +364,7 @@ std::unique_ptr<File> DosFileSystem::Failed(std::string reason) {
   return nullptr;
 }
 
-std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mode,
-                                          Share share) {
+std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mode, Share share) {
   open_failure_.clear();
   const ResolvedName where = Resolve(dos_name);
   if (where.host_path.empty()) return Failed("its drive or directory does not exist");
@@ -375,11 +374,19 @@ std::unique_ptr<File> DosFileSystem::Open(std::string_view dos_name, OpenMode mo
 
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::kRead: flags |= O_RDONLY; break;
-    case OpenMode::kReadWrite: flags |= O_RDWR; break;
+    case OpenMode::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kReadWrite:
+      flags |= O_RDWR;
+      break;
     // Truncated only once the lock is held, so a file another program holds is not cut.
-    case OpenMode::kCreate: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::kAppend: flags |= O_WRONLY | O_APPEND; break;
+    case OpenMode::kCreate:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    case OpenMode::kAppend:
+      flags |= O_WRONLY | O_APPEND;
+      break;
   }
   int fd;
   do {

@@ -116,8 +116,7 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens a file; nullptr when it cannot be found or opened (missing, a directory, no
   // permission, or a lock held by another program for more than a second).
-  virtual std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
-                                     Share share) = 0;
+  virtual std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share share) = 0;
   // Why the last Open gave nullptr (errno's text, or the door's own words), after the
   // host path it concerned when there was one.
   virtual std::string OpenFailure() const { return "cannot be opened"; }

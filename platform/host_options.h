@@ -15,21 +15,21 @@
 namespace yoxi {
 
 struct HostOptions {
-  std::string link = "stdio";       // --link=stdio | socket:N | serial[:DEVICE]
-  bool link_given = false;          // --link was given (else a drop file may name a socket)
-  bool telnet = false;              // --telnet
-  std::string charset = "cp437";    // --charset=cp437 | utf8 | auto
-  std::string del_key = "delete";   // --del-key=delete | backspace
-  std::string trace_file;           // --trace=FILE
-  std::string console;              // --console=tty | DEVICE | none ("" = choose)
+  std::string link = "stdio";          // --link=stdio | socket:N | serial[:DEVICE]
+  bool link_given = false;             // --link was given (else a drop file may name a socket)
+  bool telnet = false;                 // --telnet
+  std::string charset = "cp437";       // --charset=cp437 | utf8 | auto
+  std::string del_key = "delete";      // --del-key=delete | backspace
+  std::string trace_file;              // --trace=FILE
+  std::string console;                 // --console=tty | DEVICE | none ("" = choose)
   std::map<char, std::string> drives;  // --drive=L:DIRECTORY (repeatable)
-  std::string screen_dump;          // --screen-dump=FILE (.txt or .ans)
-  std::string dropfile;             // --dropfile=PATH ("" = look for one)
-  bool check = false;               // --check
-  bool help = false;                // --help
-  bool version = false;             // --version
-  std::vector<std::string> words;   // everything else, in order
-  std::string error;                // not empty: an option could not be read
+  std::string screen_dump;             // --screen-dump=FILE (.txt or .ans)
+  std::string dropfile;                // --dropfile=PATH ("" = look for one)
+  bool check = false;                  // --check
+  bool help = false;                   // --help
+  bool version = false;                // --version
+  std::vector<std::string> words;      // everything else, in order
+  std::string error;                   // not empty: an option could not be read
 };
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args);

@@ -98,6 +98,7 @@ struct NamedKey {
 // any other final byte.
 bool SharedFinal(uint8_t final_byte, int lower_case_mods, NamedKey& key, int& mods) {
   switch (final_byte) {
+    // clang-format off
     case 'A': key.navigation = &kUp; return true;
     case 'B': key.navigation = &kDown; return true;
     case 'C': key.navigation = &kRight; return true;
@@ -110,6 +111,7 @@ bool SharedFinal(uint8_t final_byte, int lower_case_mods, NamedKey& key, int& mo
     case 'c': key.navigation = &kRight; mods |= lower_case_mods; return true;
     case 'd': key.navigation = &kLeft; mods |= lower_case_mods; return true;
     default: return false;
+      // clang-format on
   }
 }
 
@@ -433,6 +435,7 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
       if (final_byte == '^') mods |= kCtrl;
       if (final_byte == '@') mods |= kCtrl | kShift;
       switch (p.count >= 1 ? p.value[0] : 0) {
+        // clang-format off
         case 1: case 7: key.navigation = &kHome; break;
         case 2: key.navigation = &kInsert; break;
         case 3: key.navigation = &kDelete; break;
@@ -443,6 +446,7 @@ bool KeyDecoder::DecodeCsi(uint8_t final_byte) {
         case 17: case 18: case 19: case 20: case 21: key.function = p.value[0] - 11; break;
         case 23: case 24: key.function = p.value[0] - 12; break;
         default: return false;  // no key of the PC
+          // clang-format on
       }
       break;
     default:

@@ -117,9 +117,9 @@ class KeyDecoder {
   std::string sequence_;  // parameter bytes of a control sequence
   std::string raw_;       // every byte of the control sequence, from its ESC on
   std::map<std::string, uint8_t, std::less<>> learned_;
-  bool overlong_ = false; // the sequence grew past any key's length: drop it at its end
+  bool overlong_ = false;  // the sequence grew past any key's length: drop it at its end
   Utf8Decoder utf8_;
-  int64_t since_ = 0;     // when the unfinished sequence began
+  int64_t since_ = 0;  // when the unfinished sequence began
   int64_t now_ = 0;
   std::deque<Key> keys_;
   bool last_shift_ = false;

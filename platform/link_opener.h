@@ -38,7 +38,7 @@ class HostLinkOpener : public LinkOpener {
   Clock& clock_;
   std::string error_;
   std::optional<int> offered_socket_;  // the drop file's socket, checked
-  std::shared_ptr<Link*> live_;  // the opened link while it exists
+  std::shared_ptr<Link*> live_;        // the opened link while it exists
   std::function<void()> give_up_terminal_;
 };
 

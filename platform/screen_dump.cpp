@@ -40,7 +40,8 @@ bool EndsWith(const std::string& text, const char* tail) {
   const std::string t(tail);
   if (text.size() < t.size()) return false;
   for (size_t i = 0; i < t.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - t.size() + i])) != t[i]) return false;
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - t.size() + i])) != t[i])
+      return false;
   }
   return true;
 }
@@ -92,7 +93,8 @@ std::string ScreenDumpAnsi(const VideoMemory& screen) {
 }
 
 FileResult WriteScreenDump(const std::string& path, const VideoMemory& screen) {
-  const std::string bytes = EndsWith(path, ".ans") ? ScreenDumpAnsi(screen) : ScreenDumpText(screen);
+  const std::string bytes =
+      EndsWith(path, ".ans") ? ScreenDumpAnsi(screen) : ScreenDumpText(screen);
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (file) {

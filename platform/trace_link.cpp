@@ -101,8 +101,8 @@ class TraceLink : public LinkLayer {
 
 }  // namespace
 
-std::unique_ptr<Link> WrapTrace(std::unique_ptr<Link> inner, const std::string& path,
-                                Clock& clock, std::string* error) {
+std::unique_ptr<Link> WrapTrace(std::unique_ptr<Link> inner, const std::string& path, Clock& clock,
+                                std::string* error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = "trace file " + path + ": " + std::strerror(errno);

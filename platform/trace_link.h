@@ -19,7 +19,7 @@ std::string TraceLines(const LocalTime& t, char direction, std::string_view byte
 
 // Wraps inner so that its traffic is appended to path; nullptr (and *error set) when the
 // trace file cannot be opened.
-std::unique_ptr<Link> WrapTrace(std::unique_ptr<Link> inner, const std::string& path,
-                                Clock& clock, std::string* error);
+std::unique_ptr<Link> WrapTrace(std::unique_ptr<Link> inner, const std::string& path, Clock& clock,
+                                std::string* error);
 
 }  // namespace yoxi

@@ -38,11 +38,13 @@ struct KeyCapability {
   uint8_t scan;
 };
 constexpr KeyCapability kKeyCapabilities[] = {
+    // clang-format off
     {"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},
     {"kf6", 64},   {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},
     {"kcuu1", 72}, {"kcud1", 80}, {"kcub1", 75}, {"kcuf1", 77}, {"khome", 71},
     {"kend", 79},  {"kich1", 82}, {"kdch1", 83}, {"kpp", 73},   {"knp", 81},
     {"kcbt", 15},
+    // clang-format on
 };
 
 int64_t NowMs() {
@@ -71,7 +73,11 @@ class TtyConsole : public Console {
  public:
   TtyConsole(int fd, FILE* output, FILE* input, SCREEN* screen, const termios& saved,
              int escape_delay_ms)
-      : fd_(fd), output_(output), input_(input), screen_(screen), saved_(saved),
+      : fd_(fd),
+        output_(output),
+        input_(input),
+        screen_(screen),
+        saved_(saved),
         decoder_(escape_delay_ms) {
     set_term(screen_);
     raw();
@@ -98,7 +104,8 @@ class TtyConsole : public Console {
     }
     for (const KeyCapability& key : kKeyCapabilities) {
       const char* bytes = tigetstr(key.name);
-      if (bytes != nullptr && bytes != reinterpret_cast<char*>(-1)) decoder_.AddSequence(bytes, key.scan);
+      if (bytes != nullptr && bytes != reinterpret_cast<char*>(-1))
+        decoder_.AddSequence(bytes, key.scan);
     }
   }
 
@@ -383,7 +390,8 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
   }
 
   struct sigaction kept[std::size(kKeptSignals)];
-  for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], nullptr, &kept[i]);
+  for (size_t i = 0; i < std::size(kKeptSignals); ++i)
+    sigaction(kKeptSignals[i], nullptr, &kept[i]);
   const int in_fd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   FILE* input = in_fd < 0 ? nullptr : fdopen(in_fd, "r");
   if (input == nullptr) {
@@ -394,17 +402,20 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
     return fail(reason);
   }
   SCREEN* screen = newterm(type, output, input);
-  for (size_t i = 0; i < std::size(kKeptSignals); ++i) sigaction(kKeptSignals[i], &kept[i], nullptr);
+  for (size_t i = 0; i < std::size(kKeptSignals); ++i)
+    sigaction(kKeptSignals[i], &kept[i], nullptr);
   if (screen == nullptr) {
     std::fclose(input);
     std::fclose(output);
     tcsetattr(fd, TCSANOW, &saved);
     close(fd);
-    return fail(Reason(path, (std::string("ncurses cannot start on terminal type ") + type).c_str()));
+    return fail(
+        Reason(path, (std::string("ncurses cannot start on terminal type ") + type).c_str()));
   }
   // The escape delay: the sysop's ESCDELAY when set (as for every ncurses program),
   // otherwise short enough that the Escape key answers at once.
-  const int escape_delay = std::getenv("ESCDELAY") != nullptr ? get_escdelay() : kDefaultEscapeDelayMs;
+  const int escape_delay =
+      std::getenv("ESCDELAY") != nullptr ? get_escdelay() : kDefaultEscapeDelayMs;
   return std::make_unique<TtyConsole>(fd, output, input, screen, saved, escape_delay);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks to build and test the door.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake pkg-config clang-format libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev libvterm-dev clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

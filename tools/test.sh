@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
+# Every C++ file follows the committed .clang-format (tables marked off by hand).
+tools/format.sh --check
 cmake -S . -B build-test -DYOXI_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DYOXI_BENCHMARKS=ON -DYOXI_WERROR=ON
 cmake --build build-test -j"$(nproc)"

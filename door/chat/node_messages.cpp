@@ -153,7 +153,8 @@ void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::strin
   }
 }
 
-NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name) {
+NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file,
+                        const std::string& claimed_name) {
   if (!files.Exists(node_file)) return NodeClaim::kNothing;  // (no lock file is made for nothing)
   NodeLock lock(files, node_file);
   if (!files.Exists(node_file)) return NodeClaim::kNothing;
@@ -195,13 +196,15 @@ void NodeMessages::ListCallers() {
   out.Write("`x" + IntToText(column) + ":`a15:" + title.substr(0, prompt_length) +
             Literal(title.substr(prompt_length)));
   out.WriteLine();
-  out.Write("`x" + IntToText(column) + ":`a12:`d196," + IntToText(static_cast<int32_t>(title.size())) + ":");
+  out.Write("`x" + IntToText(column) + ":`a12:`d196," +
+            IntToText(static_cast<int32_t>(title.size())) + ":");
   out.WriteLine();
   out.WriteLine("`a10:");
   out.WriteLine("`x1:" + door_.Text(prompt::kListHeading));
   out.WriteLine("`a2:`d196,79:");
 
-  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead, Share::kDenyWrite);
+  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead,
+                                 Share::kDenyWrite);
   if (!file) {
     out.WriteLine();
     return;
@@ -258,7 +261,8 @@ void NodeMessages::SendTo(uint8_t line) {
   DoorOutput& out = door_.output;
   const ConfigImage& config = door_.session.Config;
 
-  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead, Share::kDenyWrite);
+  auto file = door_.files().Open(door_.session.SystemPath + "USERON.BBS", OpenMode::kRead,
+                                 Share::kDenyWrite);
   if (!file) return;
   UserOnRecord record;
   bool found = false;
@@ -288,7 +292,8 @@ void NodeMessages::SendTo(uint8_t line) {
   CharSet exit;
   exit.set('\r');
   exit.set(27);
-  if (door_.editor.EditLine(text, kMessageWidth, CharRange(32, 127), exit, kFieldFill) == 27) text.clear();
+  if (door_.editor.EditLine(text, kMessageWidth, CharRange(32, 127), exit, kFieldFill) == 27)
+    text.clear();
   out.WriteLine();
   if (text.empty()) {
     out.WriteLine(door_.Text(prompt::kAborted));
@@ -297,7 +302,8 @@ void NodeMessages::SendTo(uint8_t line) {
   out.WriteLine();
   out.Write("`a3:" + door_.Text(prompt::kProcessing));
   const std::string sender = door_.session.User().Get(user::Name);
-  AppendNodeBlock(door_.files(), NodeFileName(line), NodeMessageBlock(sender, door_.session.LineNumber, text));
+  AppendNodeBlock(door_.files(), NodeFileName(line),
+                  NodeMessageBlock(sender, door_.session.LineNumber, text));
   out.WriteLine(door_.Text(prompt::kMessageSent));
 }
 

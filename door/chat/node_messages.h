@@ -60,6 +60,7 @@ void AppendNodeBlock(FileSystem& files, const std::string& node_file, std::strin
 // Takes a line's NODEn.RA away from its shared name for reading: renames it to
 // claimed_name. kNotRenamed: the file is there but cannot be renamed.
 enum class NodeClaim { kNothing, kClaimed, kNotRenamed };
-NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file, const std::string& claimed_name);
+NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file,
+                        const std::string& claimed_name);
 
 }  // namespace yoxi

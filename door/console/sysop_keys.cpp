@@ -19,7 +19,7 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint16_t kHighestSecurity = 65000;
-constexpr int kPromptRow = 23;         // 0-based screen rows of the status line
+constexpr int kPromptRow = 23;  // 0-based screen rows of the status line
 constexpr int kSecondRow = 24;
 constexpr int kNoiseCharacters = 51;
 

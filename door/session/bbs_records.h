@@ -11,8 +11,8 @@ namespace yoxi {
 constexpr size_t kLastCallRecordSize = 118;
 // OFFSET / WIDTH / FIELD
 namespace lastcall {
-inline constexpr U8Field Line{0};           //   0 /  1 / line number
-inline constexpr TextField Name{1, 35};     //   1 / 36 / caller's name
+inline constexpr U8Field Line{0};        //   0 /  1 / line number
+inline constexpr TextField Name{1, 35};  //   1 / 36 / caller's name
 //                                               37 / 36 / not read
 inline constexpr TextField City{73, 25};    //  73 / 26 / caller's city
 inline constexpr U16Field Speed{99};        //  99 /  2 / connect speed, 0 = local
@@ -27,6 +27,7 @@ using LastCallRecord = ByteImage<kLastCallRecordSize>;
 constexpr size_t kUserOnRecordSize = 214;
 // OFFSET / WIDTH / FIELD
 namespace useron {
+// clang-format off
 inline constexpr TextField Name{0, 35};     //   0 / 36 / user's name, empty = nobody
 //                                               36 / 36 / not read
 inline constexpr U8Field Line{72};          //  72 /  1 / line number, 0 = slot unused
@@ -34,6 +35,7 @@ inline constexpr U16Field Speed{73};        //  73 /  2 / connect speed, 0 = loc
 inline constexpr TextField City{75, 25};    //  75 / 26 / user's city
 inline constexpr U8Field Status{101};       // 101 /  1 / what the user is doing
 inline constexpr U8Field Attribute{102};    // 102 /  1 / bits: 0 hidden, 1 wants chat, 3 do not disturb, 6 ready
+// clang-format on
 inline constexpr TextField UserDefinedText{103, 10};  // 103 / 11 / what status 255 shows
 //                                              114 / 100 / not read
 // The status at which the BBS shows a text of its own (UserDefinedText) for what the user
@@ -49,6 +51,7 @@ constexpr size_t kHistoryRecordSize = 102;
 // OFFSET / WIDTH / FIELD
 namespace history {
 //                                                0 /  2 / not read
+// clang-format off
 inline constexpr U16Field Month{2};          //   2 /  2 / month of the call, 1-12
 inline constexpr U16Field Day{4};            //   4 /  2 / day of the month, 1-31
 inline constexpr U16Field Hour{6};           //   6 /  2 / hour the call ended
@@ -57,6 +60,7 @@ inline constexpr U16Field Minute{8};         //   8 /  2 / minute the call ended
 inline constexpr TextField Name{20, 30};     //  20 / 31 / name of the remote side
 inline constexpr TextField Location{51, 38}; //  51 / 39 / location of the remote side
 inline constexpr U16Field Seconds{90};       //  90 /  2 / length of the call in seconds
+// clang-format on
 //                                               92 / 10 / not read
 }  // namespace history
 using HistoryRecord = ByteImage<kHistoryRecordSize>;

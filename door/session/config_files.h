@@ -13,9 +13,9 @@ constexpr size_t kLimitsRecordSize = 80;
 // line are the BBS's 60-character path texts (each field is 61 bytes, the next one
 // starts right after).
 namespace config {
-inline constexpr U16Field Version{0};               // at least 512 (200 hex)
-inline constexpr size_t kPagingStart = 595;         // 7 x text[5] HH:MM, Sunday first
-inline constexpr size_t kPagingEnd = 637;           // 7 x text[5]
+inline constexpr U16Field Version{0};        // at least 512 (200 hex)
+inline constexpr size_t kPagingStart = 595;  // 7 x text[5] HH:MM, Sunday first
+inline constexpr size_t kPagingEnd = 637;    // 7 x text[5]
 inline constexpr TextField TextFileDirectory{812, 60};
 inline constexpr TextField MessageBaseDirectory{995, 60};
 inline constexpr TextField SystemDirectory{1056, 60};

@@ -32,7 +32,7 @@ enum class DropFileKind { kNone, kExitInfo, kDorInfo, kDoor32Sys, kDoorSys };
 // LibraryStarted, TickCodesEnabled) are the TerminalMode part: the terminal units are
 // handed that part alone.
 struct DoorSession : TerminalMode {
-  ExitInfoRecord ExitInfo;     // the call and the caller, written back at the end
+  ExitInfoRecord ExitInfo;      // the call and the caller, written back at the end
   bool ExitInfoLoaded = false;  // EXITINFO.BBS was read
   bool DorInfoOnly = false;     // no CONFIG.RA: run from the drop file alone
   bool ConfigRead = false;      // CONFIG.RA was read
@@ -40,17 +40,17 @@ struct DoorSession : TerminalMode {
   ModemImage Modem;             // MODEM.RA
   LanguageRecord Language;      // the caller's LANGUAGE.RA record
 
-  std::string SystemPath;       // the BBS system directory, ending in "\" (or empty)
-  std::string DoorDirectory;    // the door program's directory, ending in "\" (or empty)
-  std::string ProgramName;      // the program's own name as started (argv[0])
-  std::string DoorName;         // the door's name and version, as the door gives it
-  std::string DoorAbout;        // what the door does, in a few words (status page 6)
+  std::string SystemPath;     // the BBS system directory, ending in "\" (or empty)
+  std::string DoorDirectory;  // the door program's directory, ending in "\" (or empty)
+  std::string ProgramName;    // the program's own name as started (argv[0])
+  std::string DoorName;       // the door's name and version, as the door gives it
+  std::string DoorAbout;      // what the door does, in a few words (status page 6)
   // Why the door runs without the sysop's console it would have had ("" = none missed):
   // written to the BBS log at start-up.
   std::string ConsoleNote;
 
-  uint8_t LineNumber = 1;       // this line's (node's) number
-  bool LineKnown = false;       // the line number has been settled by the drop files
+  uint8_t LineNumber = 1;  // this line's (node's) number
+  bool LineKnown = false;  // the line number has been settled by the drop files
   // From DORINFO?.DEF line 4 or DOOR.SYS line 1 (1 = COM1); none when it names none.
   std::optional<uint8_t> ComPort;
 
@@ -65,10 +65,10 @@ struct DoorSession : TerminalMode {
   // The caller's socket as a DOOR32.SYS of a telnet host names it.
   std::optional<int> CallerSocket;
 
-  bool HotkeysSuspended = false;       // screen-opening hotkeys are off (user editor)
-  bool HotkeyIdle = true;              // no hotkey action is running
-  bool TimeFrozen = false;             // the minute countdown is stopped
-  bool DeviceInstalled = false;        // the door text device carries the output
+  bool HotkeysSuspended = false;  // screen-opening hotkeys are off (user editor)
+  bool HotkeyIdle = true;         // no hotkey action is running
+  bool TimeFrozen = false;        // the minute countdown is stopped
+  bool DeviceInstalled = false;   // the door text device carries the output
 
   // What start-up wrote on the local screen before the door text device took over, line
   // by line, so that the program can repeat it on standard error at the end.
@@ -79,7 +79,7 @@ struct DoorSession : TerminalMode {
   // Installation check: start-up reads but changes nothing (no log lines, activity
   // files, write-back, link or waits).
   bool CheckOnly = false;
-  bool ShutdownDone = false;    // the shutdown has run (it runs once)
+  bool ShutdownDone = false;  // the shutdown has run (it runs once)
 
   std::string ChatBreakInText;  // language prompt 69
   std::string ChatEndedText;    // language prompt 71

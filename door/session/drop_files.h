@@ -15,12 +15,12 @@ struct SessionContext;
 // What decides which drop files the door reads: the sysop's --dropfile, the environment,
 // CONFIG.RA, and which drop files are there.
 struct DropFileSetting {
-  std::string dorinfo;       // the DORINFO variable (empty when not set)
-  std::string dornode;       // the DORNODE variable
-  bool config_read = false;  // CONFIG.RA was read
-  bool multi_line = false;   // ... and says the system runs several lines
-  std::string system_path;   // the system directory, with its backslash
-  std::string dropfile;      // --dropfile (empty: the door looks for one)
+  std::string dorinfo;           // the DORINFO variable (empty when not set)
+  std::string dornode;           // the DORNODE variable
+  bool config_read = false;      // CONFIG.RA was read
+  bool multi_line = false;       // ... and says the system runs several lines
+  std::string system_path;       // the system directory, with its backslash
+  std::string dropfile;          // --dropfile (empty: the door looks for one)
   bool exit_info_found = false;  // EXITINFO.BBS was read or is where the BBS leaves it
   bool door32_found = false;     // DOOR32.SYS is in the node (current) directory
   bool door_sys_found = false;   // DOOR.SYS is there
@@ -30,7 +30,7 @@ struct DropFileSetting {
 struct DropFileChoice {
   std::optional<std::string> exit_info;  // none: a DORINFO session never reads EXITINFO.BBS
   std::string dor_info;                  // empty: none is read
-  std::optional<uint8_t> line;  // none: the line is looked up (or 1)
+  std::optional<uint8_t> line;           // none: the line is looked up (or 1)
   // Another host's DOOR32.SYS or DOOR.SYS, read instead of RA's drop files.
   std::optional<std::string> host_file;
   DropFileKind host_kind = DropFileKind::kNone;

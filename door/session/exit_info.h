@@ -15,11 +15,13 @@ constexpr size_t kUserRecordOffset = 241;
 
 // OFFSET / WIDTH / FIELD of ExitInfoRecord.
 namespace exitinfo {
+// clang-format off
 inline constexpr U16Field ConnectSpeed{0};        // bit/s, 0 = local
 inline constexpr I32Field TotalCalls{2};          // calls the system has had
 inline constexpr TextField LastCaller{6, 35};     // the previous caller
 //                        User                    241, 1016 bytes: see user::
 inline constexpr U8Field EventStatus{1257};       // 1 = an event is scheduled
+// clang-format on
 inline constexpr TextField EventStartTime{1258, 5};
 inline constexpr U8Field EventErrorLevel{1264};
 inline constexpr U16Field MinutesLeft{1293};
@@ -36,8 +38,8 @@ inline constexpr BoolField IemsiSession{1973};
 inline constexpr TextField IemsiCapabilities{2056, 40};
 inline constexpr TextField IemsiRequests{2097, 40};
 inline constexpr TextField IemsiSoftware{2138, 40};
-inline constexpr U8Field StatusPage{2263};        // 1-10, 10 = no status line
-inline constexpr uint8_t kNoStatusLine = 10;      // the StatusPage of no status line
+inline constexpr U8Field StatusPage{2263};    // 1-10, 10 = no status line
+inline constexpr uint8_t kNoStatusLine = 10;  // the StatusPage of no status line
 }  // namespace exitinfo
 
 // OFFSET / WIDTH / FIELD of UserRecord (offsets from the record's start).
@@ -56,7 +58,7 @@ inline constexpr TextField LastTime{419, 5};
 inline constexpr TextField LastDate{425, 8};
 inline constexpr U8Field Attribute{434};
 inline constexpr U8Field Attribute2{435};
-inline constexpr size_t kFlagsOffset = 436;      // four bytes: flag sets A, B, C, D
+inline constexpr size_t kFlagsOffset = 436;  // four bytes: flag sets A, B, C, D
 inline constexpr U8Field FlagsA{436};
 inline constexpr U8Field FlagsB{437};
 inline constexpr U8Field FlagsC{438};
@@ -112,7 +114,9 @@ inline constexpr uint8_t kPostBill = 1 << 7;
 
 struct ExitInfoRecord : ByteImage<kExitInfoSize> {
   // The caller's user record inside the image.
-  RecordView User() { return RecordView(MutableBytes(bytes).subspan(kUserRecordOffset, kUserRecordSize)); }
+  RecordView User() {
+    return RecordView(MutableBytes(bytes).subspan(kUserRecordOffset, kUserRecordSize));
+  }
   const RecordView User() const {
     return RecordView(MutableBytes(const_cast<uint8_t*>(bytes.data()), kExitInfoSize)
                           .subspan(kUserRecordOffset, kUserRecordSize));

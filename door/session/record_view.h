@@ -41,6 +41,7 @@ bool TextLengthOverflows(ConstBytes image, size_t offset, size_t width);
 
 // Field descriptors: a record layout is written down as a table of these, at the
 // offsets of the file format (see exit_info.h), and read with Get / stored with Set.
+// clang-format off
 struct U8Field { size_t offset; };
 struct BoolField { size_t offset; };
 struct U16Field { size_t offset; };
@@ -48,6 +49,7 @@ struct I16Field { size_t offset; };
 struct U32Field { size_t offset; };
 struct I32Field { size_t offset; };
 struct TextField { size_t offset; size_t width; };
+// clang-format on
 
 inline uint8_t Get(ConstBytes b, U8Field f) { return GetU8(b, f.offset); }
 inline bool Get(ConstBytes b, BoolField f) { return GetU8(b, f.offset) != 0; }
@@ -63,16 +65,22 @@ inline void Set(MutableBytes b, U16Field f, uint16_t v) { PutU16(b, f.offset, v)
 inline void Set(MutableBytes b, I16Field f, int16_t v) { PutI16(b, f.offset, v); }
 inline void Set(MutableBytes b, U32Field f, uint32_t v) { PutU32(b, f.offset, v); }
 inline void Set(MutableBytes b, I32Field f, int32_t v) { PutI32(b, f.offset, v); }
-inline void Set(MutableBytes b, TextField f, std::string_view v) { PutText(b, f.offset, f.width, v); }
+inline void Set(MutableBytes b, TextField f, std::string_view v) {
+  PutText(b, f.offset, f.width, v);
+}
 
 // A view of a record inside some larger image (a UserRecord inside EXITINFO.BBS).
 class RecordView {
  public:
   explicit RecordView(MutableBytes bytes) : bytes_(bytes) {}
   template <typename F>
-  auto Get(F field) const { return yoxi::Get(ConstBytes(bytes_), field); }
+  auto Get(F field) const {
+    return yoxi::Get(ConstBytes(bytes_), field);
+  }
   template <typename F, typename V>
-  void Set(F field, V value) { yoxi::Set(bytes_, field, value); }
+  void Set(F field, V value) {
+    yoxi::Set(bytes_, field, value);
+  }
   MutableBytes bytes() const { return bytes_; }
 
  private:
@@ -86,9 +94,13 @@ struct ByteImage {
   std::array<uint8_t, N> bytes{};
 
   template <typename F>
-  auto Get(F field) const { return yoxi::Get(ConstBytes(bytes), field); }
+  auto Get(F field) const {
+    return yoxi::Get(ConstBytes(bytes), field);
+  }
   template <typename F, typename V>
-  void Set(F field, V value) { yoxi::Set(MutableBytes(bytes), field, value); }
+  void Set(F field, V value) {
+    yoxi::Set(MutableBytes(bytes), field, value);
+  }
   void Clear() { bytes.fill(0); }
   MutableBytes span() { return MutableBytes(bytes); }
   ConstBytes span() const { return ConstBytes(bytes); }

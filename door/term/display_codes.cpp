@@ -133,8 +133,8 @@ std::string DisplayCodes::UserCount() {
   const std::string dir = AddBackslash(door_.session.Config.Get(config::MessageBaseDirectory));
   auto file = door_.files().Open(dir + "Users.Bbs", OpenMode::kRead, Share::kDenyWrite);
   if (!file) return "0";
-  return NumberText(static_cast<int64_t>(std::min<uint64_t>(file->Size() / kUserRecordSize,
-                                                            std::numeric_limits<int32_t>::max())));
+  return NumberText(static_cast<int64_t>(
+      std::min<uint64_t>(file->Size() / kUserRecordSize, std::numeric_limits<int32_t>::max())));
 }
 
 std::string DisplayCodes::DayName() {
@@ -146,6 +146,7 @@ std::string DisplayCodes::CtrlKText(uint8_t letter, bool act) {
   const DoorSession& s = door_.session;
   const ExitInfoRecord& info = s.ExitInfo;
   switch (letter) {
+    // clang-format off
     case '1': return IntToText(s.User().Get(user::LastMsgArea));
     case '2': return IntToText(s.User().Get(user::LastFileArea));
     case 'A': return IntToText(info.Get(exitinfo::TotalCalls));
@@ -166,6 +167,7 @@ std::string DisplayCodes::CtrlKText(uint8_t letter, bool act) {
     case 'R': return IntToText(info.Get(exitinfo::ConnectSpeed));
     case 'V': return info.Get(exitinfo::EventStartTime);
     case 'W': return PadLeft(IntToText(s.LineNumber), 2, '0');
+    // clang-format on
     case 'X':
       if (act && !s.LocalOnly) door_.port.SetDtr(false);
       return {};
@@ -187,6 +189,7 @@ std::string DisplayCodes::CtrlFText(uint8_t letter) {
   const RecordView u = door_.session.User();
   Language& lang = door_.language;
   switch (letter) {
+    // clang-format off
     case 'A': return u.Get(user::Name);
     case 'B': return u.Get(user::Location);
     case 'D': return u.Get(user::DataPhone);
@@ -221,14 +224,17 @@ std::string DisplayCodes::CtrlFText(uint8_t letter) {
     case '6': return lang.FormatDate(u.Get(user::SubDate), 0);
     case '8': return YesNo(u.Get(user::Attribute2) & user::kAvatarGraphics);
     case ';': return YesNo(u.Get(user::Attribute2) & user::kFullScreenViewer);
+    // clang-format on
     case '<':
       return lang.LanguageText(
           static_cast<uint16_t>(prompt::kFirstDateFormatName + u.Get(user::DateFormat)));
-    case '=': return YesNo(!u.Get(user::ForwardTo).empty());
+    case '=':
+      return YesNo(!u.Get(user::ForwardTo).empty());
     case '>': {
       const std::string forward = u.Get(user::ForwardTo);
       return forward.empty() ? lang.LanguageText(prompt::kNobody) : forward;
     }
+    // clang-format off
     case '?': return RatioText(u.Get(user::Downloads), u.Get(user::Uploads));
     case '@': return RatioText(u.Get(user::DownloadK), u.Get(user::UploadK));
     case '[': return IntToText(door_.session.ExitInfo.Get(exitinfo::DownloadLimit));
@@ -237,6 +243,7 @@ std::string DisplayCodes::CtrlFText(uint8_t letter) {
     case '$': return u.Get(user::Address1);
     case '%': return u.Get(user::Address2);
     case '&': return u.Get(user::Address3);
+    // clang-format on
     case '\'': {
       const uint8_t sex = u.Get(user::Sex);
       return sex <= 2 ? lang.LanguageText(static_cast<uint16_t>(651 + sex)) : std::string();

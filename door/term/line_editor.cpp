@@ -43,7 +43,9 @@ class Field {
   void WriteText(std::string_view s) { Write(Shown(s)); }
 
   void Back(size_t n) {
-    if (n > 0) door_.control.MoveCursor(door_.control.WhereX() - static_cast<int>(n), door_.control.WhereY());
+    if (n > 0)
+      door_.control.MoveCursor(door_.control.WhereX() - static_cast<int>(n),
+                               door_.control.WhereY());
   }
 
   // Moves the cursor to index t of the text (0..length).
@@ -56,7 +58,8 @@ class Field {
         // there, so the field keeps showing the text.
         WriteText(std::string_view(text_).substr(p, t - p));
       } else {
-        door_.control.MoveCursor(door_.control.WhereX() + static_cast<int>(t - p), door_.control.WhereY());
+        door_.control.MoveCursor(door_.control.WhereX() + static_cast<int>(t - p),
+                                 door_.control.WhereY());
       }
     }
     p = t;
@@ -138,8 +141,8 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
           }
           break;
         default: {
-          const bool taken = allowed.test(key) &&
-                             (first_key || (field.p < w && (text.size() < w || !insert)));
+          const bool taken =
+              allowed.test(key) && (first_key || (field.p < w && (text.size() < w || !insert)));
           if (!taken) {
             if (!exit.test(key)) field.Write("\a");
             break;

@@ -132,6 +132,7 @@ char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back();
 uint8_t UpCaseChar(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 'a' + 'A');
   switch (ch) {
+    // clang-format off
     case 129: return 154;  // u umlaut
     case 130: return 144;  // e acute
     case 132: return 142;  // a umlaut
@@ -141,6 +142,7 @@ uint8_t UpCaseChar(uint8_t ch) {
     case 148: return 153;  // o umlaut
     case 164: return 165;  // n tilde
     default: return ch;
+      // clang-format on
   }
 }
 

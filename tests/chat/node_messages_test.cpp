@@ -22,15 +22,18 @@ using chat_testing::ChatDoor;
 using chat_testing::ChatDoorOptions;
 using fixture::UserOnValues;
 
-const std::string kBlock = std::string("\r\n\r\n") + "\x0b]497 John Caller \x0b]496 1:\r\n" + "\"Hello\"\r\n" +
-                           "\r\n" + "\x0b]258\x01\r\n";
+const std::string kBlock = std::string("\r\n\r\n") + "\x0b]497 John Caller \x0b]496 1:\r\n" +
+                           "\"Hello\"\r\n" + "\r\n" + "\x0b]258\x01\r\n";
 
 TEST(NodeMessageBlock, SixLinesWithTheBbsCodes) {
   EXPECT_EQ(NodeMessageBlock("John Caller", 1, "Hello"), kBlock);
   EXPECT_EQ(NodeMessageBlock("Ann", 12, "x"), fixture::NodeMessageBlock("Ann", 12, "x"));
   // Nothing in a name or a text can become a code on the receiver's screen.
-  EXPECT_EQ(NodeMessageBlock("Bad\x0bXName`", 2, "a`b\x01" "c\x0c\xff"),
-            std::string("\r\n\r\n") + "\x0b]497 Bad?XName? \x0b]496 2:\r\n\"a?b?c??\"\r\n\r\n\x0b]258\x01\r\n");
+  EXPECT_EQ(NodeMessageBlock("Bad\x0bXName`", 2,
+                             "a`b\x01"
+                             "c\x0c\xff"),
+            std::string("\r\n\r\n") +
+                "\x0b]497 Bad?XName? \x0b]496 2:\r\n\"a?b?c??\"\r\n\r\n\x0b]258\x01\r\n");
 }
 
 TEST(AppendNodeBlock, CreatesAddsAndReplacesTrailingEndMarks) {
@@ -46,8 +49,10 @@ TEST(AppendNodeBlock, CreatesAddsAndReplacesTrailingEndMarks) {
       {"a second message goes to the end", "<old>", "<old>" + B},
       {"an end mark that ends the file is replaced", "<old>\x1a", "<old>" + B},
       {"a run of end marks (DOS padding)", "<old>\x1a\x1a\x1a", "<old>" + B},
-      {"only the last 128 bytes are looked at", std::string(200, '\x1a'), std::string(72, '\x1a') + B},
-      {"an end mark followed by a message stays with it", "<old>\x1a<other>", "<old>\x1a<other>" + B},
+      {"only the last 128 bytes are looked at", std::string(200, '\x1a'),
+       std::string(72, '\x1a') + B},
+      {"an end mark followed by a message stays with it", "<old>\x1a<other>",
+       "<old>\x1a<other>" + B},
   };
   for (const auto& c : cases) {
     testing::TempDir dir;
@@ -158,17 +163,26 @@ TEST(SendNodeMessage, TheListShowsWhoIsOnWhichLine) {
     // The title's underline: as many 196 as the title has characters.
     const size_t rule = sent.find('\xc4');
     EXPECT_EQ(sent.find_first_not_of('\xc4', rule) - rule, title.size());
-    EXPECT_EQ(RowWith(r, "Name  "), ListRow({{1, "Name"}, {30, "Line"}, {37, "BaudRate"}, {48, "Status"}, {59, "Location"}}));
-    EXPECT_EQ(RowWith(r, "JOHN SMITH"), ListRow({{1, "JOHN SMITH"}, {30, " 4"}, {37, "9600"}, {48, "Browsing"}, {59, "Rome"}}));
-    EXPECT_EQ(RowWith(r, "Ann Able"),
-              ListRow({{1, "Ann Able"}, {30, " 5"}, {37, "14400"}, {48, "Unknown"}, {59, "A very long city name"}}));
+    EXPECT_EQ(
+        RowWith(r, "Name  "),
+        ListRow({{1, "Name"}, {30, "Line"}, {37, "BaudRate"}, {48, "Status"}, {59, "Location"}}));
+    EXPECT_EQ(
+        RowWith(r, "JOHN SMITH"),
+        ListRow({{1, "JOHN SMITH"}, {30, " 4"}, {37, "9600"}, {48, "Browsing"}, {59, "Rome"}}));
+    EXPECT_EQ(RowWith(r, "Ann Able"), ListRow({{1, "Ann Able"},
+                                               {30, " 5"},
+                                               {37, "14400"},
+                                               {48, "Unknown"},
+                                               {59, "A very long city name"}}));
     EXPECT_EQ(RowWith(r, "Mary"), "") << "a record whose line is not its place";
-    EXPECT_EQ(RowWith(r, "Eve"), ListRow({{1, "Eve?X`a1:"}, {30, " 6"}, {37, "2400"}, {48, "Browsing"}, {59, "??"}}))
+    EXPECT_EQ(RowWith(r, "Eve"),
+              ListRow({{1, "Eve?X`a1:"}, {30, " 6"}, {37, "2400"}, {48, "Browsing"}, {59, "??"}}))
         << "codes in another caller's record are shown, not carried out";
     EXPECT_TRUE(r.link().Carrier());
     EXPECT_EQ(RowWith(r, "Sam Sysop").empty(), hide_sysop);
     if (!hide_sysop) {
-      EXPECT_EQ(RowWith(r, "Sam Sysop"), ListRow({{1, "Sam Sysop"}, {30, " 1"}, {37, " 0"}, {48, "Door"}, {59, "Here"}}));
+      EXPECT_EQ(RowWith(r, "Sam Sysop"),
+                ListRow({{1, "Sam Sysop"}, {30, " 1"}, {37, " 0"}, {48, "Door"}, {59, "Here"}}));
     }
   }
 }
@@ -193,21 +207,33 @@ TEST(SendNodeMessage, TheTargetTheQuestionAndTheEditorDecideWhatIsWritten) {
     std::string content;      // its text line (line 4 of the block)
     std::string screen_says;  // a phrase on the caller's screen
   } cases[] = {
-      {"to a record whose line is not its place", false, 0, "3\rHello Mary\r", "NODE3.RA", "\"Hello Mary\"", "Message sent"},
+      {"to a record whose line is not its place", false, 0, "3\rHello Mary\r", "NODE3.RA",
+       "\"Hello Mary\"", "Message sent"},
       {"a leading 0 and a third digit are ignored", false, 0, "0123\r\r", kNone, "",
        "Choose a user (enter the line number): 12 "},
-      {"backspace takes the last digit back", false, 0, "0123\b\rhi\r", "NODE1.RA", "\"hi\"", "Message to Sam Sysop"},
-      {"an extended key at the question is no digit", false, 0, std::string("\0" "25\rx\r", 6), "NODE5.RA", "\"x\"", "Message sent"},
-      {"nobody on that line", false, 0, "9\r\r", kNone, "", "Sorry, there isn't anyone on that line"},
-      {"the hidden sysop is nobody", true, 0, "1\r\r", kNone, "", "Sorry, there isn't anyone on that line"},
+      {"backspace takes the last digit back", false, 0, "0123\b\rhi\r", "NODE1.RA", "\"hi\"",
+       "Message to Sam Sysop"},
+      {"an extended key at the question is no digit", false, 0,
+       std::string("\0"
+                   "25\rx\r",
+                   6),
+       "NODE5.RA", "\"x\"", "Message sent"},
+      {"nobody on that line", false, 0, "9\r\r", kNone, "",
+       "Sorry, there isn't anyone on that line"},
+      {"the hidden sysop is nobody", true, 0, "1\r\r", kNone, "",
+       "Sorry, there isn't anyone on that line"},
       {"do not disturb", false, 4, "\r", kNone, "", "JOHN doesn't wish to be disturbed."},
       {"escape aborts", false, 5, "Hello\x1b", kNone, "", "Aborted."},
       {"an empty message aborts", false, 5, "\r", kNone, "", "Aborted."},
-      {"a line given skips the list and the question", false, 5, "Hi Ann\r", "NODE5.RA", "\"Hi Ann\"",
-       "Processing...Message sent"},
+      {"a line given skips the list and the question", false, 5, "Hi Ann\r", "NODE5.RA",
+       "\"Hi Ann\"", "Processing...Message sent"},
       {"control bytes and back-ticks never reach the file", false, 5,
-       "\x0b" "X`a14:\x0c" "\x06" "A" + std::string(100, 'z') + "\r", "NODE5.RA",
-       "\"Xa14:A" + std::string(72, 'z') + "\"", "Message sent"},
+       "\x0b"
+       "X`a14:\x0c"
+       "\x06"
+       "A" +
+           std::string(100, 'z') + "\r",
+       "NODE5.RA", "\"Xa14:A" + std::string(72, 'z') + "\"", "Message sent"},
   };
   for (const auto& c : cases) {
     ChatDoorOptions options;
@@ -218,11 +244,13 @@ TEST(SendNodeMessage, TheTargetTheQuestionAndTheEditorDecideWhatIsWritten) {
     r.link().Type(c.keys);
     r.door->messages.SendNodeMessage(c.line);
     r.Sent();
-    EXPECT_NE(r.screen.Text().find(c.screen_says), std::string::npos) << c.what << "\n" << r.screen.Text();
+    EXPECT_NE(r.screen.Text().find(c.screen_says), std::string::npos) << c.what << "\n"
+                                                                      << r.screen.Text();
     EXPECT_FALSE(r.door->keys.KeyWaiting()) << c.what << ": every key typed was read";
     for (const char* name : {"NODE1.RA", "NODE3.RA", "NODE4.RA", "NODE5.RA", "NODE12.RA"}) {
       if (c.file != kNone && std::string(name) == c.file) {
-        EXPECT_EQ(r.dir.Read(name), NodeMessageBlock("John Caller", 1, c.content.substr(1, c.content.size() - 2)))
+        EXPECT_EQ(r.dir.Read(name),
+                  NodeMessageBlock("John Caller", 1, c.content.substr(1, c.content.size() - 2)))
             << c.what;
       } else {
         EXPECT_FALSE(r.dir.Exists(name)) << c.what << ": " << name;
@@ -349,7 +377,8 @@ TEST(ShowNodeMessages, ShowsEachMessageWaitsForEnterDeletesAndClears) {
   // A message to one's own line is shown at the next clear.
   r.link().Type("to myself\r");
   r.door->messages.SendNodeMessage(1);
-  AppendNodeBlock(r.door->files(), r.door->messages.NodeFileName(1), NodeMessageBlock("Ann Able", 5, "second"));
+  AppendNodeBlock(r.door->files(), r.door->messages.NodeFileName(1),
+                  NodeMessageBlock("Ann Able", 5, "second"));
   r.Sent();
   r.link().Type("\r\r");
   r.door->ClearScreen();
@@ -373,12 +402,21 @@ TEST(ShowNodeMessages, BadFilesShowDefinedText) {
     std::vector<std::string> shown;      // pieces sent, in this order
     std::vector<std::string> not_shown;  // pieces never sent
   } cases[] = {
-      {"a line over 255 characters is cut", std::string(300, 'x') + "\r\nnext\r\n",
-       {std::string(255, 'x') + "\r\nnext\r\n"}, {std::string(256, 'x')}},
+      {"a line over 255 characters is cut",
+       std::string(300, 'x') + "\r\nnext\r\n",
+       {std::string(255, 'x') + "\r\nnext\r\n"},
+       {std::string(256, 'x')}},
       {"a missing final line end", "first\r\nlast", {"first\r\nlast\r\n"}, {}},
-      {"an end mark in the middle hides nothing", "one\r\n\x1atwo\r\n", {"one\r\n", "two\r\n"}, {"\x1a"}},
+      {"an end mark in the middle hides nothing",
+       "one\r\n\x1atwo\r\n",
+       {"one\r\n", "two\r\n"},
+       {"\x1a"}},
       {"bare line feeds and carriage returns end lines", "a\nb\rc\r\n", {"a\r\nb\r\nc\r\n"}, {}},
-      {"a clear inside a message does not come back here", "a\x0c" "b\r\n", {"a", "b\r\n", "\x1b[2J"}, {}},
+      {"a clear inside a message does not come back here",
+       "a\x0c"
+       "b\r\n",
+       {"a", "b\r\n", "\x1b[2J"},
+       {}},
       {"Enter waits show nothing", "x\x01y\r\n", {"xy\r\n"}, {"\x01"}},
   };
   for (const auto& c : cases) {
@@ -443,7 +481,9 @@ TEST(ShowNodeMessages, AShowCutShortGivesTheMessagesBackAndALeftOverIsShownFirst
 // hangs the caller up (Ctrl-K X is a display code) and every byte goes back to NODEn.RA.
 TEST(ShowNodeMessages, AnyBytesGiveADefinedEnd) {
   std::mt19937 random(1995);
-  constexpr char kBytes[] = "\x00\x01\x06\x07\x0a\x0b\x0c\x0d\x16\x17\x19\x1a\x1b[]`:,-+0123456789AaBbCcDdGgXxYyZz ~\x7f\xb0\xc4\xff";
+  constexpr char kBytes[] =
+      "\x00\x01\x06\x07\x0a\x0b\x0c\x0d\x16\x17\x19\x1a\x1b[]`:,-+0123456789AaBbCcDdGgXxYyZz "
+      "~\x7f\xb0\xc4\xff";
   const std::string alphabet(kBytes, sizeof kBytes - 1);
   for (int round = 0; round < 40; ++round) {
     std::string file(random() % 1200, '\0');

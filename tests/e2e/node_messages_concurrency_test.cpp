@@ -35,8 +35,8 @@ std::string MessageText(int sender, int k) {
     DosFileSystem files(dir);
     for (int k = 0; k < kMessagesEach; ++k) {
       AppendNodeBlock(files, node_file,
-                      NodeMessageBlock("Sender " + std::to_string(sender), static_cast<uint8_t>(sender + 2),
-                                       MessageText(sender, k)));
+                      NodeMessageBlock("Sender " + std::to_string(sender),
+                                       static_cast<uint8_t>(sender + 2), MessageText(sender, k)));
       std::this_thread::sleep_for(std::chrono::microseconds(50 + (k * 37 + sender * 11) % 200));
     }
   } catch (...) {
@@ -90,8 +90,9 @@ TEST(NodeMessagesAcrossProcesses, EveryMessageIsShownExactlyOnceAndWhole) {
       }
     }
   }
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
   EXPECT_FALSE(failed_child);
 
   std::map<std::string, int> seen;
@@ -109,10 +110,11 @@ TEST(NodeMessagesAcrossProcesses, EveryMessageIsShownExactlyOnceAndWhole) {
     }
   }
   EXPECT_EQ(missing, 0) << "messages lost";
-  EXPECT_TRUE(seen.empty()) << seen.size() << " torn or unknown message lines, e.g. " << seen.begin()->first;
+  EXPECT_TRUE(seen.empty()) << seen.size() << " torn or unknown message lines, e.g. "
+                            << seen.begin()->first;
   EXPECT_FALSE(r.dir.Exists("NODE1.RA.YOXI"));
-  std::cout << kSenders * kMessagesEach << " messages from " << kSenders << " processes shown in " << ms
-            << " ms over " << passes << " passes\n";
+  std::cout << kSenders * kMessagesEach << " messages from " << kSenders << " processes shown in "
+            << ms << " ms over " << passes << " passes\n";
 }
 
 }  // namespace

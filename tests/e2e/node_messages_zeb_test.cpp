@@ -39,7 +39,8 @@ void SendHelloToDan(ZebProcess& zeb, const ReportBbs& bbs, const std::string& ke
 TEST(NodeMessagesInTheDoor, ShownAtTheFirstClearAndSentFromTheQuestion) {
   if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
   ReportBbs bbs(false, {"MESSAGE=YES"});
-  yoxi::fixture::WriteNodeMessages(bbs.system(), 1, yoxi::NodeMessageBlock("Door Dan", 2, "Hi John"));
+  yoxi::fixture::WriteNodeMessages(bbs.system(), 1,
+                                   yoxi::NodeMessageBlock("Door Dan", 2, "Hi John"));
   ZebProcess zeb(bbs.Options());
 
   ASSERT_TRUE(zeb.WaitForText("Press (Enter) to continue:", kTimeout)) << zeb.error_output();

@@ -1,8 +1,6 @@
 // The sysop's console on a real pseudo-terminal: what the terminal receives is read back
 // through libvterm and compared cell by cell; keys typed on the terminal come out as PC
 // key codes.
-#include "platform/tty_console.h"
-
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/tty_console.h"
 #include "tests/support/pty.h"
 
 namespace yoxi {
@@ -76,7 +75,7 @@ void Put(VideoMemory& screen, int column, int row, const std::string& text, uint
 // A screen with the PC's colours, bright and blinking text and code page 437 glyphs.
 VideoMemory ColourfulScreen() {
   VideoMemory screen;
-  Put(screen, 0, 0, "\xc9\xcd\xcd\xbb", 0x1F);           // ╔══╗ bright white on blue
+  Put(screen, 0, 0, "\xc9\xcd\xcd\xbb", 0x1F);          // ╔══╗ bright white on blue
   Put(screen, 5, 0, "Ombrel", 0x0E);                    // bright yellow
   Put(screen, 0, 1, "\xb0\xb1\xb2\xdb", 0x4A);          // shades, bright green on red
   Put(screen, 10, 1, "WANTS CHAT", 0x9C);               // blinking bright red on blue
@@ -172,15 +171,21 @@ TEST_P(ConsoleOnPty, DecodesTheSysopsKeys) {
     std::vector<int> keys;
     bool shift;
   } cases[] = {
-      {"\x1b" "c", {0, 46}, false},        // Alt-C
-      {"\x1b" "C", {0, 46}, true},         // Alt-C with Shift held
-      {"\x1b[A", {0, 72}, false},          // Up, xterm
-      {"\x1bOP", {0, 59}, false},          // F1, xterm
-      {"\x1b[21~", {0, 68}, false},        // F10, VT220
-      {"\x1b[[B", {0, 60}, false},         // F2, Linux console
-      {"y\r", {'y', 13}, false},           // ordinary keys, Enter as CR
-      {"\xc3\xa9", {130}, false},          // é typed in UTF-8
-      {"\x1b", {27}, false},               // Escape alone, after the delay
+      {"\x1b"
+       "c",
+       {0, 46},
+       false},  // Alt-C
+      {"\x1b"
+       "C",
+       {0, 46},
+       true},                        // Alt-C with Shift held
+      {"\x1b[A", {0, 72}, false},    // Up, xterm
+      {"\x1bOP", {0, 59}, false},    // F1, xterm
+      {"\x1b[21~", {0, 68}, false},  // F10, VT220
+      {"\x1b[[B", {0, 60}, false},   // F2, Linux console
+      {"y\r", {'y', 13}, false},     // ordinary keys, Enter as CR
+      {"\xc3\xa9", {130}, false},    // é typed in UTF-8
+      {"\x1b", {27}, false},         // Escape alone, after the delay
   };
   for (const auto& c : cases) {
     pty_.Type(c.typed);

@@ -161,7 +161,10 @@ TEST_F(DosFiles, ReadLineEndsAndLimits) {
       {"one\ntwo", 255, {"one", "two"}},
       {"a\rb\r\n\r\nc", 255, {"a", "b", "", "c"}},
       {"abcdef\r\nxy\r\n", 3, {"abc", "xy"}},
-      {"last\r\n\x1a" "garbage", 255, {"last"}},
+      {"last\r\n\x1a"
+       "garbage",
+       255,
+       {"last"}},
       {"", 255, {}},
       {std::string(600, 'q') + "\r\nz", 1000, {std::string(600, 'q'), "z"}},
       // The LF of a CR LF cut at the read-ahead's edge.

@@ -63,8 +63,8 @@ TEST(ParseHostOptions, TellsWhatIsWrong) {
     const HostOptions o = ParseHostOptions({"O", c.arg});
     EXPECT_NE(o.error.find(c.error_has), std::string::npos) << c.arg << ": " << o.error;
   }
-  for (const char* good : {"--link=stdio", "--link=serial", "--link=serial:/dev/ttyUSB0",
-                           "--help", "--version", "--charset=cp437"}) {
+  for (const char* good : {"--link=stdio", "--link=serial", "--link=serial:/dev/ttyUSB0", "--help",
+                           "--version", "--charset=cp437"}) {
     EXPECT_EQ(ParseHostOptions({good}).error, "") << good;
   }
   EXPECT_NE(HostOptionsHelp().find("--link="), std::string::npos);

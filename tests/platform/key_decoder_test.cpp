@@ -36,12 +36,14 @@ const Case kCases[] = {
     {std::string(1, '\0'), Ext(3)},
     // Alt with a letter or digit; Shift held with a capital.
     {"\x1bq", Ext(16)},
+    // clang-format off
     {"\x1b" "c", Ext(46)},
     {"\x1b" "C", Shifted(46)},
     {"\x1bm", Ext(50)},
     {"\x1bz", Ext(44)},
     {"\x1b" "1", Ext(120)},
     {"\x1b" "0", Ext(129)},
+    // clang-format on
     // Arrows, Home, End: xterm normal and application modes, with modifiers.
     {"\x1b[A", Ext(72)},
     {"\x1bOB", Ext(80)},
@@ -154,11 +156,13 @@ TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
     std::string bytes;
     std::string keys;
   } cut[] = {
+      // clang-format off
       {"\x1bO", Shifted(24)},
       {"\x1b[", ""},
       {"\x1b[1;5", ""},
       {"\x1b[[", ""},
       {"\xe2\x96", "?"},
+      // clang-format on
   };
   for (const auto& c : cut) {
     KeyDecoder d(25);
@@ -173,15 +177,20 @@ TEST(KeyDecoder, LoneEscapeAfterTheDelay) {
 
 TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
   KeyDecoder decoder;
+  // clang-format off
   decoder.AddSequence("\x1b[M", 59);    // F1 on a SCO console
   decoder.AddSequence("\x1b[2J", 68);   // a sequence of our own
   decoder.AddSequence("\x1b[A", 80);    // the common forms come first
   decoder.AddSequence("\x1b", 1);       // not a sequence: ignored
+  // clang-format on
   struct {
     std::string bytes;
     std::string keys;
   } cases[] = {
-      {"\x1b[M", Ext(59)}, {"\x1b[2J", Ext(68)}, {"\x1b[A", Ext(72)}, {"\x1b[N", ""},
+      {"\x1b[M", Ext(59)},
+      {"\x1b[2J", Ext(68)},
+      {"\x1b[A", Ext(72)},
+      {"\x1b[N", ""},
   };
   for (const auto& c : cases) {
     for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
@@ -198,8 +207,8 @@ TEST(KeyDecoder, LearnsTheTerminalsOwnSequences) {
 // Streams made of sequence fragments and stray bytes: however they are cut, the keys are
 // the same, and after the delay nothing is left unfinished.
 TEST(KeyDecoder, AnyStreamDecodesTheSameWhereverItIsCut) {
-  const char* fragments[] = {"\x1b", "[", "O", "[[", "1;", "5", "~", "A", "$", "c", "C",
-                             "\xc3", "\xa9", "\xe2\x96", "\x7f", "\r", "?", "2", "\x18"};
+  const char* fragments[] = {"\x1b", "[",    "O",    "[[",       "1;",   "5",  "~", "A", "$",   "c",
+                             "C",    "\xc3", "\xa9", "\xe2\x96", "\x7f", "\r", "?", "2", "\x18"};
   std::mt19937 random(437);
   for (int run = 0; run < 600; ++run) {
     const auto table = run % 2 ? KeyDecoder::Table::kCaller : KeyDecoder::Table::kConsole;
@@ -328,7 +337,11 @@ TEST(KeyDecoder, CallersCutSequencesAreTheBytesHeTypedAfterTheDelay) {
 
 TEST(KeyDecoder, ShiftStateBelongsToTheKeyRead) {
   KeyDecoder decoder;
-  decoder.Feed("\x1b" "Cx\x1b" "c", 0);
+  decoder.Feed(
+      "\x1b"
+      "Cx\x1b"
+      "c",
+      0);
   EXPECT_EQ(decoder.ReadKey(), 0);
   EXPECT_TRUE(decoder.ShiftHeld());
   EXPECT_EQ(decoder.ReadKey(), 46);

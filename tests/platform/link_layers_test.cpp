@@ -129,7 +129,12 @@ TEST(Utf8Link, TranslatesTextAndLeavesControlSequencesAlone) {
       {"controls pass", B({7, 8, 13, 10, 12, 127}), B({7, 8, 13, 10, 12, 127})},
       {"ANSI colour", "\x1b[1;33;44m" + B({0xb0}), "\x1b[1;33;44m\u2591"},
       {"CSI cut by text", "\x1b[2" + B({0xb1}), "\x1b[2\u2592"},
-      {"two-byte escape", "\x1b" "c" + B({0xfe}), "\x1b" "c\u25a0"},
+      {"two-byte escape",
+       "\x1b"
+       "c" +
+           B({0xfe}),
+       "\x1b"
+       "c\u25a0"},
       {"avatar attribute", B({22, 1, 0x9f, 0x9f}), B({22, 1, 0x9f}) + "\u0192"},
       {"avatar goto", B({22, 8, 0xc8, 0xc9, 0xc8}), B({22, 8, 0xc8, 0xc9}) + "\u255a"},
       {"avatar repeat", B({25, 0xdb, 0x90, 0xdb}), B({25, 0xdb, 0x90}) + "\u2588"},
@@ -248,10 +253,10 @@ TEST(TraceLink, AppendsBothDirectionsWithTimeHexAndText) {
   link->Flush();
   EXPECT_EQ(wire->sent(), "\x1b[2JHi");
   link.reset();
-  EXPECT_EQ(dir.Read("trace.txt"),
-            "2026-12-22 17:20:01.12 < 79 0d " + std::string(14 * 3, ' ') + " |y.|\n"
-            "2026-12-22 17:20:01.12 > 1b 5b 32 4a 48 69 " + std::string(10 * 3, ' ') +
-                " |.[2JHi|\n");
+  EXPECT_EQ(dir.Read("trace.txt"), "2026-12-22 17:20:01.12 < 79 0d " + std::string(14 * 3, ' ') +
+                                       " |y.|\n"
+                                       "2026-12-22 17:20:01.12 > 1b 5b 32 4a 48 69 " +
+                                       std::string(10 * 3, ' ') + " |.[2JHi|\n");
   EXPECT_EQ(WrapTrace(std::make_unique<FakeLink>(), dir.Path("no/such/dir/t"), clock, &error),
             nullptr);
 }

@@ -20,9 +20,12 @@ void Put(VideoMemory& screen, int column, int row, const std::string& text, uint
 VideoMemory SmallScreen() {
   VideoMemory screen;
   Put(screen, 0, 0, "\xc9\xcd\xbb", 0x1E);  // ╔═╗ yellow on blue
-  Put(screen, 3, 0, "Hi\x03", 0x07);         // Hi♥
+  Put(screen, 3, 0, "Hi\x03", 0x07);        // Hi♥
   Put(screen, 0, 1, std::string(80, '#'), 0x07);
-  Put(screen, 0, 2, "\x1b" "x", 0x9F);
+  Put(screen, 0, 2,
+      "\x1b"
+      "x",
+      0x9F);
   return screen;
 }
 
@@ -37,8 +40,8 @@ TEST(ScreenDump, TextIsTwentyFiveLinesOfEightyCharacters) {
 TEST(ScreenDump, AnsiKeepsColoursAndColumns) {
   std::string expected =
       "\x1b[0;1;33;44m\xc9\xcd\xbb\x1b[0;37;40mHi\x03\r\n" +  // colours, then grey
-      std::string(80, '#') +                                   // full: the viewer wraps
-      "\x1b[0;1;5;37;44m x\x1b[0m\r\n";                        // ESC as a blank; reset
+      std::string(80, '#') +                                  // full: the viewer wraps
+      "\x1b[0;1;5;37;44m x\x1b[0m\r\n";                       // ESC as a blank; reset
   for (int row = 3; row < 25; ++row) expected += "\r\n";
   expected += "\x1b[0m";
   EXPECT_EQ(ScreenDumpAnsi(SmallScreen()), expected);

@@ -14,7 +14,8 @@ namespace yoxi::testing {
 class DoorFixture : public FakeHost {
  public:
   DoorFixture()
-      : FakeHost(LocalTime{1995, 3, 5, 0, 14, 7, 33, 0}), door(std::make_unique<Door>(platform())) {}
+      : FakeHost(LocalTime{1995, 3, 5, 0, 14, 7, 33, 0}),
+        door(std::make_unique<Door>(platform())) {}
 
   // A fresh door on the same directory, environment and clock.
   Door& Renew() {

@@ -36,6 +36,7 @@ struct OutputDoor {
 // and the text device installed, the caller's terminal as asked, an hour left, the status
 // line off (the door has all 25 rows) or on (the door's window is rows 1 to 23), and a
 // FakeLink as the caller's line.
-OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal, bool status_line = false);
+OutputDoor MakeOutputDoor(const Platform& platform, CallerTerminal terminal,
+                          bool status_line = false);
 
 }  // namespace yoxi::testing

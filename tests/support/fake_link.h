@@ -30,7 +30,10 @@ class FakeLink : public Link {
   bool Carrier() override { return carrier_; }
   bool TransmitEmpty() override { return pending_.empty(); }
   void Drain() override { Flush(); }
-  void Purge() override { pending_.clear(); ++purges_; }
+  void Purge() override {
+    pending_.clear();
+    ++purges_;
+  }
   void Break(bool on) override { breaks_ += on ? 1 : 0; }
   void SetDtr(bool on) override {
     if (!on) carrier_ = false;

@@ -45,7 +45,8 @@ void ReadAvailable(int& fd, std::string& into) {
 }
 
 int MillisecondsLeft(SteadyClock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -316,7 +317,8 @@ int ZebProcess::Wait(int timeout_ms) {
     Pump(std::min(MillisecondsLeft(deadline), 20));
   }
   // What the door wrote just before it ended.
-  for (int i = 0; i < 5 && (link_read_ >= 0 || stderr_read_ >= 0 || pty_master_ >= 0); ++i) Pump(10);
+  for (int i = 0; i < 5 && (link_read_ >= 0 || stderr_read_ >= 0 || pty_master_ >= 0); ++i)
+    Pump(10);
   return exit_code_;
 }
 

@@ -24,9 +24,9 @@ class ZebProcess {
   enum class ConsoleKind { kNone, kPty };
 
   struct Options {
-    std::string directory;                     // the current directory of the door
-    std::map<std::string, std::string> env;    // the whole environment (nothing inherited)
-    std::vector<std::string> args;             // after the link and console options
+    std::string directory;                   // the current directory of the door
+    std::map<std::string, std::string> env;  // the whole environment (nothing inherited)
+    std::vector<std::string> args;           // after the link and console options
     LinkKind link = LinkKind::kSocket;
     ConsoleKind console = ConsoleKind::kNone;
     int console_columns = 80;

@@ -30,6 +30,7 @@ TEST(DisplayCodes, EachLetterGivesTheCallersAndTheSystemsData) {
     const char* codes;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"name", none, "\x06" "A", "John Caller"},
       {"lower-case letter", none, "\x06" "a", "John Caller"},
       {"first word of the name", none, "\x06" "W", "John"},
@@ -62,6 +63,7 @@ TEST(DisplayCodes, EachLetterGivesTheCallersAndTheSystemsData) {
       {"Ctrl-K letter not in the table", none, "\x0b" "Z", ""},
       {"a back-tick taken as the letter is no tick code", none, "\x06" "`a14:X", "a14:X"},
       {"end-of-file mark", none, "A\x1a" "B", "AB"},
+      // clang-format on
       {"ordinary text", none, "Hello", "Hello"},
   };
   for (const auto& c : cases) {
@@ -98,12 +100,14 @@ TEST(DisplayCodes, MessageBaseFilesAreReadForEveryCode) {
     const char* codes;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"message numbers", std::string("\x0a\x00\x14\x00\x1e\x00", 6), kMissing, "\x0b" "D" "," "\x0b" "E" "," "\x0b" "C", "10,20,30"},
       {"MSGINFO.BBS shorter than its record", std::string("\x0a\x00\x14\x00\x1e", 5), kMissing, "\x0b" "C", "0"},
       {"no MSGINFO.BBS", kMissing, kMissing, "\x0b" "D", "0"},
       {"ten users", kMissing, std::string(10160, 'u'), "\x0b" "H", "10"},
       {"a USERS.BBS of odd size", kMissing, std::string(10161, 'u'), "\x0b" "H", "10"},
       {"an empty USERS.BBS", kMissing, "", "\x0b" "H", "0"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     ChatDoorOptions options;
@@ -152,10 +156,12 @@ TEST(DisplayCodes, ColourAccumulatorSetsTheAttributeInEveryMode) {
 
 TEST(DisplayCodes, PromptTextIsPassedOnUnexpanded) {
   ChatDoor r;
+  // clang-format off
   fixture::WriteRal(r.dir.path(), {{300, "Hi \x06" "A `a14:"}, {651, "Male"}});
   r.exit_info.User().Set(user::Sex, uint8_t{0});
   r.Start();
   EXPECT_EQ(Expand(*r.door, "\x0b]300"), "Hi \x06" "A `a14:");
+  // clang-format on
   EXPECT_EQ(Expand(*r.door, "\x06'"), "Male");
 }
 
@@ -172,14 +178,19 @@ TEST(DisplayCodes, SingleControlBytes) {
   {  // Ctrl-G rings the caller's bell only.
     ChatDoor r;
     r.Start();
-    EXPECT_EQ(r.SentBy("a\x07" "b"), "a\x07" "b");
+    EXPECT_EQ(r.SentBy("a\x07"
+                       "b"),
+              "a\x07"
+              "b");
     EXPECT_EQ(r.door->screen.TakeBells(), 0);
   }
   {  // Ctrl-A waits for Enter; the keys pressed meanwhile are lost.
     ChatDoor r;
     r.Start();
     r.link().Type("xy\r");
-    EXPECT_EQ(r.SentBy("1\x01" "2"), "12");
+    EXPECT_EQ(r.SentBy("1\x01"
+                       "2"),
+              "12");
     EXPECT_FALSE(r.door->keys.KeyWaiting());
   }
   {  // Ctrl-W pauses a second.

@@ -45,6 +45,7 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
     std::string typed;
     std::string queued;
   } cases[] = {
+      // clang-format off
       {"a", "a"},           {"\x1b[A", Ext(72)}, {"\x1b[B", Ext(80)},
       {"\x1b[C", Ext(77)},  {"\x1b[D", Ext(75)}, {"\x1b[H", Ext(71)},
       {"\x1b[K", Ext(79)},  {"\x1b", "\x1b"},    {"\x1bx", "\x1bx"},
@@ -53,9 +54,11 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
       {"\x07", Ext(83)},    {"\x12", Ext(73)},   {"\x16", Ext(82)},
       {"\x7f", Ext(83)},    {"\0;"s, Ext(59)},  // an extended key sent as NUL and scan code
       {"\0"s, ""},                              // a NUL with nothing behind it is dropped
+      // clang-format on
       {"\r", "\r"},
       // Home, End, Ins and Del as VT220 terminals (PuTTY) send them; the arrows in
       // application mode.
+      // clang-format off
       {"\x1b[1~", Ext(71)}, {"\x1b[4~", Ext(79)}, {"\x1b[2~", Ext(82)}, {"\x1b[3~", Ext(83)},
       {"\x1bOA", Ext(72)},  {"\x1bOD", Ext(75)},
       // Any other whole sequence is dropped, the keys around it stay: Shift-Tab, PgUp,
@@ -63,6 +66,7 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
       {"\x1b[Z", ""}, {"a\x1b[5~b", "ab"}, {"\x1bOP", ""}, {"\x1b[?1;2c", ""},
       // ESC with what starts no sequence, or cut short: the bytes as typed.
       {"\x1b\x1b", "\x1b\x1b"}, {"\x1bO", "\x1bO"}, {"\x1b[1", "\x1b[1"},
+      // clang-format on
       {"\x1b[1\r", "\x1b[1\r"},
   };
   for (const auto& c : cases) {
@@ -126,6 +130,7 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
     std::string rest;
     std::string queued;
   } cases[] = {
+      // clang-format off
       {"\x1b", 30, "[A", Ext(72)},
       {"\x1b", 150, "[A", "\x1b[A"},  // too late: ESC, "[" and "A" as three keys
       {"\x1b[", 30, "D", Ext(75)},
@@ -133,6 +138,7 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
       {"\x1b[1", 30, "~", Ext(71)},
       {"\x1b[1", 150, "~", "\x1b[1~"},
       {"\0"s, 30, ";", ";"},  // a NUL is not waited for
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gap_ms);

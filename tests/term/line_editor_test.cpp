@@ -53,6 +53,7 @@ struct EditCase {
 TEST(LineEditor, KeysEditTheTextAndEndWithTheirCode) {
   const std::string full = "ABCDEFGHIJ";
   const EditCase cases[] = {
+      // clang-format off
       {.what = "first key replaces the text", .keys = "D\r", .text = "ABC", .clear_on_first_key = true,
        .result_text = "D"},
       {.what = "a move first ends the first-key rule", .keys = std::string(kEnd) + "D\r", .text = "ABC",
@@ -95,6 +96,7 @@ TEST(LineEditor, KeysEditTheTextAndEndWithTheirCode) {
       {.what = "a text longer than the field is cut", .keys = "\r", .text = "ABCDEFGHIJKL", .result_text = full},
       {.what = "a key that is not allowed but ends the editing rings no bell", .keys = "\t", .exit = Codes({9}),
        .result_text = "", .result = 9},
+      // clang-format on
   };
   for (const auto& c : cases) {
     ChatDoor r;
@@ -125,11 +127,17 @@ TEST(LineEditor, ShiftTabFromTheSysopGivesThree) {
 TEST(LineEditor, ControlBytesBackTicksAndTooManyCharactersStayOut) {
   ChatDoor r;
   r.Start();
-  const std::string hostile = std::string("\x02\x0b" "X\x0c\x0e\x1a") + "`g1,1:" + std::string(255, 'a') + "\r";
+  const std::string hostile = std::string(
+                                  "\x02\x0b"
+                                  "X\x0c\x0e\x1a") +
+                              "`g1,1:" + std::string(255, 'a') + "\r";
   r.link().Type(hostile);
   std::string text;
   EXPECT_EQ(r.door->editor.EditLine(text, 78, CharRange(32, 127), Codes({13, 27}), 176), 13);
-  EXPECT_EQ(text, "X" "g1,1:" + std::string(72, 'a'));
+  EXPECT_EQ(text,
+            "X"
+            "g1,1:" +
+                std::string(72, 'a'));
   const std::string sent = r.Sent();
   for (const char c : {'\x02', '\x0b', '\x0c', '\x0e', '\x1a', '`'}) {
     EXPECT_EQ(sent.find(c), std::string::npos) << static_cast<int>(c);
@@ -145,9 +153,12 @@ TEST(LineEditor, TheCallersScreenShowsTheFieldOnAnsiAndPlainTerminals) {
     const char* row;  // from column 1
     int cursor_column;
   } cases[] = {
-      {"insert after a word move", "one two", std::string(kCtrlLeft) + "X", "Name: one Xtwo.....", 12},
-      {"moves right over the text", "ABCD", std::string(kHome) + kRight + kRight + "X", "Name: ABXCD........", 10},
-      {"backspace and del", "ABCDE", std::string(kLeft) + "\b" + kHome + kDel, "Name: BCE..........", 7},
+      {"insert after a word move", "one two", std::string(kCtrlLeft) + "X", "Name: one Xtwo.....",
+       12},
+      {"moves right over the text", "ABCD", std::string(kHome) + kRight + kRight + "X",
+       "Name: ABXCD........", 10},
+      {"backspace and del", "ABCDE", std::string(kLeft) + "\b" + kHome + kDel,
+       "Name: BCE..........", 7},
       {"Ctrl-Y", "ABCD", std::string(kHome) + kCtrlY + "Z", "Name: Z............", 8},
       {"end after home", "ABCD", std::string(kHome) + kEnd + "!", "Name: ABCD!........", 12},
   };
