@@ -25,6 +25,7 @@
 // directory (host_drop_files.h).
 #include "door/session/drop_files.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -32,6 +33,7 @@
 #include "door/session/host_drop_files.h"
 #include "door/session/image_reading.h"
 #include "door/session/session_context.h"
+#include "door/session/time_watch.h"
 #include "door/term/text.h"
 #include "platform/failure.h"
 
@@ -93,6 +95,14 @@ void TakeSystemLines(DoorSession& s, const std::array<std::string, kDorInfoLines
   s.Config.Set(config::SysopName, JoinName(lines[1], lines[2], 35));
 }
 
+// A number line cut to what its field can hold. A negative security must not wrap round to
+// the sysop's 65535, and a time beyond what the door counts as time left (99999 from a host
+// that means "no limit") must not wrap to some other count or end the call at its first
+// minute: both are cut to the nearest value the field holds.
+uint16_t WordLine(const std::string& line, uint16_t most) {
+  return static_cast<uint16_t>(std::clamp<int32_t>(TextToInt(line), 0, most));
+}
+
 void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines>& lines) {
   ExitInfoRecord& e = s.ExitInfo;
   RecordView user = s.User();
@@ -111,8 +121,8 @@ void TakeCallerLines(DoorSession& s, const std::array<std::string, kDorInfoLines
     user.Set(user::Attribute2,
              static_cast<uint8_t>(user.Get(user::Attribute2) | user::kAvatarGraphics));
   }
-  user.Set(user::Security, static_cast<uint16_t>(TextToInt(lines[10])));
-  e.Set(exitinfo::MinutesLeft, static_cast<uint16_t>(TextToInt(lines[11])));
+  user.Set(user::Security, WordLine(lines[10], 65535));
+  e.Set(exitinfo::MinutesLeft, WordLine(lines[11], TimeWatch::kMostMinutesLeft));
   SetTextDropFileDefaults(s);
 }
 

@@ -107,6 +107,26 @@ TEST(ReadDorInfo, TakesTheCallerFromTheLines) {
        1,
        0,
        0},
+      // A number beyond the field is cut to it rather than wrapped round: -1 is no
+      // sysop's 65535, and 99999 minutes is the most the door counts, not 34463.
+      {"numbers beyond the fields",
+       {.security = "-1", .minutes = "99999"},
+       2400,
+       false,
+       true,
+       false,
+       1,
+       0,
+       60000},
+      {"the biggest numbers the fields hold",
+       {.security = "70000", .minutes = "60000"},
+       2400,
+       false,
+       true,
+       false,
+       1,
+       65535,
+       60000},
   };
   for (const Case& c : cases) {
     DoorFixture f;
