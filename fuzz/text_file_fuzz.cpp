@@ -11,14 +11,15 @@
 // prompt's count over the file comes out the same whether the file is counted whole or
 // in the pieces the caller's keys cut it into, with the row within the screen and the
 // column within 80; the display ends (every more prompt is answered: the caller's keys,
-// then Enter) with a result the caller could have caused: shown to the end, no at a
-// prompt, or one of the stop keys.
+// then Enter whenever the door waits for a key) with a result the caller could have
+// caused: shown to the end, no at a prompt, or one of the stop keys.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@
 #include "door/door.h"
 #include "door/term/text.h"
 #include "fuzz/fuzz_bbs.h"
-#include "tests/support/discard_link.h"
+#include "platform/link.h"
 #include "tests/support/fake_door.h"
 
 namespace {
@@ -111,18 +112,64 @@ TextHost& Host() {
   return host;
 }
 
+// The caller's line: his keys at once, then Enter each time the door waits for him (the
+// host's waiter wakes the door for it at once); everything sent is thrown away. A caller
+// who answers every wait ends every more prompt, and the door, flushing his keys at the
+// end, finds none still coming: a fixed store of Enters big enough for the longest
+// display would leave thousands for that flush to read one idle step at a time.
+class PromptAnsweringLink : public yoxi::Link {
+ public:
+  explicit PromptAnsweringLink(std::string_view keys) : keys_(keys) {}
+  void Send(std::string_view) override {}
+  void Flush() override {}
+  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
+  int ReceiveChar() override {
+    if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
+    if (!enter_) return -1;
+    enter_ = false;
+    return '\r';
+  }
+  bool Carrier() override { return true; }
+  bool TransmitEmpty() override { return true; }
+  void Drain() override {}
+  void Purge() override {}
+  void Break(bool) override {}
+  void SetDtr(bool) override {}
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+
+  // The door waits: the milliseconds until the caller's next byte comes (-1, none more,
+  // while his keys or an Enter still wait on the line).
+  int DoorWaits() {
+    if (CharWaiting()) return -1;
+    enter_ = true;
+    return 0;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  bool enter_ = false;
+};
+
 void CheckDisplay(std::string_view file, std::string_view keys, std::string_view stop, bool more,
                   int screen_length) {
   TextHost& host = Host();
-  host.files.Clear();
+  // The file and the waiter's hook go when the run ends, however it ends: a run that keeps
+  // memory past its end is run again by libFuzzer, looking for a leak.
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
+    host.waiter.WakeForBytes(nullptr);
+    host.files.Clear();
+  });
   host.files.Put("NEWS.ANS", file);
   yoxi::testing::OutputDoor made =
       yoxi::testing::MakeOutputDoor(host.platform(), yoxi::testing::CallerTerminal::kAnsi);
   yoxi::Door& door = *made.door;
   door.session.User().Set(yoxi::user::ScreenLength, static_cast<uint16_t>(screen_length));
-  // Every prompt gets an answer: the caller's keys, then Enter for each one still to come.
-  door.port.AttachLink(std::make_unique<yoxi::testing::DiscardLink>(
-      std::string(keys) + std::string(2 * file.size() + 4, '\r')));
+  auto link = std::make_unique<PromptAnsweringLink>(keys);
+  PromptAnsweringLink* caller = link.get();
+  door.port.AttachLink(std::move(link));
+  host.waiter.WakeForBytes([caller] { return caller->DoorWaits(); });
   const uint8_t result = yoxi::ShowTextFile(door, "NEWS", stop, more);
   // (A stop key of byte 1 or 2 reads like "no file" or "no": the results share the byte.)
   const bool stop_key = stop.find(static_cast<char>(result)) != std::string_view::npos;
