@@ -95,7 +95,8 @@ class ScriptLink : public yoxi::testing::FakeLink {
     taken_ = false;
     return looks_left_ > 0 && FakeLink::Carrier();
   }
-  // Nothing the door sends is kept.
+  // Nothing the door sends is kept: the line takes it at once.
+  void Send(std::string_view) override {}
   void Flush() override {}
 
  private:

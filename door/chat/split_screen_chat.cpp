@@ -19,8 +19,10 @@ constexpr int kLineLength = 79;
 constexpr int kLastColumn = 78;  // the cursor may go right up to here
 constexpr int kMaxLines = 11;
 constexpr int kInsertMarkColumn = 75;
-constexpr int kFewestRows = 4;  // a bar and a line for each party
-constexpr int kMostRows = 23;   // the door's window with the status line on
+constexpr int kFewestRows = 4;       // a bar and a line for each party
+constexpr int kMostRows = 23;        // the door's window with the status line on
+constexpr uint8_t kBarColour = 112;  // the name bars: black on light grey
+constexpr uint8_t kTextColour = 3;   // what both parties type: cyan
 
 // AVATAR/0+ codes.
 constexpr const char* kAvatarDeleteChar = "\x16\x0e";
@@ -55,7 +57,13 @@ class SplitScreenRun {
   void Backspace(Pane& pane);
   void Scroll(Pane& pane);
   void CursorTo(const Pane& pane);
-  void Write(std::string_view text) { out_.Write(text); }
+  // The chat's own cursor moves and colours go straight to both screens: they are no
+  // text of the caller's, and they work whether or not tick codes are on.
+  void MoveTo(int column, int row) { door_.control.MoveCursor(column, row); }
+  void Colour(uint8_t attr);
+  void Write(std::string_view text) {
+    if (!text.empty()) out_.Write(text);
+  }
   bool Avatar() const { return door_.session.RemoteAvatar; }
 
   Door& door_;
@@ -69,11 +77,14 @@ ChatEnd SplitScreenRun::Run() {
 
   door_.ClearScreen();
   const bool ticks = s.TickCodesEnabled;
-  Write("`a112:" + LiteralText(s.Config.Get(config::SysopName), ticks));
+  Colour(kBarColour);
+  Write(LiteralText(s.Config.Get(config::SysopName), ticks));
   door_.control.ClearToEol();
-  Write("`g1," + IntToText(h / 2 + 1) + ":" + LiteralText(s.User().Get(user::Name), ticks));
+  MoveTo(1, h / 2 + 1);
+  Write(LiteralText(s.User().Get(user::Name), ticks));
   door_.control.ClearToEol();
-  Write("`a3:`g1,2:");
+  Colour(kTextColour);
+  MoveTo(1, 2);
 
   Pane sysop, caller;
   sysop.top = 0;
@@ -95,7 +106,13 @@ ChatEnd SplitScreenRun::Run() {
 }
 
 void SplitScreenRun::CursorTo(const Pane& pane) {
-  Write("`g" + IntToText(pane.column + 1) + "," + IntToText(pane.top + pane.row + 2) + ":");
+  MoveTo(pane.column + 1, pane.top + pane.row + 2);
+}
+
+void SplitScreenRun::Colour(uint8_t attr) {
+  ScreenControl& control = door_.control;
+  if (door_.session.RemoteAnsi || door_.session.RemoteAvatar) control.CurrentAttr = attr;
+  control.UpdateColour();
 }
 
 void SplitScreenRun::Key(Pane& pane, const ChatKey& key) {
@@ -148,8 +165,10 @@ void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
     case scan::kInsert:
       pane.insert = !pane.insert;
       // The mark on the pane's name bar.
-      Write("`g" + IntToText(kInsertMarkColumn) + "," + IntToText(pane.top + 1) +
-            ":`a112:" + (pane.insert ? "I" : " ") + "`a3:");
+      MoveTo(kInsertMarkColumn, pane.top + 1);
+      Colour(kBarColour);
+      Write(pane.insert ? "I" : " ");
+      Colour(kTextColour);
       break;
     case scan::kDelete: {
       std::string& line = pane.Line();
@@ -173,10 +192,11 @@ void SplitScreenRun::Backspace(Pane& pane) {
   const size_t at = static_cast<size_t>(pane.column - 1);
   line.erase(at, 1);
   line += ' ';
+  MoveTo(std::max(door_.control.WhereX() - 1, 1), door_.control.WhereY());
   if (Avatar()) {
-    Write(std::string("`x-1:") + kAvatarDeleteChar);
+    Write(kAvatarDeleteChar);
   } else {
-    Write("`x-1:" + TrimmedEnd(line.substr(at)) + " ");
+    Write(TrimmedEnd(line.substr(at)) + " ");
   }
   --pane.column;
 }
@@ -239,8 +259,8 @@ void SplitScreenRun::Scroll(Pane& pane) {
     pane.lines[static_cast<size_t>(i)].assign(kLineLength, ' ');
   pane.row -= by;
   for (int r = 0; r < lines; ++r) {
-    Write("`g1," + IntToText(pane.top + r + 2) + ":" +
-          TrimmedEnd(pane.lines[static_cast<size_t>(r)]));
+    MoveTo(1, pane.top + r + 2);
+    Write(TrimmedEnd(pane.lines[static_cast<size_t>(r)]));
     door_.control.ClearToEol();
   }
 }

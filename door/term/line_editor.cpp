@@ -19,8 +19,15 @@ constexpr uint8_t kCtrlY = 25;
 }  // namespace
 
 CharSet CharRange(int from, int to) {
+  from = std::max(from, 0);
+  to = std::min(to, 255);
+  if (from > to) return {};
+  // All 256 set, then shifted down to the range's width and up to its start: a few word
+  // moves instead of a bit at a time (every field and prompt makes one).
   CharSet set;
-  for (int c = std::max(from, 0); c <= std::min(to, 255); ++c) set.set(static_cast<size_t>(c));
+  set.set();
+  set >>= static_cast<size_t>(255 - (to - from));
+  set <<= static_cast<size_t>(from);
   return set;
 }
 

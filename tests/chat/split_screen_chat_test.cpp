@@ -110,34 +110,40 @@ TEST(SplitScreenChat, TheCallersEditingKeys) {
       {"End goes past the last character", "abc" + home + end + "d", "abcd", ' '},
       {"Backspace at the start does nothing", "abc" + home + "\b", "abc", ' '},
   };
+  // The chat's moves and colours are its own, not tick codes in its text: a door that
+  // turned tick codes off chats the same.
   for (const bool avatar : {false, true}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE((avatar ? "AVATAR: " : "ANSI: ") + std::string(c.what));
-      chat_testing::ChatDoorOptions options;
-      options.avatar = avatar;
-      chat_testing::ChatDoor bbs(options);
-      bbs.Start();  // screen length 24: the caller's bar on row 12, his lines from row 13
-      CallerSide caller(avatar);
-      caller.Row(bbs.Sent(), 1);
-      std::string bar, line;
-      bbs.door->hotkeys.Actions[kCompare] = [&] {
-        const std::string sent = bbs.Sent();
-        bar = caller.Row(sent, 12);
-        line = caller.Row("", 13);
-      };
-      bbs.link().Type(c.typed);
-      // The sysop looks once the chat has taken the caller's keys (and again, so the last
-      // look comes after the last key's writes), then ends the chat.
-      bbs.console.ready = [&bbs] {
-        return !bbs.link().CharWaiting() && bbs.door->keys.RemoteKeys.empty();
-      };
-      for (int look = 0; look < 8; ++look) bbs.console.PressExtended(kCompare);
-      bbs.console.Press("\x1b");
-      bbs.door->chat.StartChat();
-      EXPECT_EQ(line, c.line + std::string(80 - c.line.size(), ' '));
-      ASSERT_EQ(bar.size(), 80u);
-      EXPECT_EQ(bar.substr(0, 11), "John Caller");
-      EXPECT_EQ(bar[74], c.insert_mark);
+    for (const bool tick_codes : {true, false}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE((avatar ? "AVATAR" : "ANSI") +
+                     std::string(tick_codes ? ": " : ", tick codes off: ") + c.what);
+        chat_testing::ChatDoorOptions options;
+        options.avatar = avatar;
+        chat_testing::ChatDoor bbs(options);
+        bbs.Start();  // screen length 24: the caller's bar on row 12, his lines from row 13
+        bbs.door->session.TickCodesEnabled = tick_codes;
+        CallerSide caller(avatar);
+        caller.Row(bbs.Sent(), 1);
+        std::string bar, line;
+        bbs.door->hotkeys.Actions[kCompare] = [&] {
+          const std::string sent = bbs.Sent();
+          bar = caller.Row(sent, 12);
+          line = caller.Row("", 13);
+        };
+        bbs.link().Type(c.typed);
+        // The sysop looks once the chat has taken the caller's keys (and again, so the
+        // last look comes after the last key's writes), then ends the chat.
+        bbs.console.ready = [&bbs] {
+          return !bbs.link().CharWaiting() && bbs.door->keys.RemoteKeys.empty();
+        };
+        for (int look = 0; look < 8; ++look) bbs.console.PressExtended(kCompare);
+        bbs.console.Press("\x1b");
+        bbs.door->chat.StartChat();
+        EXPECT_EQ(line, c.line + std::string(80 - c.line.size(), ' '));
+        ASSERT_EQ(bar.size(), 80u);
+        EXPECT_EQ(bar.substr(0, 11), "John Caller");
+        EXPECT_EQ(bar[74], c.insert_mark);
+      }
     }
   }
 }

@@ -183,5 +183,23 @@ TEST(LineEditor, TheCallersScreenShowsTheFieldOnAnsiAndPlainTerminals) {
   }
 }
 
+TEST(LineEditor, CharRangeHoldsExactlyItsCharacters) {
+  const struct {
+    int from, to;
+    int first, last;  // the characters set; first > last: none
+  } cases[] = {
+      {32, 255, 32, 255}, {32, 127, 32, 127},   {'0', '9', '0', '9'},
+      {0, 255, 0, 255},   {255, 255, 255, 255}, {0, 0, 0, 0},
+      {-5, 3, 0, 3},      {250, 300, 250, 255}, {9, 8, 1, 0},
+  };
+  for (const auto& c : cases) {
+    const CharSet set = CharRange(c.from, c.to);
+    for (int ch = 0; ch < 256; ++ch) {
+      EXPECT_EQ(set.test(static_cast<size_t>(ch)), ch >= c.first && ch <= c.last)
+          << c.from << "-" << c.to << " at " << ch;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yoxi
