@@ -367,12 +367,21 @@ bool NodeMessages::ShowFile(const std::string& name) {
 }
 
 void NodeMessages::ShowLine(std::string_view line) {
-  for (const char c : line) {
-    if (c == '\x01') {
+  // The text between the Enter waits (byte 1) goes out a run at a time, each run sent at
+  // once, rather than a write for every byte (a flush to the caller's line each). A run is
+  // no longer than one piece of the text device and never starts with a centring code:
+  // a message's line is shown where it stands, as its bytes one by one would show it.
+  constexpr size_t kLongestRun = 128;
+  while (!line.empty()) {
+    if (line.front() == '\x01') {
       door_.keys.WaitForKeyIn("\r");
-    } else {
-      door_.output.Write(std::string_view(&c, 1));
+      line.remove_prefix(1);
+      continue;
     }
+    std::string_view run = line.substr(0, std::min(line.find('\x01'), kLongestRun));
+    if (StartsWithCentring(run)) run = run.substr(0, 1);
+    door_.output.Write(run);
+    line.remove_prefix(run.size());
   }
   door_.output.WriteLine();
 }

@@ -438,6 +438,21 @@ TEST(ShowNodeMessages, BadFilesShowDefinedText) {
   }
 }
 
+// A centring code in a message centres nothing, at the start of a line or a piece's
+// worth of text into it: the text stands where the caller's cursor was.
+TEST(ShowNodeMessages, ACentringCodeInAMessageCentresNothing) {
+  ChatDoor r;
+  r.Start();
+  r.dir.Write("NODE1.RA", "`c:Title\r\n" + std::string(128, 'x') + "`c:Tail\r\n");
+  r.door->messages.ShowNodeMessages();
+  const std::string sent = r.Sent();
+  chat_testing::CallerScreen caller;
+  caller.Feed(sent.substr(0, sent.rfind("\x1b[2J")));
+  EXPECT_EQ(caller.Row(1), "Title" + std::string(75, ' '));
+  EXPECT_EQ(caller.Row(2), std::string(80, 'x'));
+  EXPECT_EQ(caller.Row(3), std::string(48, 'x') + "Tail" + std::string(28, ' '));
+}
+
 TEST(ShowNodeMessages, NothingOnASingleLineSystemOrWithoutAFile) {
   ChatDoorOptions options;
   options.multi_line = false;
