@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,21 +75,19 @@ class MemoryFiles : public FileSystem {
     return ResolveDosName(
         dos_name, root_, drives_,
         [this](const std::string& path) { return files_.count(path) || dirs_.count(path); },
-        [this](const std::string& dir) -> std::optional<std::vector<std::string>> {
-          if (!dirs_.count(dir)) return std::nullopt;
-          std::vector<std::string> names;
+        [this](const std::string& dir, const std::function<void(std::string_view)>& each) {
+          if (!dirs_.count(dir)) return false;
           const std::string prefix = dir == "/" ? "/" : dir + "/";
           auto children = [&](const auto& set_or_map, auto key) {
             for (auto it = set_or_map.lower_bound(prefix);
                  it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
               const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
-              if (!rest.empty() && rest.find('/') == std::string_view::npos)
-                names.emplace_back(rest);
+              if (!rest.empty() && rest.find('/') == std::string_view::npos) each(rest);
             }
           };
           children(dirs_, [](const std::string& d) -> const std::string& { return d; });
           children(files_, [](const auto& entry) -> const std::string& { return entry.first; });
-          return names;
+          return true;
         });
   }
 

@@ -192,16 +192,10 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     }
     std::optional<std::string> match;
     if (found) {
-      if (auto names = list(path)) {
-        std::vector<std::string> sorted = *names;
-        std::sort(sorted.begin(), sorted.end());  // the same choice on every run
-        for (const std::string& entry : sorted) {
-          if (SameIgnoringCase(entry, part)) {
-            match = entry;
-            break;
-          }
-        }
-      }
+      list(path, [&](std::string_view entry) {
+        // The first in byte order of the names that match: the same choice on every run.
+        if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
+      });
     }
     if (match) {
       path = Join(path, *match);
@@ -304,16 +298,15 @@ bool HostExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::vector<std::string>> HostList(const std::string& dir) {
+bool HostList(const std::string& dir, const std::function<void(std::string_view)>& each) {
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return std::nullopt;
-  std::vector<std::string> names;
+  if (d == nullptr) return false;
   while (const dirent* entry = ::readdir(d)) {
     const std::string_view n = entry->d_name;
-    if (n != "." && n != "..") names.emplace_back(n);
+    if (n != "." && n != "..") each(n);
   }
   ::closedir(d);
-  return names;
+  return true;
 }
 
 // Takes the lock of a sharing mode, waiting up to a second for another program to let

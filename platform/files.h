@@ -94,9 +94,11 @@ struct ResolvedName {
   bool found = false;
 };
 
-// Lists the names in a host directory (nullopt when it cannot be read).
-using DirectoryLister =
-    std::function<std::optional<std::vector<std::string>>(const std::string& host_dir)>;
+// Hands every name in a host directory to each, in no particular order; false when the
+// directory cannot be read. Nothing is collected: a BBS directory may hold thousands of
+// files, and only the one name that matches is kept.
+using DirectoryLister = std::function<bool(const std::string& host_dir,
+                                           const std::function<void(std::string_view)>& each)>;
 
 // The pure part of name resolution.
 //   name          a DOS name or a Linux path as stored in a BBS file or the environment
@@ -105,7 +107,8 @@ using DirectoryLister =
 //   exists        whether a host path exists (exact spelling)
 //   list          the listing of a host directory
 // Each component is tried with its exact spelling first, then by a case-insensitive
-// search of the listing.
+// search of the listing; of several names that differ only in case the one first in
+// byte order is taken, the same on every run.
 ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
                             const std::map<char, std::string>& drives,
                             const std::function<bool(const std::string&)>& exists,

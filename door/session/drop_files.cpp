@@ -196,11 +196,16 @@ DropFileSetting DropFileSettingOf(const SessionContext& door) {
                           s.Config.Get(config::MultiLine) != 0,
                           s.SystemPath,
                           s.DropFileName};
+  // Which drop files are there is asked only where it decides (a name the sysop gave, or
+  // the DORINFO variable, decides alone; EXITINFO.BBS goes before the other hosts' files,
+  // DOOR32.SYS before DOOR.SYS): each look-up searches a directory.
+  if (!setting.dropfile.empty() || !setting.dorinfo.empty()) return setting;
   setting.exit_info_found =
       s.ExitInfoLoaded ||
       door.files().Exists(ExitInfoIn(DropFileDirectory(setting.multi_line, setting.system_path)));
+  if (setting.exit_info_found) return setting;
   setting.door32_found = door.files().Exists("DOOR32.SYS");
-  setting.door_sys_found = door.files().Exists("DOOR.SYS");
+  setting.door_sys_found = !setting.door32_found && door.files().Exists("DOOR.SYS");
   return setting;
 }
 
@@ -274,6 +279,7 @@ void ReadExitInfo(const SessionContext& door) {
                      {"VoicePhone", user::VoicePhone},
                      {"LastDate", user::LastDate},
                      {"LastTime", user::LastTime}});
+  const std::string host_path = file->HostPath();
   file.reset();
 
   if (s.ExitInfo.Get(exitinfo::MinutesLeft) == 0)
@@ -282,7 +288,7 @@ void ReadExitInfo(const SessionContext& door) {
   s.RemoteAvatar = (s.User().Get(user::Attribute2) & user::kAvatarGraphics) != 0;
   s.ExitInfoLoaded = true;
   s.DropFile = DropFileKind::kExitInfo;
-  s.DropFilePath = door.files().Resolve(*name).host_path;
+  s.DropFilePath = host_path;
 }
 
 void ReadDorInfo(const SessionContext& door) {
@@ -309,6 +315,7 @@ void ReadDorInfo(const SessionContext& door) {
   } else {
     size_t count = 0;
     const auto lines = ReadDorInfoLines(*file, count);
+    const std::string host_path = file->HostPath();
     file.reset();
     // COM0, or a line 4 too short to name a port, names none.
     if (lines[3].size() >= 4 && lines[3][3] >= '1' && lines[3][3] <= '9')
@@ -317,7 +324,7 @@ void ReadDorInfo(const SessionContext& door) {
     if (!s.ExitInfoLoaded) {
       TakeCallerLines(s, lines);
       s.DropFile = DropFileKind::kDorInfo;
-      s.DropFilePath = door.files().Resolve(choice.dor_info).host_path;
+      s.DropFilePath = host_path;
       s.DropFileLines.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count));
     }
   }

@@ -13,7 +13,8 @@ namespace yoxi {
 struct SessionContext;
 
 // What decides which drop files the door reads: the sysop's --dropfile, the environment,
-// CONFIG.RA, and which drop files are there.
+// CONFIG.RA, and which drop files are there (as far as it decides: a file that cannot
+// change the choice is not looked for and stands as not found).
 struct DropFileSetting {
   std::string dorinfo;           // the DORINFO variable (empty when not set)
   std::string dornode;           // the DORNODE variable

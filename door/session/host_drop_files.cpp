@@ -463,11 +463,11 @@ std::string_view DropFileLabel(DropFileKind kind) {
 void ReadHostDropFile(const SessionContext& door, DropFileKind kind, const std::string& name) {
   DoorSession& s = door.session;
   s.DropFile = kind;
-  s.DropFilePath = door.files().Resolve(name).host_path;
+  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyNone);
+  s.DropFilePath = file ? file->HostPath() : door.files().Resolve(name).host_path;
   if (s.DropFilePath.empty()) s.DropFilePath = name;
   s.DropFileLines.clear();
   HostFile f(s, kind, s.DropFilePath);
-  auto file = door.files().Open(name, OpenMode::kRead, Share::kDenyNone);
   if (!file) f.Unusable(door, "it cannot be opened (" + door.files().OpenFailureReason() + ")");
   try {
     while (s.DropFileLines.size() < kMostLinesRead) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include "platform/failure.h"
@@ -31,8 +32,8 @@ struct Tree {
     }
     return false;
   }
-  std::optional<std::vector<std::string>> List(const std::string& dir) const {
-    if (!Exists(dir)) return std::nullopt;
+  bool List(const std::string& dir, const std::function<void(std::string_view)>& each) const {
+    if (!Exists(dir)) return false;
     const std::string prefix = dir == "/" ? "/" : dir + "/";
     std::set<std::string> names;
     for (const auto& q : paths) {
@@ -40,13 +41,16 @@ struct Tree {
       const std::string rest = q.substr(prefix.size());
       names.insert(rest.substr(0, rest.find('/')));
     }
-    return std::vector<std::string>(names.begin(), names.end());
+    // Backwards: a listing comes in no particular order.
+    for (auto it = names.rbegin(); it != names.rend(); ++it) each(*it);
+    return true;
   }
 };
 
 TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
   const Tree tree{{"/srv/bbs/config.ra", "/srv/bbs/Node3.RA", "/srv/bbs/msgbase/inb1.his",
-                   "/srv/bbs/work/lastcall.bbs", "/other/File.TXT", "/top.txt"}};
+                   "/srv/bbs/work/lastcall.bbs", "/other/File.TXT", "/top.txt", "/srv/bbs/twin.TXT",
+                   "/srv/bbs/Twin.txt", "/srv/bbs/TWIN.txt"}};
   const std::map<char, std::string> drives = {{'C', "/srv/bbs"}, {'D', "/other/"}};
   struct {
     const char* name;
@@ -59,6 +63,8 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
       {"C:CONFIG.RA", "/", "/srv/bbs/config.ra", true},
       {"NODE3.RA", "/srv/bbs", "/srv/bbs/Node3.RA", true},
       {"node3.ra", "/srv/bbs", "/srv/bbs/Node3.RA", true},
+      // Names that differ only in case: the first in byte order, however they are listed.
+      {"twin.txt", "/srv/bbs", "/srv/bbs/TWIN.txt", true},
       {"WORK\\LASTCALL.BBS", "/srv/bbs", "/srv/bbs/work/lastcall.bbs", true},
       {"..\\CONFIG.RA", "/srv/bbs/work", "/srv/bbs/config.ra", true},
       // A leading backslash is the root of the drive the current directory is on.
@@ -80,7 +86,9 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
     SCOPED_TRACE(c.name);
     const ResolvedName r = ResolveDosName(
         c.name, c.current, drives, [&](const std::string& p) { return tree.Exists(p); },
-        [&](const std::string& d) { return tree.List(d); });
+        [&](const std::string& d, const std::function<void(std::string_view)>& each) {
+          return tree.List(d, each);
+        });
     EXPECT_EQ(r.host_path, c.path);
     EXPECT_EQ(r.found, c.found);
   }
