@@ -23,12 +23,14 @@ uint8_t WithBackground(uint8_t attr, uint8_t colour) {
 
 }  // namespace
 
+bool AnsiInterpreter::InEscape() const { return pen_.InEscape; }
+
 void AnsiInterpreter::AnsiStep(uint8_t ch) {
   if (ch == kEsc) {
-    in_escape_ = true;
+    pen_.InEscape = true;
     return;
   }
-  if (!in_escape_) {
+  if (!pen_.InEscape) {
     if (pen_.InsertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) {
       screen_.InsertCell(pen_.CurrentAttr);
     }
@@ -71,7 +73,7 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     if (count_ <= kMaxParameters) ++count_;
     return;
   }
-  in_escape_ = false;
+  pen_.InEscape = false;
   if (overflow_) {
     overflow_ = false;
     return;

@@ -26,14 +26,13 @@ class AnsiInterpreter {
   static constexpr int kMaxParameters = 100;
 
   void AnsiStep(uint8_t ch);
-  bool InEscape() const { return in_escape_; }
+  bool InEscape() const;
 
  private:
   void Final(uint8_t ch);
   void SelectGraphicRendition();
   LocalScreen& screen_;
-  Pen& pen_;
-  bool in_escape_ = false;
+  Pen& pen_;  // its InEscape: a sequence is being read
   std::array<uint8_t, kMaxParameters> parameters_{};
   int count_ = 0;          // 0: no parameter given
   bool overflow_ = false;  // a number above 255 or a private marker: no effect

@@ -22,6 +22,10 @@ constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
 
 // What screen control sends reaches the caller at once, like every write.
 void ScreenControl::Send(std::string_view bytes) {
+  // An ANSI terminal drops a sequence it is reading when a new one starts and ends at the
+  // new one's final character; the local ANSI step never sees ours, so it drops the open
+  // one here. AVATAR codes leave an open sequence open on both sides.
+  if (!bytes.empty() && bytes.front() == kEsc) InEscape = false;
   port_.SendText(bytes);
   port_.Flush();
 }
@@ -175,7 +179,7 @@ std::string ScreenControl::RelativeAnsiMove(int cx, int cy, int x, int y) const 
   if (y != cy) rows = csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B");
   std::string columns;
   if (x != cx) columns = csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C");
-  if (x == 1 && x != cx) columns = "\r";  // the shortest way to column 1
+  if (x == 1 && x != cx && !InEscape) columns = "\r";  // the shortest way to column 1
   return rows + columns;
 }
 
@@ -187,7 +191,7 @@ std::string ScreenControl::RelativeAvatarMove(int cx, int cy, int x, int y) cons
   };
   steps(std::max(0, cy - y), '\x03');
   steps(std::max(0, y - cy), '\x04');
-  if (x < cx && x - 1 < cx - x) {
+  if (x < cx && x - 1 < cx - x && !InEscape) {
     code += '\r';
     cx = 1;
   }

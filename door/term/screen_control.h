@@ -16,11 +16,13 @@ namespace yoxi {
 class SerialPort;
 
 // The pen both screens are drawn with: the colour wanted, the colour the caller's
-// terminal has, and the AVATAR insert mode (22, 9) that both terminals are in.
+// terminal has, the AVATAR insert mode (22, 9) that both terminals are in, and whether
+// both are reading an ANSI escape sequence.
 struct Pen {
   uint8_t CurrentAttr = 7;  // the attribute wanted now (the local screen writes with it)
   uint8_t RemoteAttr = 7;   // the attribute the caller's terminal has
   bool InsertMode = false;  // printable characters are inserted on the local screen
+  bool InEscape = false;    // an escape sequence is open (the local ANSI step reads it)
 };
 
 class ScreenControl : public Pen {
@@ -65,9 +67,13 @@ class ScreenControl : public Pen {
   bool Active() const;
 
  private:
+  // Sends what screen control draws on the caller's terminal. A sequence sent while one
+  // is open takes its place there, so the open one ends on our side too.
   void Send(std::string_view bytes);
   // The shortest exact move of the caller's cursor from (cx, cy) to (x, y) by relative
-  // moves only, for when his rows are not the local ones.
+  // moves only, for when his rows are not the local ones. While an escape sequence is
+  // open no return is sent: his terminal would take it as the sequence's end and not
+  // move.
   std::string RelativeAnsiMove(int cx, int cy, int x, int y) const;
   std::string RelativeAvatarMove(int cx, int cy, int x, int y) const;
   LocalScreen& screen_;

@@ -25,10 +25,12 @@
 namespace yoxi::testing {
 namespace {
 
-// The caller's terminal for one door: libvterm in ANSI mode, a second door otherwise.
+// The caller's terminal for one door: libvterm in ANSI mode, a second door otherwise (with
+// the door's window: the status line below it is the sysop's alone).
 class CallerSide {
  public:
-  explicit CallerSide(Terminal terminal) : terminal_(terminal), mirror_(Terminal::kAvatar) {
+  explicit CallerSide(Terminal terminal, bool status_line = false)
+      : terminal_(terminal), mirror_(Terminal::kAvatar, status_line) {
     mirror_.door->session.TickCodesEnabled = false;
   }
   void Receive(const std::string& bytes) {
@@ -53,7 +55,7 @@ class CallerSide {
     std::string report;
     const VideoMemory& local = door.screen().video;
     const VideoMemory& caller = mirror_.screen().video;
-    for (int r = 0; r < kScreenRows && report.empty(); ++r) {
+    for (int r = 0; r < door.screen().WindowBottom() && report.empty(); ++r) {
       for (int c = 0; c < kScreenColumns; ++c) {
         if (local.at(c, r) == caller.at(c, r)) continue;
         report += "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + "\n";
@@ -116,6 +118,34 @@ TEST(JudgedScreens, TheExamplesLookAlikeOnBothSides) {
     TermDoor door(c.terminal);
     CallerSide caller(c.terminal);
     door.door->ClearScreen();
+    door.door->output.Write(c.text);
+    caller.Receive(door.Sent());
+    EXPECT_EQ(caller.Differences(door), "") << Name(c.terminal) << " " << Shown(c.text);
+  }
+}
+
+// A tick code carried out while an ANSI sequence is open on both sides: what screen control
+// sends then must end the caller's sequence where ours ends, or leave both open.
+TEST(JudgedScreens, ScreenControlInsideAnOpenSequenceLooksAlikeOnBothSides) {
+  struct {
+    Terminal terminal;
+    bool rows_apart;  // the window scrolled at its bottom above the status line
+    std::string before;
+    std::string text;
+  } cases[] = {
+      {Terminal::kAvatar, true, "\x16\x08\x17\x14" + std::string(66, 'a'), "\x1b[2`x1:mZ"},
+      {Terminal::kAvatar, true, "\x16\x08\x17\x14" + std::string(66, 'a'), "\x1b[2`g1,-1:mZ"},
+      {Terminal::kAvatar, false, "abcdefgh", "\x1b[2`x1:mZ`a14:\x1b[1;4`g3,1:mZ"},
+      {Terminal::kAnsi, false, "abcdefgh", "\x1b[2`x1:mZ"},
+      {Terminal::kAnsi, false, "abc", "\x1b[2`a14:mZ"},
+      {Terminal::kAnsi, false, "abc", "\x1b[1;4`g5,3:mZ\x1b[2`b2:mZ"},
+  };
+  for (const auto& c : cases) {
+    TermDoor door(c.terminal, /*status_line=*/c.rows_apart);
+    CallerSide caller(c.terminal, /*status_line=*/c.rows_apart);
+    door.door->ClearScreen();
+    door.door->output.Write(c.before);
+    ASSERT_EQ(door.control().CallerRowsShared(), !c.rows_apart) << Shown(c.before);
     door.door->output.Write(c.text);
     caller.Receive(door.Sent());
     EXPECT_EQ(caller.Differences(door), "") << Name(c.terminal) << " " << Shown(c.text);
