@@ -22,6 +22,10 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
     out += static_cast<char>(ch);
     return AvatarResult::kText;
   }
+  // A code begun inside a pattern stays the pattern's when the text written after the
+  // pattern (or a move screen control writes meanwhile) ends it.
+  if (sequence_.empty()) in_pattern_ = false;
+  if (source == AvatarSource::kPattern) in_pattern_ = true;
   sequence_ += static_cast<char>(ch);
   if (At(sequence_, 0) == kAvatarLead && sequence_.size() == 2) {
     const uint8_t command = At(sequence_, 1);
@@ -32,12 +36,12 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
     }
   }
   const size_t length = AvatarCodeLength(sequence_);
-  if (length != 0 && sequence_.size() == length) return Execute(source, out);
+  if (length != 0 && sequence_.size() == length) return Execute(out);
   if (sequence_.size() >= kCapacity) sequence_.clear();
   return AvatarResult::kHeld;
 }
 
-AvatarResult AvatarInterpreter::Execute(AvatarSource source, std::string& out) {
+AvatarResult AvatarInterpreter::Execute(std::string& out) {
   Pen& control = pen_;
   LocalScreen& screen = screen_;
   const std::string code = std::move(sequence_);
@@ -116,7 +120,7 @@ AvatarResult AvatarInterpreter::Execute(AvatarSource source, std::string& out) {
     case kAvatarRepeat: {
       // The caller is sent the pattern as written, not the code; a pattern cannot
       // repeat patterns of its own.
-      if (source == AvatarSource::kPattern) return AvatarResult::kHeld;
+      if (in_pattern_) return AvatarResult::kHeld;
       const size_t k = At(code, 2);
       const std::string_view pattern = std::string_view(code).substr(3, k);
       out.reserve(out.size() + pattern.size() * At(code, 3 + k));

@@ -2,8 +2,9 @@
 // of every character written. A complete code is carried out on the local screen and
 // sent to the caller as one piece; the code being collected lives across writes.
 //
-// Where ours differs from AVATAR/0+: a pattern repeat (22, 25) met while a pattern is
-// being written is dropped, so a screen file cannot nest repeats without bound; a
+// Where ours differs from AVATAR/0+: a pattern repeat (22, 25) begun while a pattern is
+// being written is dropped (wherever its last bytes come from), so a screen file cannot
+// nest repeats without bound; a
 // pattern repeat leaves insert mode as it was (the caller receives only the pattern, so
 // its terminal's insert mode stays); a code that outgrows its 255-byte collector is
 // dropped.
@@ -40,16 +41,17 @@ class AvatarInterpreter {
 
   static constexpr size_t kCapacity = 255;
 
-  // Steps one character (out is appended to). A pattern repeat inside a pattern is
-  // dropped.
+  // Steps one character (out is appended to). A pattern repeat begun inside a pattern
+  // is dropped.
   AvatarResult AvatarStep(uint8_t ch, std::string& out, AvatarSource source = AvatarSource::kText);
   bool Pending() const { return !sequence_.empty(); }
 
  private:
-  AvatarResult Execute(AvatarSource source, std::string& out);
+  AvatarResult Execute(std::string& out);
   LocalScreen& screen_;
   Pen& pen_;
   std::string sequence_;
+  bool in_pattern_ = false;  // a byte of the code came from a pattern being written
 };
 
 }  // namespace yoxi

@@ -46,6 +46,7 @@ const Case kCases[] = {
     {"pattern repeat", Terminal::kAvatar, "", Bytes({22, 25, 3}) + "abc" + Bytes({2}), "abcabc", "abcabc", -1, 7, 1},
     {"a pattern keeps insert mode", Terminal::kAvatar, "XYZ\r", Bytes({22, 9, 22, 25, 1, 'a', 2}), Bytes({22, 9}) + "aa", "aaXYZ", -1, 3, 1},
     {"a repeat inside a pattern is dropped", Terminal::kAvatar, "", Bytes({22, 25, 6, 'a', 22, 25, 1, 'y', 2, 2}), "aa", "aa  ", -1, 3, 1},
+    {"a repeat begun inside a pattern and ended after it is dropped", Terminal::kAvatar, "", Bytes({22, 25, 4, 'a', 22, 25, 1, 1}) + "y" + Bytes({2}) + "b", "ab", "ab  ", -1, 3, 1},
     {"invalid AVATAR command", Terminal::kAvatar, "", Bytes({22, 0}) + "x", Bytes({22, 0}) + "x", "", -1, 0, 0},
     {"invalid AVATAR command is no tick code", Terminal::kAvatar, "", Bytes({22, '`'}) + "a1:", Bytes({22, '`'}) + "a1:", Bytes({22, '`'}) + "a1:", -1, 6, 1},
     {"AVATAR repeat", Terminal::kAvatar, "", Bytes({25, 'q', 5}), Bytes({25, 'q', 5}), "qqqqq", -1, 6, 1},
