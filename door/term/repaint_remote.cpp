@@ -1,5 +1,9 @@
-// RepaintRemote: the caller's screen drawn again from the local one, as tick codes:
-// runs of equal cells become repeats, long runs of blanks cursor moves.
+// RepaintRemote: the caller's screen drawn again from the local one: runs of equal cells
+// become repeats, long runs of blanks cursor moves, each colour change a colour code.
+// The moves, colours and repeats are carried out with screen control directly, the
+// cells' characters go through the device in runs: the caller gets the bytes the same
+// picture written as tick codes would give him, without every code being put together
+// and taken apart again character by character, and whether or not tick codes are on.
 #include <string>
 
 #include "door/term/door_output.h"
@@ -11,20 +15,50 @@ namespace {
 
 // Rows 1 to 23 without the last cell of row 23.
 constexpr int kRepaintCells = 23 * kScreenColumns - 1;
-constexpr size_t kWriteAt = 100;
+// About this much is drawn between two idle steps, so the sysop's hotkeys stay live.
+constexpr size_t kIdleEvery = 100;
 
 }  // namespace
 
 void DoorOutput::RepaintRemote() {
   ScreenControl& control = door_.control;
+  const DoorSession& s = door_.session;
   const int column = control.WhereX(), row = control.WhereY();
   const uint8_t remote_attr = control.RemoteAttr;
   const VideoMemory snapshot = door_.screen.video;
 
   door_.ClearScreen();
-  Write("`a7:");
 
-  std::string out;
+  std::string text;  // characters of the cells not yet drawn
+  size_t drawn = 0;  // what was drawn since the last idle step
+  const auto draw_text = [&] {
+    if (text.empty()) return;
+    for (size_t at = 0; at < text.size(); at += 128) {
+      DeviceWrite(std::string_view(text).substr(at, 128), AvatarSource::kText);
+    }
+    drawn += text.size();
+    text.clear();
+  };
+  const auto idle_when_due = [&] {
+    if (drawn <= kIdleEvery) return;
+    drawn = 0;
+    door_.port.Flush();
+    door_.PresentConsole();
+    if (s.LibraryStarted) door_.IdleStep();
+  };
+  // The colour as a colour code sets it: in plain mode only the caller's is brought in
+  // line.
+  const auto colour = [&](uint8_t attr) {
+    draw_text();
+    if (s.RemoteAnsi || s.RemoteAvatar) control.CurrentAttr = attr;
+    control.UpdateColour();
+  };
+  const auto move = [&](int x, int y) {
+    draw_text();
+    control.MoveCursor(x, y);
+  };
+
+  colour(7);
   int last_attr = 7;
   int start = 0;
   for (int i = 0; i < kRepaintCells; ++i) {
@@ -34,31 +68,35 @@ void DoorOutput::RepaintRemote() {
     if (next < kRepaintCells && !row_end && snapshot.cells[next] == cell) continue;
     const int length = next - start;
     if (cell.attr != last_attr) {
-      out += "`a" + IntToText(cell.attr) + ":";
+      colour(cell.attr);
       last_attr = cell.attr;
     }
     if (cell.ch == '`') {
-      // A back-tick on the screen is written as the code for one back-tick.
-      for (int n = 0; n < length; ++n) out += "``";
+      // With tick codes on a back-tick is written as the code for one back-tick.
+      for (int n = 0; n < length; ++n) text += s.TickCodesEnabled ? "``" : "`";
     } else if (length == 1) {
-      out += static_cast<char>(cell.ch);
+      text += static_cast<char>(cell.ch);
     } else if (cell.ch == ' ' && length > 3 && (cell.attr & 0x70) == 0) {
-      out += "`g" + IntToText(next % kScreenColumns + 1) + "," +
-             IntToText(next / kScreenColumns + 1) + ":";
+      move(next % kScreenColumns + 1, next / kScreenColumns + 1);
     } else if (length < 5) {
-      out.append(static_cast<size_t>(length), static_cast<char>(cell.ch));
+      text.append(static_cast<size_t>(length), static_cast<char>(cell.ch));
     } else {
-      out += "`d" + IntToText(cell.ch) + "," + IntToText(length) + ":";
+      draw_text();
+      control.RepeatChar(cell.ch, length);
     }
-    if (row_end) out += "`g1,1:`y" + IntToText(next / kScreenColumns + 1) + ":";
-    if (out.size() > kWriteAt) {
-      Write(out);
-      out.clear();
+    if (row_end) {
+      move(1, 1);
+      move(control.WhereX(), next / kScreenColumns + 1);
     }
+    if (text.size() > kIdleEvery) draw_text();
+    idle_when_due();
     start = next;
   }
-  Write(out + "`a" + IntToText(remote_attr) + ":`g" + IntToText(column) + "," + IntToText(row) +
-        ":");
+  colour(remote_attr);
+  move(column, row);
+  door_.port.Flush();
+  door_.PresentConsole();
+  if (s.LibraryStarted) door_.IdleStep();
 }
 
 }  // namespace yoxi

@@ -108,26 +108,31 @@ TEST(Centring, APieceThatGoesOnWithAnOpenEscapeIsNotCentred) {
   }
 }
 
+// The repaint is the door's own: a door that turned tick codes off after drawing gets
+// the same screen back.
 TEST(RepaintRemote, RedrawsTheLocalScreenAsCodes) {
-  TermDoor t(Terminal::kAnsi);
-  t.door->output.Write("`a14:Hello `a31:      `a7:\xC4\xC4\xC4\xC4\xC4\xC4\xC4 end``\r\n  ab");
-  const VideoMemory before = t.screen().video;
-  const int x = t.control().WhereX(), y = t.control().WhereY();
-  t.door->output.RepaintRemote();
-  for (int row = 0; row < 23; ++row) {
-    for (int col = 0; col < 80; ++col) {
-      if (row == 22 && col == 79) continue;
-      // A blank shows only its background: blanks skipped by a move keep the clear's
-      // colour.
-      const Cell now = t.screen().video.at(col, row), was = before.at(col, row);
-      ASSERT_EQ(now.ch, was.ch) << col << "," << row;
-      ASSERT_EQ(now.ch == ' ' ? now.attr & 0x70 : now.attr,
-                was.ch == ' ' ? was.attr & 0x70 : was.attr)
-          << col << "," << row;
+  for (const bool tick_codes : {true, false}) {
+    TermDoor t(Terminal::kAnsi);
+    t.door->output.Write("`a14:Hello `a31:      `a7:\xC4\xC4\xC4\xC4\xC4\xC4\xC4 end``\r\n  ab");
+    t.door->session.TickCodesEnabled = tick_codes;
+    const VideoMemory before = t.screen().video;
+    const int x = t.control().WhereX(), y = t.control().WhereY();
+    t.door->output.RepaintRemote();
+    for (int row = 0; row < 23; ++row) {
+      for (int col = 0; col < 80; ++col) {
+        if (row == 22 && col == 79) continue;
+        // A blank shows only its background: blanks skipped by a move keep the clear's
+        // colour.
+        const Cell now = t.screen().video.at(col, row), was = before.at(col, row);
+        ASSERT_EQ(now.ch, was.ch) << col << "," << row << " tick codes " << tick_codes;
+        ASSERT_EQ(now.ch == ' ' ? now.attr & 0x70 : now.attr,
+                  was.ch == ' ' ? was.attr & 0x70 : was.attr)
+            << col << "," << row << " tick codes " << tick_codes;
+      }
     }
+    EXPECT_EQ(t.control().WhereX(), x);
+    EXPECT_EQ(t.control().WhereY(), y);
   }
-  EXPECT_EQ(t.control().WhereX(), x);
-  EXPECT_EQ(t.control().WhereY(), y);
 }
 
 }  // namespace
