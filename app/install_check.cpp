@@ -267,14 +267,14 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   // A badly damaged .RAL can have thousands of such prompts: the first few are named,
   // the rest counted, so the report stays readable.
   constexpr size_t kNamedPrompts = 10;
-  const auto damaged = door.language.DamagedPrompts();
-  for (size_t i = 0; i < damaged.size() && i < kNamedPrompts; ++i)
+  const auto damaged = door.language.DamagedPrompts(kNamedPrompts);
+  for (const uint16_t prompt : damaged.first)
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": the index of prompt " +
-                         std::to_string(damaged[i]) +
+                         std::to_string(prompt) +
                          " points outside the file, backwards or past 255 characters");
-  if (damaged.size() > kNamedPrompts)
+  if (damaged.count > damaged.first.size())
     s.Warnings.push_back(".RAL file " + door.language.RalHostPath() + ": and " +
-                         std::to_string(damaged.size() - kNamedPrompts) +
+                         std::to_string(damaged.count - damaged.first.size()) +
                          " more prompts like these");
   door.language.CloseLanguage();
 

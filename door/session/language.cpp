@@ -52,21 +52,28 @@ struct PromptSpan {
   bool valid = false;
 };
 
-PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
+// The same from the position words as word(offset) reads them out of a file of size
+// bytes (word throws a RuntimeFailure when it cannot read one).
+template <typename Word>
+PromptSpan LocatePrompt(uint16_t k, uint16_t count, uint64_t size, Word word) {
   PromptSpan span;
-  const uint64_t size = file.Size();
   if (2u * static_cast<uint64_t>(k) + 2u > size) return span;
-  const uint64_t start = StartOf(ReadWord(file, 2u * k));
+  const uint64_t start = StartOf(word(2u * k));
   uint64_t end = size + 1;
   if (k < count) {
     if (2u * static_cast<uint64_t>(k) + 4u > size) return span;
-    end = StartOf(ReadWord(file, 2u * k + 2u));
+    end = StartOf(word(2u * k + 2u));
   }
   if (start > size || end < start + 1 || end - start - 1 > kMaxText) return span;
   span.start = start;
   span.length = static_cast<size_t>(end - start - 1);
   span.valid = start + span.length <= size;
   return span;
+}
+
+PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
+  return LocatePrompt(k, count, file.Size(),
+                      [&file](uint64_t offset) { return ReadWord(file, offset); });
 }
 
 // Reads record k of LANGUAGE.RA into the session and tells whether its .RAL file opens.
@@ -149,15 +156,41 @@ std::string Language::LanguageText(uint16_t n) {
   return text;
 }
 
-std::vector<uint16_t> Language::DamagedPrompts() {
-  std::vector<uint16_t> damaged;
+Language::DamagedPromptList Language::DamagedPrompts(size_t named) {
+  DamagedPromptList damaged;
   if (!ral_) return damaged;
+  const auto add = [&damaged, named](uint32_t k) {
+    ++damaged.count;
+    if (damaged.first.size() < named) damaged.first.push_back(static_cast<uint16_t>(k));
+  };
+  // The whole index is read in one go, not two position words a prompt.
+  const uint64_t size = ral_->Size();
+  std::string index(static_cast<size_t>(std::min<uint64_t>(size, 2u * PromptCount + 4u)), '\0');
+  try {
+    ral_->Seek(0);
+    index.resize(ral_->Read(index.data(), index.size()));
+  } catch (const RuntimeFailure&) {
+    index.clear();
+  }
+  const auto word = [&index](uint64_t offset) {
+    if (offset + 2 > index.size())
+      throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
+    return static_cast<uint16_t>(static_cast<uint8_t>(index[offset]) |
+                                 (static_cast<uint8_t>(index[offset + 1]) << 8));
+  };
   for (uint32_t k = 1; k <= PromptCount; ++k) {
+    if (2u * static_cast<uint64_t>(k) + 2u > size) {
+      // The file ends before this prompt's index word, and before every later one's: a
+      // count of 65535 prompts in a file of a few bytes is counted at once.
+      for (uint32_t rest = k; rest <= PromptCount && damaged.first.size() < named; ++rest)
+        damaged.first.push_back(static_cast<uint16_t>(rest));
+      damaged.count += PromptCount - k + 1;
+      break;
+    }
     try {
-      if (!LocatePrompt(*ral_, static_cast<uint16_t>(k), PromptCount).valid)
-        damaged.push_back(static_cast<uint16_t>(k));
+      if (!LocatePrompt(static_cast<uint16_t>(k), PromptCount, size, word).valid) add(k);
     } catch (const RuntimeFailure&) {
-      damaged.push_back(static_cast<uint16_t>(k));
+      add(k);
     }
   }
   return damaged;

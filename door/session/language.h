@@ -35,9 +35,14 @@ class Language {
   std::string FormatDate(std::string_view date, uint8_t format);
 
   // For the installation check: the prompts of the open .RAL file whose index lies
-  // outside the file, runs backwards or spans more than 255 characters, and the host
-  // path of the open file (empty when none is open).
-  std::vector<uint16_t> DamagedPrompts();
+  // outside the file, runs backwards or spans more than 255 characters (how many, and the
+  // numbers of the first of them, at most named), and the host path of the open file
+  // (empty when none is open).
+  struct DamagedPromptList {
+    size_t count = 0;
+    std::vector<uint16_t> first;
+  };
+  DamagedPromptList DamagedPrompts(size_t named);
   std::string RalHostPath() const;
 
  private:

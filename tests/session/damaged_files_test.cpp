@@ -67,7 +67,7 @@ TEST(DamagedFiles, StartUpAndShutdownNeverCrash) {
       StartDoor(*f);
       for (uint32_t n = 0; n <= 400; n += 7) f->language.LanguageText(static_cast<uint16_t>(n));
       f->language.FormatDate(f.session().User().Get(user::LastDate), 0);
-      f->language.DamagedPrompts();
+      f->language.DamagedPrompts(10);
     } catch (const DoorExit&) {
     } catch (const RuntimeFailure&) {
     }

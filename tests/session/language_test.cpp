@@ -45,7 +45,7 @@ TEST_F(LanguageTextTest, PromptsComeFromTheFileElseFromTheBuiltInTexts) {
       {117, "ON "},
   };
   for (const auto& c : cases) EXPECT_EQ(Text(c.n), c.expected) << c.n;
-  EXPECT_TRUE(f->language.DamagedPrompts().empty());
+  EXPECT_EQ(f->language.DamagedPrompts(10).count, 0u);
 }
 
 TEST_F(LanguageTextTest, ADamagedIndexGivesTheBuiltInTextAndReadsNothingOutside) {
@@ -62,7 +62,10 @@ TEST_F(LanguageTextTest, ADamagedIndexGivesTheBuiltInTextAndReadsNothingOutside)
     std::string expected;
   } cases[] = {{1, "Y Yes"}, {2, "N No"}, {4, "four"}, {5, ""}};
   for (const auto& c : cases) EXPECT_EQ(Text(c.n), c.expected) << c.n;
-  EXPECT_EQ(f->language.DamagedPrompts(), (std::vector<uint16_t>{1, 2, 5}));
+  const Language::DamagedPromptList damaged = f->language.DamagedPrompts(2);
+  EXPECT_EQ(damaged.count, 3u);
+  EXPECT_EQ(damaged.first, (std::vector<uint16_t>{1, 2}));
+  EXPECT_EQ(f->language.DamagedPrompts(10).first, (std::vector<uint16_t>{1, 2, 5}));
 }
 
 TEST_F(LanguageTextTest, APromptCountBeyondTheIndexIsHarmless) {
@@ -72,6 +75,9 @@ TEST_F(LanguageTextTest, APromptCountBeyondTheIndexIsHarmless) {
   Open(ral);
   EXPECT_EQ(Text(2), "N No");
   EXPECT_EQ(Text(60000), "");
+  const Language::DamagedPromptList damaged = f->language.DamagedPrompts(3);
+  EXPECT_EQ(damaged.count, 65535u);
+  EXPECT_EQ(damaged.first, (std::vector<uint16_t>{1, 2, 3}));
 }
 
 TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
