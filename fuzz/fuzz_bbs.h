@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "fuzz/memory_files.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/link.h"
 #include "platform/platform.h"
 #include "tests/support/fake_host.h"
 
@@ -64,6 +67,38 @@ inline const char* ScreenFault(const LocalScreen& screen) {
 class UnseenConsole : public testing::MemoryConsole {
  public:
   void Present(const VideoMemory&, int, int) override {}
+};
+
+// The caller's line of a fuzzed door that he types nothing on: what the door sends is
+// thrown away (a line that kept it would copy megabytes a run), and a lowered DTR hangs
+// the line up.
+class SilentCaller : public Link {
+ public:
+  void Send(std::string_view) override {}
+  void Flush() override {}
+  bool CharWaiting() override { return false; }
+  int ReceiveChar() override { return -1; }
+  bool Carrier() override { return carrier_; }
+  bool TransmitEmpty() override { return true; }
+  void Drain() override {}
+  void Purge() override {}
+  void Break(bool) override {}
+  void SetDtr(bool on) override {
+    if (!on) carrier_ = false;
+  }
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+
+ private:
+  bool carrier_ = true;
+};
+
+class SilentCallerOpener : public LinkOpener {
+ public:
+  std::unique_ptr<Link> Open(std::optional<uint8_t>) override {
+    return std::make_unique<SilentCaller>();
+  }
+  std::string OfferSocket(int) override { return ""; }
 };
 
 // The host a fuzzed door runs on: a fixed clock that waits move on, an environment of

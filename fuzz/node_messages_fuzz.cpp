@@ -43,7 +43,8 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
   int ReadKey() override { return '\r'; }
 };
 
-using MessagesHost = yoxi::fuzzing::FuzzHostWith<EnterConsole>;
+// The caller types nothing; what he is sent is thrown away.
+using MessagesHost = yoxi::fuzzing::FuzzHostWith<EnterConsole, yoxi::fuzzing::SilentCallerOpener>;
 
 // The door's host lives for the whole process; its files are made anew for each input.
 MessagesHost& Host() {
@@ -112,7 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(door.control.CurrentAttr == door.control.RemoteAttr,
               "the caller's colour differs from the local one");
   }
-  host.links.last()->TakeSent();
   try {
     yoxi::ShutdownDoor(door, nullptr);
   } catch (const yoxi::DoorExit&) {

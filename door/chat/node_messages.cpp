@@ -368,22 +368,26 @@ bool NodeMessages::ShowFile(const std::string& name) {
 
 void NodeMessages::ShowLine(std::string_view line) {
   // The text between the Enter waits (byte 1) goes out a run at a time, each run sent at
-  // once, rather than a write for every byte (a flush to the caller's line each). A run is
-  // no longer than one piece of the text device and never starts with a centring code:
-  // a message's line is shown where it stands, as its bytes one by one would show it.
+  // once, rather than a write for every byte (a flush to the caller's line each); the
+  // line's end goes with its last run. A run is no longer than one piece of the text
+  // device and never starts with a centring code: a message's line is shown where it
+  // stands, as its bytes one by one would show it.
   constexpr size_t kLongestRun = 128;
-  while (!line.empty()) {
-    if (line.front() == '\x01') {
+  for (;;) {
+    if (!line.empty() && line.front() == '\x01') {
       door_.keys.WaitForKeyIn("\r");
       line.remove_prefix(1);
       continue;
     }
     std::string_view run = line.substr(0, std::min(line.find('\x01'), kLongestRun));
     if (StartsWithCentring(run)) run = run.substr(0, 1);
-    door_.output.Write(run);
     line.remove_prefix(run.size());
+    if (line.empty()) {
+      door_.output.WriteLine(run);
+      return;
+    }
+    door_.output.Write(run);
   }
-  door_.output.WriteLine();
 }
 
 }  // namespace yoxi
