@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,44 +53,46 @@ void Require(bool ok, const char* what) {
 // waits for his answer then takes Esc).
 class ScriptConsole : public yoxi::fuzzing::UnseenConsole {
  public:
-  void Load(std::string_view keys) { keys_.assign(keys.begin(), keys.end()); }
-  bool UsedUp() const { return keys_.empty(); }
-
-  bool KeyWaiting() override { return !keys_.empty(); }
-  int ReadKey() override {
-    if (keys_.empty()) return 27;
-    const int key = static_cast<uint8_t>(keys_.front());
-    keys_.pop_front();
-    return key;
+  void Load(std::string_view keys) {
+    keys_.assign(keys);
+    next_ = 0;
   }
-  bool HasKeyboard() const override { return !keys_.empty(); }
+  bool UsedUp() const { return next_ == keys_.size(); }
+
+  bool KeyWaiting() override { return !UsedUp(); }
+  int ReadKey() override {
+    if (UsedUp()) return 27;
+    return static_cast<uint8_t>(keys_[next_++]);
+  }
+  bool HasKeyboard() const override { return !UsedUp(); }
 
  private:
-  std::deque<char> keys_;
+  std::string keys_;
+  size_t next_ = 0;  // the next key to press
 };
 
 // The caller's line: the scripted bytes, then, once the sysop is done too and the door
 // has looked a while longer without taking a byte, no carrier.
 class ScriptLink : public yoxi::testing::FakeLink {
  public:
-  ScriptLink(std::string_view bytes, const ScriptConsole& console) : console_(console) {
-    Type(bytes);
-  }
+  ScriptLink(std::string_view bytes, const ScriptConsole& console)
+      : bytes_(bytes), console_(console) {}
   // Once the sysop has nothing left, every look at the line that finds the caller's
   // bytes not taken since the last look counts: the caller has nothing left to type, or
   // the door holds his keys back (the sysop's user editor) and only the sysop, who has
   // gone, could let them in.
   bool CharWaiting() override {
-    const bool waiting = FakeLink::CharWaiting();
+    const bool waiting = BytesLeft();
     if (!waiting) Look();
     return waiting;
   }
   int ReceiveChar() override {
     taken_ = true;
-    return FakeLink::ReceiveChar();
+    if (!BytesLeft()) return -1;
+    return static_cast<uint8_t>(bytes_[next_++]);
   }
   bool Carrier() override {
-    if (!FakeLink::CharWaiting() || !taken_) Look();
+    if (!BytesLeft() || !taken_) Look();
     taken_ = false;
     return looks_left_ > 0 && FakeLink::Carrier();
   }
@@ -100,11 +101,14 @@ class ScriptLink : public yoxi::testing::FakeLink {
   void Flush() override {}
 
  private:
+  bool BytesLeft() const { return next_ < bytes_.size(); }
   void Look() {
     if (console_.UsedUp() && looks_left_ > 0) --looks_left_;
   }
 
   static constexpr int kLooksAfterTheEnd = 256;
+  std::string_view bytes_;  // the caller's bytes, held by the opener for the run
+  size_t next_ = 0;         // the next one he sends
   const ScriptConsole& console_;
   int looks_left_ = kLooksAfterTheEnd;
   bool taken_ = false;

@@ -77,10 +77,15 @@ class StatusPrompt {
 
 }  // namespace
 
-SysopKeys::SysopKeys(Door& door) : door_(door) { InstallDefaults(); }
+// A door made anew has an empty table: only the hotkeys go in.
+SysopKeys::SysopKeys(Door& door) : door_(door) { InstallHotkeys(); }
 
 void SysopKeys::InstallDefaults() {
-  Actions = {};
+  for (std::function<void()>& action : Actions) action = nullptr;
+  InstallHotkeys();
+}
+
+void SysopKeys::InstallHotkeys() {
   // Alt-C (chat) and Alt-E (user editor) are installed by the units of the door that
   // bring those screens.
   Actions[scan::kAltQ] = [this] { Quit(); };

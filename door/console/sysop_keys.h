@@ -37,6 +37,8 @@ class SysopKeys {
   void LineNoise();
 
  private:
+  // The door's own hotkeys into the table.
+  void InstallHotkeys();
   // Shows the status page of F1-F10 unless hotkeys are suspended.
   void ShowPageOfKey(uint8_t code);
   void RunAction(const std::function<void()>& action);
