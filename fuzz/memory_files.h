@@ -33,6 +33,7 @@ class MemoryFiles : public FileSystem {
     files_.clear();
     dirs_.clear();
     drives_.clear();
+    ++names_changed_;
     AddDirectory(root_);
   }
 
@@ -42,6 +43,7 @@ class MemoryFiles : public FileSystem {
   void AddDirectory(const std::string& host_dir) {
     std::string path = host_dir;
     while (!path.empty() && dirs_.insert(path).second) {
+      ++names_changed_;
       const size_t slash = path.rfind('/');
       if (slash == std::string::npos) break;
       path = slash == 0 ? (path == "/" ? std::string() : std::string("/")) : path.substr(0, slash);
@@ -55,6 +57,7 @@ class MemoryFiles : public FileSystem {
     const std::string path = name[0] == '/' ? name : root_ + "/" + name;
     AddDirectory(path.substr(0, path.rfind('/')));
     files_[path] = std::make_shared<std::string>(bytes);
+    ++names_changed_;
   }
 
   // The content of a file by host path (nullopt when there is none).
@@ -77,16 +80,7 @@ class MemoryFiles : public FileSystem {
         [this](const std::string& path) { return files_.count(path) || dirs_.count(path); },
         [this](const std::string& dir, const std::function<void(std::string_view)>& each) {
           if (!dirs_.count(dir)) return false;
-          const std::string prefix = dir == "/" ? "/" : dir + "/";
-          auto children = [&](const auto& set_or_map, auto key) {
-            for (auto it = set_or_map.lower_bound(prefix);
-                 it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
-              const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
-              if (!rest.empty() && rest.find('/') == std::string_view::npos) each(rest);
-            }
-          };
-          children(dirs_, [](const std::string& d) -> const std::string& { return d; });
-          children(files_, [](const auto& entry) -> const std::string& { return entry.first; });
+          for (const std::string& name : Listing(dir)) each(name);
           return true;
         });
   }
@@ -99,6 +93,7 @@ class MemoryFiles : public FileSystem {
     if (it == files_.end()) {
       if (mode != OpenMode::kCreate || !ParentExists(where.host_path)) return nullptr;
       it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+      ++names_changed_;
     }
     if (mode == OpenMode::kCreate) it->second->clear();
     return std::make_unique<MemoryFile>(it->second, where.host_path, mode);
@@ -108,6 +103,7 @@ class MemoryFiles : public FileSystem {
 
   bool Remove(std::string_view dos_name) override {
     const ResolvedName where = Resolve(dos_name);
+    ++names_changed_;
     return where.found && files_.erase(where.host_path) == 1;
   }
 
@@ -121,6 +117,7 @@ class MemoryFiles : public FileSystem {
     auto bytes = files_[source.host_path];
     files_.erase(source.host_path);
     files_[target.host_path] = std::move(bytes);
+    ++names_changed_;
     return true;
   }
 
@@ -132,6 +129,7 @@ class MemoryFiles : public FileSystem {
     if (it == files_.end()) {
       if (!ParentExists(where.host_path)) return FileResult::Failed("no such directory");
       it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+      ++names_changed_;
     }
     it->second->append(bytes);
     return {};
@@ -187,6 +185,26 @@ class MemoryFiles : public FileSystem {
     uint64_t at_ = 0;
   };
 
+  // The names in a directory; the last one listed is kept until a name comes or goes (a
+  // start-up searches the BBS directory for one name after another).
+  const std::vector<std::string>& Listing(const std::string& dir) {
+    if (listed_at_ == names_changed_ && listed_dir_ == dir) return listed_;
+    listed_.clear();
+    const std::string prefix = dir == "/" ? "/" : dir + "/";
+    auto children = [&](const auto& set_or_map, auto key) {
+      for (auto it = set_or_map.lower_bound(prefix);
+           it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
+        const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
+        if (!rest.empty() && rest.find('/') == std::string_view::npos) listed_.emplace_back(rest);
+      }
+    };
+    children(dirs_, [](const std::string& d) -> const std::string& { return d; });
+    children(files_, [](const auto& entry) -> const std::string& { return entry.first; });
+    listed_dir_ = dir;
+    listed_at_ = names_changed_;
+    return listed_;
+  }
+
   bool ParentExists(const std::string& path) const {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return false;
@@ -197,6 +215,10 @@ class MemoryFiles : public FileSystem {
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> dirs_;
   std::map<char, std::string> drives_;
+  uint64_t names_changed_ = 0;  // counts every file or directory that came or went
+  std::string listed_dir_;
+  std::vector<std::string> listed_;
+  uint64_t listed_at_ = ~uint64_t{0};
 };
 
 }  // namespace yoxi::fuzzing

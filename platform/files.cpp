@@ -93,10 +93,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string Join(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
+// dir, then name in it.
+void Append(std::string& dir, std::string_view name) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  dir += name;
 }
 
 std::string StripTrailingSlashes(std::string dir) {
@@ -126,18 +126,6 @@ std::string RootOfCurrentDrive(const std::string& current_dir,
     }
   }
   return best;
-}
-
-std::vector<std::string_view> Components(std::string_view path) {
-  std::vector<std::string_view> parts;
-  size_t i = 0;
-  while (i < path.size()) {
-    const size_t slash = path.find('/', i);
-    const size_t end = slash == std::string_view::npos ? path.size() : slash;
-    if (end > i) parts.push_back(path.substr(i, end - i));
-    i = end + 1;
-  }
-  return parts;
 }
 
 std::string Parent(const std::string& path) {
@@ -176,37 +164,38 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     rest = spelt;
   }
 
-  const std::vector<std::string_view> parts = Components(rest);
-  std::string path = base;
+  // The path grows a component at a time, in place: a name is resolved without a string
+  // made for every step.
+  std::string& path = base;
   bool found = true;
-  for (const std::string_view part : parts) {
+  bool any_part = false;
+  for (size_t i = 0; i < rest.size();) {
+    const size_t slash = rest.find('/', i);
+    const size_t end = slash == std::string_view::npos ? rest.size() : slash;
+    const std::string_view part = rest.substr(i, end - i);
+    i = end + 1;
+    if (part.empty()) continue;
+    any_part = true;
     if (part == ".") continue;
     if (part == "..") {
       path = Parent(path);
       continue;
     }
-    const std::string exact = Join(path, part);
-    if (found && exists(exact)) {
-      path = exact;
-      continue;
-    }
+    const size_t dir_size = path.size();
+    Append(path, part);
+    if (!found || exists(path)) continue;  // once lost, the rest is spelt as given
+    path.resize(dir_size);
     std::optional<std::string> match;
-    if (found) {
-      list(path, [&](std::string_view entry) {
-        // The first in byte order of the names that match: the same choice on every run.
-        if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
-      });
-    }
-    if (match) {
-      path = Join(path, *match);
-    } else {
-      // Not there: the rest is where it would be created, spelt as given.
-      found = false;
-      path = exact;
-    }
+    list(path, [&](std::string_view entry) {
+      // The first in byte order of the names that match: the same choice on every run.
+      if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
+    });
+    // Not there: the rest is where it would be created, spelt as given.
+    if (!match) found = false;
+    Append(path, match ? std::string_view(*match) : part);
   }
-  if (found && parts.empty()) found = exists(path);
-  return {path, found};
+  if (found && !any_part) found = exists(path);
+  return {std::move(path), found};
 }
 
 // ---------------------------------------------------------------- host files
