@@ -156,13 +156,22 @@ void ReportDropFile(const DoorSession& s, std::ostream& out) {
 
 std::string ForSysopTerminal(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    const uint8_t b = static_cast<uint8_t>(c);
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    // Plain characters go over in runs.
+    size_t end = i;
+    while (end < text.size() && static_cast<uint8_t>(text[end]) >= 32 &&
+           static_cast<uint8_t>(text[end]) < 128)
+      ++end;
+    out.append(text, i, end - i);
+    if (end == text.size()) break;
+    const uint8_t b = static_cast<uint8_t>(text[end]);
     if (b >= 128) {
-      out += Cp437ToUtf8(b);
-    } else if (b >= 32 || c == '\n') {
-      out += c;
+      AppendUtf8(kCp437ToUnicode[b], out);
+    } else if (b == '\n') {
+      out += '\n';
     }
+    i = end + 1;
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "door/session/prompts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace yoxi {
@@ -64,12 +66,20 @@ constexpr std::pair<uint16_t, std::string_view> kBuiltInTexts[] = {
     {489, "Nobody"},
 };
 
+// The table is in prompt order, so a text is found by halving it.
+constexpr bool InPromptOrder() {
+  for (size_t i = 1; i < std::size(kBuiltInTexts); ++i)
+    if (kBuiltInTexts[i - 1].first >= kBuiltInTexts[i].first) return false;
+  return true;
+}
+static_assert(InPromptOrder(), "the built-in texts go in prompt order");
+
 }  // namespace
 
 std::string_view BuiltInText(uint16_t n) {
-  for (const auto& [prompt, text] : kBuiltInTexts)
-    if (prompt == n) return text;
-  return {};
+  const auto* it = std::lower_bound(std::begin(kBuiltInTexts), std::end(kBuiltInTexts), n,
+                                    [](const auto& entry, uint16_t k) { return entry.first < k; });
+  return it != std::end(kBuiltInTexts) && it->first == n ? it->second : std::string_view();
 }
 
 }  // namespace yoxi
