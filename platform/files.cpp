@@ -168,22 +168,26 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
   // made for every step.
   std::string& path = base;
   bool found = true;
-  bool any_part = false;
+  bool seen = false;  // path was seen to be there by the last component matched
   for (size_t i = 0; i < rest.size();) {
     const size_t slash = rest.find('/', i);
     const size_t end = slash == std::string_view::npos ? rest.size() : slash;
     const std::string_view part = rest.substr(i, end - i);
     i = end + 1;
     if (part.empty()) continue;
-    any_part = true;
     if (part == ".") continue;
     if (part == "..") {
       path = Parent(path);
+      seen = false;
       continue;
     }
     const size_t dir_size = path.size();
     Append(path, part);
-    if (!found || exists(path)) continue;  // once lost, the rest is spelt as given
+    if (!found) continue;  // once lost, the rest is spelt as given
+    if (exists(path)) {
+      seen = true;
+      continue;
+    }
     path.resize(dir_size);
     std::optional<std::string> match;
     list(path, [&](std::string_view entry) {
@@ -192,9 +196,12 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     });
     // Not there: the rest is where it would be created, spelt as given.
     if (!match) found = false;
+    seen = match.has_value();
     Append(path, match ? std::string_view(*match) : part);
   }
-  if (found && !any_part) found = exists(path);
+  // A name of no components, or ending in "." or "..", names the directory reached, which
+  // must be there too (a drive may be mapped to a directory that is not).
+  if (found && !seen) found = exists(path);
   return {std::move(path), found};
 }
 

@@ -51,7 +51,7 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
   const Tree tree{{"/srv/bbs/config.ra", "/srv/bbs/Node3.RA", "/srv/bbs/msgbase/inb1.his",
                    "/srv/bbs/work/lastcall.bbs", "/other/File.TXT", "/top.txt", "/srv/bbs/twin.TXT",
                    "/srv/bbs/Twin.txt", "/srv/bbs/TWIN.txt"}};
-  const std::map<char, std::string> drives = {{'C', "/srv/bbs"}, {'D', "/other/"}};
+  const std::map<char, std::string> drives = {{'C', "/srv/bbs"}, {'D', "/other/"}, {'M', "/gone"}};
   struct {
     const char* name;
     const char* current;
@@ -78,6 +78,12 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
       {"C:\\EXITINFO.BBS", "/", "/srv/bbs/EXITINFO.BBS", false},
       {"C:\\MsgBase\\NEW.TXT", "/", "/srv/bbs/msgbase/NEW.TXT", false},
       {"C:\\NODIR\\X.TXT", "/", "/srv/bbs/NODIR/X.TXT", false},
+      // Names of "." and "..": the directory reached, when it is there.
+      {"C:.", "/", "/srv/bbs", true},
+      {"C:\\WORK\\..", "/", "/srv/bbs", true},
+      {"M:.", "/", "/gone", false},
+      {"M:\\", "/", "/gone", false},
+      {"..", "/gone/sub", "/gone", false},
       // An unmapped drive names no file.
       {"E:\\CONFIG.RA", "/srv/bbs", "", false},
       {"", "/srv/bbs", "", false},
