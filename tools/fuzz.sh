@@ -1,32 +1,55 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: builds every fuzz target with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs them all at once for MINUTES, and prints per target
-# the inputs run, the rate, the coverage and the faults found.
+# the workers, the inputs run, the rate, the coverage, the corpus and the faults found,
+# then whether every target ran FUZZ_GOAL inputs (default 10 million).
 #
 #   tools/fuzz.sh MINUTES [WORKERS]
 #
-# WORKERS (default 1) processes run each target on one shared working corpus. Long inputs
-# are allowed: up to FUZZ_MAX_LEN bytes (default 65536), the length limit growing from the
-# longest seed as the run goes on (FUZZ_LEN_CONTROL, libFuzzer's -len_control, default 50;
-# 0 lets every input be long at once, at a fraction of the rate). FUZZ_WERROR=ON builds
-# them with every warning an error (as CI does). The working corpora and what a fault
-# leaves (crash-*, timeout-*, oom-*, leak-*) are kept in build-fuzz/campaign/<target>/ ;
-# a fault's input, once mended, belongs in fuzz/<target>/regressions. FUZZ_TARGETS picks
-# targets (blank-separated names). FUZZ_SEED fixes libFuzzer's random seed (CI sets it, so
-# that its short run tries the same inputs on every machine and a fault it reports is one
-# that any run at that seed shows).
+# WORKERS is how many processes run each target on its one shared working corpus: a
+# number gives every target that many; "auto" (the default) spreads the machine's cores
+# (FUZZ_CORES, default all) over the targets by their speed. Each target first runs alone
+# on one core for a short probe (5 % of the run, 10 to 30 seconds); the cores are then
+# dealt out one by one, each to the target that would otherwise end with the fewest
+# inputs, and the rest of the run goes on with that many workers per target. With no
+# more cores than targets, or a run too short for a probe, every target has one worker
+# from the start.
+#
+# Long inputs are allowed: up to FUZZ_MAX_LEN bytes (default 65536), the length limit
+# growing from the longest seed as the run goes on (FUZZ_LEN_CONTROL, libFuzzer's
+# -len_control, default 50; 0 lets every input be long at once, at a fraction of the
+# rate). FUZZ_WERROR=ON builds them with every warning an error (as CI does). The working
+# corpora and what a fault leaves (crash-*, timeout-*, oom-*, leak-*) are kept in
+# build-fuzz/campaign/<target>/ ; a fault's input, once mended, belongs in
+# fuzz/<target>/regressions. FUZZ_TARGETS picks targets (blank-separated names).
+# FUZZ_SEED fixes libFuzzer's random seed (worker w of a target runs at FUZZ_SEED + w - 1):
+# CI sets it, so that its short run, one worker a target, tries the same inputs on every
+# machine and a fault it reports is one that any run at that seed shows. (Under "auto" on
+# a machine with more cores than targets the worker counts follow the measured speeds;
+# give WORKERS as a number for a run another machine repeats.)
 # Exit status 1 when any target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=${1:?usage: tools/fuzz.sh MINUTES [WORKERS]}
-workers=${2:-1}
+workers=${2:-auto}
 max_len=${FUZZ_MAX_LEN:-65536}
 len_control=${FUZZ_LEN_CONTROL:-50}
+goal=${FUZZ_GOAL:-10000000}
+cores=${FUZZ_CORES:-$(nproc)}
 build=build-fuzz
 seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
+[ "$seconds" -ge 1 ] || seconds=1
+case $workers in
+  auto | [1-9] | [1-9][0-9]) ;;
+  *)
+    echo "tools/fuzz.sh: WORKERS is a number or auto, not \"$workers\"" >&2
+    exit 2
+    ;;
+esac
 
 targets=${FUZZ_TARGETS:-$(sed -n 's|^fuzz/\([a-z_]*\)_fuzz\.cpp$|\1|p' < <(ls fuzz/*_fuzz.cpp))}
+targets=$(xargs <<< "$targets")
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
@@ -39,47 +62,129 @@ cmake --build "$build" -j"$(nproc)" --target "${fuzz_binaries[@]}" > "$build/fuz
   { grep -E -B2 -A6 'error|Error' "$build/fuzzers-build.log" | head -n 80; exit 1; }
 
 campaign=$build/campaign
-pids=()
 for t in $targets; do
   dir=$campaign/$t
   mkdir -p "$dir/corpus"
+  rm -f "$dir"/*.log
   # The checked-in seeds and regressions start the working corpus; what the campaigns
   # before found stays in it.
   for kind in corpus regressions; do
     [ -d "fuzz/$t/$kind" ] && cp -n fuzz/"$t"/"$kind"/* "$dir/corpus/" 2>/dev/null || true
   done
-  for w in $(seq 1 "$workers"); do
+done
+
+faults_of() {
+  find "$campaign/$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' -o -name 'leak-*' -o -name 'slow-unit-*' \) | wc -l
+}
+
+# Runs count workers of target t for secs seconds in the background; their logs are
+# <phase>-worker<w>.log.
+pids=()
+run_workers() {
+  local t=$1 count=$2 secs=$3 phase=$4
+  local dir=$campaign/$t w seed_option
+  for w in $(seq 1 "$count"); do
     seed_option=()
     [ -n "${FUZZ_SEED:-}" ] && seed_option=(-seed=$((FUZZ_SEED + w - 1)))
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -max_len="$max_len" -len_control="$len_control" \
-      -max_total_time="$seconds" "${seed_option[@]}" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$dir/" "$dir/corpus" > "$dir/worker$w.log" 2>&1 &
+      -max_total_time="$secs" "${seed_option[@]}" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$dir/" "$dir/corpus" > "$dir/$phase-worker$w.log" 2>&1 &
     pids+=($!)
   done
-done
-echo "fuzzing ${targets//$'\n'/ } for $minutes minute(s), $workers worker(s) each ..."
-for pid in "${pids[@]}"; do wait "$pid" || true; done
+}
+await_workers() {
+  local pid
+  for pid in "${pids[@]}"; do wait "$pid" || true; done
+  pids=()
+}
+
+# The inputs one worker runs a second, not counting the start, where it runs the whole
+# corpus once: from its log's first line after the start and its final figures.
+worker_rate() {
+  awk '
+    /INITED/ && !inited {
+      inited = 1
+      n0 = substr($1, 2) + 0
+      for (i = 1; i < NF; ++i) if ($i == "exec/s:") r0 = $(i + 1) + 0
+      t0 = r0 > 0 ? n0 / r0 : 0
+    }
+    /^Done [0-9]+ runs in [0-9]+ second/ { n = $2; t = $5 }
+    END { if (t > t0 && n > n0) printf "%d", (n - n0) / (t - t0); else print 0 }
+  ' "$1"
+}
+
+declare -A count
+n_targets=$(wc -w <<< "$targets")
+probe=$(((seconds / 20 < 10) ? 10 : ((seconds / 20 > 30) ? 30 : seconds / 20)))
+if [ "$workers" = auto ] && [ "$n_targets" -eq 1 ]; then
+  workers=$cores  # one target: every core
+fi
+if [ "$workers" = auto ] && [ "$cores" -gt "$n_targets" ] && [ "$seconds" -ge $((8 * probe)) ]; then
+  echo "probing ${targets} for $probe seconds, one worker each ..."
+  for t in $targets; do run_workers "$t" 1 "$probe" probe; done
+  await_workers
+  rest=$((seconds - probe))
+  # The cores dealt out: one to each target still without a fault, then each further one
+  # to the target with the fewest inputs at the end if it got none.
+  deal=""
+  for t in $targets; do
+    rate=$(worker_rate "$campaign/$t/probe-worker1.log")
+    [ "$(faults_of "$t")" -gt 0 ] && rate=0
+    deal+="$t $rate"$'\n'
+  done
+  while read -r t c; do count[$t]=$c; done < <(awk -v cores="$cores" -v rest="$rest" '
+    NF == 2 { name[++n] = $1; rate[n] = $2 }
+    END {
+      free = cores
+      for (i = 1; i <= n; ++i) if (rate[i] > 0) { w[i] = 1; --free } else w[i] = 0
+      for (; free > 0; --free) {
+        best = 0
+        for (i = 1; i <= n; ++i)
+          if (w[i] > 0 && (best == 0 || rate[i] * w[i] < rate[best] * w[best])) best = i
+        if (best == 0) break
+        ++w[best]
+      }
+      for (i = 1; i <= n; ++i) print name[i], w[i]
+    }' <<< "$deal")
+  echo "fuzzing for $rest seconds more: $(for t in $targets; do printf '%s %d, ' "$t" "${count[$t]}"; done | sed 's/, $//') worker(s) ..."
+  for t in $targets; do [ "${count[$t]}" -gt 0 ] && run_workers "$t" "${count[$t]}" "$rest" run; done
+  await_workers
+else
+  [ "$workers" = auto ] && workers=1
+  echo "fuzzing ${targets} for $minutes minute(s), $workers worker(s) each ..."
+  for t in $targets; do
+    count[$t]=$workers
+    run_workers "$t" "$workers" "$seconds" run
+  done
+  await_workers
+fi
 
 faulty=0
-printf '%-15s %12s %9s %7s %8s %7s\n' target inputs inputs/s cov corpus faults
+short=()
+printf '%-15s %7s %12s %9s %7s %8s %7s\n' target workers inputs inputs/s cov corpus faults
 for t in $targets; do
   dir=$campaign/$t
   runs=0
-  rate=0
   cov=0
-  for log in "$dir"/worker*.log; do
+  for log in "$dir"/*-worker*.log; do
+    [ -f "$log" ] || continue
     n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     c=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
     runs=$((runs + ${n:-0}))
-    rate=$((rate + ${r:-0}))
     [ "${c:-0}" -gt "$cov" ] && cov=$c
   done
   corpus=$(find "$dir/corpus" -type f | wc -l)
-  faults=$(find "$dir" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' \
-    -o -name 'oom-*' -o -name 'leak-*' -o -name 'slow-unit-*' \) | wc -l)
+  faults=$(faults_of "$t")
   [ "$faults" -gt 0 ] && faulty=1
-  printf '%-15s %12d %9d %7d %8d %7d\n' "$t" "$runs" "$rate" "$cov" "$corpus" "$faults"
+  [ "$runs" -lt "$goal" ] && short+=("$t")
+  printf '%-15s %7d %12d %9d %7d %8d %7d\n' "$t" "${count[$t]}" "$runs" $((runs / seconds)) \
+    "$cov" "$corpus" "$faults"
 done
+if [ ${#short[@]} -eq 0 ]; then
+  echo "every target ran $goal inputs or more"
+else
+  echo "not every target ran $goal inputs: ${short[*]} did not"
+fi
 exit "$faulty"
