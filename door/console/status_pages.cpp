@@ -1,5 +1,6 @@
 #include "door/console/status_pages.h"
 
+#include <algorithm>
 #include <string>
 
 #include "door/door.h"
@@ -23,6 +24,17 @@ std::string Cut(std::string text, size_t width = kWidth) {
 // Pads to n columns without cutting, then cuts to the screen's width.
 std::string PadTo(const std::string& text, int n) { return Cut(PadRight(text, n)); }
 
+// The same two in place, for the pages drawn most (every redraw of page 1 and its fold
+// on a small console), which would otherwise make a new text at every step.
+void CutOn(std::string& text, size_t width = kWidth) {
+  if (text.size() > width) text.resize(width);
+}
+void PadOn(std::string& text, int n) {
+  const size_t width = static_cast<size_t>(std::max(n, 0));
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  CutOn(text);
+}
+
 template <typename N>
 std::string Number(N value) {
   return std::to_string(value);
@@ -36,23 +48,55 @@ std::string Centred(const std::string& text) {
 StatusPageText CallSummary(Door& door, bool paging_allowed) {
   DoorSession& s = door.session;
   const RecordView u = s.User();
-  std::string line1 = u.Get(user::Name) + " from " + u.Get(user::Location) + " at " +
-                      Number(s.ExitInfo.Get(exitinfo::ConnectSpeed));
+  StatusPageText text;
+  std::string& line1 = text.line1;
+  line1.reserve(2 * kWidth);
+  line1 += u.Get(user::Name);
+  line1 += " from ";
+  line1 += u.Get(user::Location);
+  line1 += " at ";
+  line1 += Number(s.ExitInfo.Get(exitinfo::ConnectSpeed));
   if (s.ExitInfo.Get(exitinfo::ErrorFreeConnect)) {
-    line1 += "/" + s.Modem.Get(modem::ErrorCorrectionName);
+    line1 += '/';
+    line1 += s.Modem.Get(modem::ErrorCorrectionName);
   }
-  line1 = Cut(line1 + " bps");
-  if (s.ExitInfo.Get(exitinfo::IemsiSession)) line1 = PadTo(Cut(line1, 50), 51) + "[EMSI]";
-  line1 = PadTo(Cut(line1, 57), 58) + "[PAGE " + (paging_allowed ? "ON" : "OFF") + "]";
-  line1 = PadTo(line1, 69) + "[Line:" + PadLeft(Number(s.LineNumber), 2) + "]";
+  line1 += " bps";
+  CutOn(line1);
+  if (s.ExitInfo.Get(exitinfo::IemsiSession)) {
+    CutOn(line1, 50);
+    PadOn(line1, 51);
+    line1 += "[EMSI]";
+  }
+  CutOn(line1, 57);
+  PadOn(line1, 58);
+  line1 += paging_allowed ? "[PAGE ON]" : "[PAGE OFF]";
+  PadOn(line1, 69);
+  line1 += "[Line:";
+  line1 += PadLeft(Number(s.LineNumber), 2);
+  line1 += ']';
 
-  std::string line2 = "Security: " + PadRight(Number(u.Get(user::Security)), 5) +
-                      " Time: " + Number(s.ExitInfo.Get(exitinfo::MinutesLeft)) + " mins ";
-  if (s.ExitInfo.Get(exitinfo::SysopNext)) line2 = PadTo(line2, 38) + "[SN]";
-  if (s.RemoteAnsi) line2 = PadTo(line2, 43) + "[ANSI]";
-  if (s.RemoteAvatar) line2 = PadTo(line2, 50) + "[AVT]";
-  line2 = PadTo(line2, 69) + "[F9]=Help";
-  return {line1, line2};
+  std::string& line2 = text.line2;
+  line2.reserve(2 * kWidth);
+  line2 += "Security: ";
+  line2 += PadRight(Number(u.Get(user::Security)), 5);
+  line2 += " Time: ";
+  line2 += Number(s.ExitInfo.Get(exitinfo::MinutesLeft));
+  line2 += " mins ";
+  if (s.ExitInfo.Get(exitinfo::SysopNext)) {
+    PadOn(line2, 38);
+    line2 += "[SN]";
+  }
+  if (s.RemoteAnsi) {
+    PadOn(line2, 43);
+    line2 += "[ANSI]";
+  }
+  if (s.RemoteAvatar) {
+    PadOn(line2, 50);
+    line2 += "[AVT]";
+  }
+  PadOn(line2, 69);
+  line2 += "[F9]=Help";
+  return text;
 }
 
 }  // namespace
@@ -60,13 +104,28 @@ StatusPageText CallSummary(Door& door, bool paging_allowed) {
 std::string FoldedCallSummary(Door& door, bool paging_allowed) {
   DoorSession& s = door.session;
   const RecordView u = s.User();
-  std::string row =
-      PadTo(Cut(u.Get(user::Name), 25), 26) + "[Line:" + PadLeft(Number(s.LineNumber), 2) + "]";
-  row = PadTo(row, 36) + "Sec: " + Number(u.Get(user::Security));
-  row = PadTo(row, 46) + "Time: " + Number(s.ExitInfo.Get(exitinfo::MinutesLeft)) + " mins";
-  row = PadTo(row, kFoldedWantsChatColumn) + "[PAGE " + (paging_allowed ? "ON" : "OFF") + "]";
-  if (s.ExitInfo.Get(exitinfo::SysopNext)) row = PadTo(row, 76) + "[SN]";
-  return Cut(row);
+  std::string row = u.Get(user::Name);
+  row.reserve(2 * kWidth);
+  CutOn(row, 25);
+  PadOn(row, 26);
+  row += "[Line:";
+  row += PadLeft(Number(s.LineNumber), 2);
+  row += ']';
+  PadOn(row, 36);
+  row += "Sec: ";
+  row += Number(u.Get(user::Security));
+  PadOn(row, 46);
+  row += "Time: ";
+  row += Number(s.ExitInfo.Get(exitinfo::MinutesLeft));
+  row += " mins";
+  PadOn(row, kFoldedWantsChatColumn);
+  row += paging_allowed ? "[PAGE ON]" : "[PAGE OFF]";
+  if (s.ExitInfo.Get(exitinfo::SysopNext)) {
+    PadOn(row, 76);
+    row += "[SN]";
+  }
+  CutOn(row);
+  return row;
 }
 
 namespace {
@@ -201,8 +260,10 @@ StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
     default:
       break;
   }
-  text.line1 = PadRight(Cut(text.line1), kWidth);
-  text.line2 = PadRight(Cut(text.line2), kWidth);
+  for (std::string* line : {&text.line1, &text.line2}) {
+    CutOn(*line);
+    PadOn(*line, kWidth);
+  }
   return text;
 }
 
