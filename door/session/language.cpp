@@ -72,8 +72,22 @@ PromptSpan LocatePrompt(uint16_t k, uint16_t count, uint64_t size, Word word) {
 }
 
 PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
-  return LocatePrompt(k, count, file.Size(),
-                      [&file](uint64_t offset) { return ReadWord(file, offset); });
+  // The prompt's two index words are read together where the file holds both.
+  const uint64_t size = file.Size();
+  uint8_t bytes[4] = {};
+  uint64_t at = 0;
+  size_t got = 0;
+  return LocatePrompt(k, count, size, [&](uint64_t offset) {
+    if (offset < at || offset + 2 > at + got) {
+      if (offset + 4 > size) return ReadWord(file, offset);
+      file.Seek(offset);
+      at = offset;
+      got = file.Read(bytes, 4);
+      if (got < 2) throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
+    }
+    const size_t i = static_cast<size_t>(offset - at);
+    return static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8));
+  });
 }
 
 // Reads record k of LANGUAGE.RA into the session and tells whether its .RAL file opens.
