@@ -104,26 +104,36 @@ class LineCutter {
  public:
   template <typename Emit>
   void Feed(std::string_view bytes, Emit&& emit) {
-    for (const char c : bytes) {
-      if (after_cr_ && c == '\n') {
+    // A line's bytes are taken as a run up to its end; the line is handed on as it stands,
+    // and its room is kept for the next one.
+    for (size_t i = 0; i < bytes.size();) {
+      if (after_cr_) {
         after_cr_ = false;
-        continue;
+        if (bytes[i] == '\n') {
+          ++i;
+          continue;
+        }
       }
-      after_cr_ = false;
-      if (c == '\r' || c == '\n') {
-        after_cr_ = c == '\r';
-        emit(std::exchange(line_, {}));
-        open_ = false;
-        continue;
+      const size_t end = bytes.find_first_of("\r\n", i);
+      const size_t stop = end == std::string_view::npos ? bytes.size() : end;
+      if (stop > i) {
+        open_ = true;
+        if (line_.size() < kMaxShownLine)
+          line_.append(bytes.substr(i, std::min(stop - i, kMaxShownLine - line_.size())));
       }
-      open_ = true;
-      if (line_.size() < kMaxShownLine) line_ += c;
+      if (end == std::string_view::npos) break;
+      after_cr_ = bytes[end] == '\r';
+      emit(std::string_view(line_));
+      line_.clear();
+      open_ = false;
+      i = end + 1;
     }
   }
   // A last line without its line end.
   template <typename Emit>
   void Finish(Emit&& emit) {
-    if (open_) emit(std::exchange(line_, {}));
+    if (open_) emit(std::string_view(line_));
+    line_.clear();
     open_ = false;
   }
 
@@ -354,7 +364,7 @@ bool NodeMessages::ShowFile(const std::string& name) {
   auto file = door_.files().Open(name, OpenMode::kRead, Share::kDenyNone);
   if (!file) return false;
   LineCutter cutter;
-  auto show = [this](const std::string& line) { ShowLine(line); };
+  auto show = [this](std::string_view line) { ShowLine(line); };
   // Read until the file stops growing: a sender that had the shared name open when it
   // was renamed may still add its block here.
   for (std::string chunk = file->ReadAll(); !chunk.empty(); chunk = file->ReadAll()) {
