@@ -6,20 +6,23 @@
 // of 23 rows) and whether tick codes are on; the second the size of the writes the rest
 // is cut into. After every write the local screen's window and cursor must be in their
 // place and, on an ANSI or AVATAR terminal, the caller's colour must be the local one.
-// On an AVATAR terminal a second door that draws the bytes the caller received as an
-// AVATAR terminal would must show the same picture.
+// On an AVATAR terminal the bytes the caller received, drawn as an AVATAR terminal draws
+// them (the door's own AVATAR and ANSI steps on a screen of their own), must show the same
+// picture.
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "door/door.h"
+#include "door/term/avatar_terminal.h"
 #include "fuzz/fuzz_bbs.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -44,20 +47,20 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
 // tests' fake host: no temporary directory for each input keeps the fuzzer fast, and with
 // an empty file system in memory display codes find no files.
 struct FuzzDoor {
-  explicit FuzzDoor(uint8_t mode, bool mirror = false) : waiter(clock) {
+  explicit FuzzDoor(uint8_t mode) : waiter(clock) {
     using yoxi::testing::CallerTerminal;
     constexpr CallerTerminal kTerminals[] = {CallerTerminal::kPlain, CallerTerminal::kAnsi,
                                              CallerTerminal::kAvatar};
-    const bool status_line = (mode & 0x08) != 0;
     const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, &waiter};
-    yoxi::testing::OutputDoor made = yoxi::testing::MakeOutputDoor(
-        platform, mirror ? CallerTerminal::kAvatar : kTerminals[mode % 3], status_line);
+    yoxi::testing::OutputDoor made =
+        yoxi::testing::MakeOutputDoor(platform, kTerminals[mode % 3], StatusLine(mode));
     door = std::move(made.door);
     link = made.link;
     yoxi::DoorSession& s = door->session;
-    s.TickCodesEnabled = mirror ? false : (mode & 0x10) == 0;
+    s.TickCodesEnabled = (mode & 0x10) == 0;
     s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
   }
+  static bool StatusLine(uint8_t mode) { return (mode & 0x08) != 0; }
 
   yoxi::FakeClock clock;
   yoxi::testing::ClockWaiter waiter;
@@ -68,14 +71,16 @@ struct FuzzDoor {
   yoxi::testing::FakeLink* link = nullptr;
 };
 
+// The screens are compared as bytes: a cell is its character and its attribute.
+static_assert(sizeof(yoxi::Cell) == 2);
+
 void Require(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "output pipeline: %s\n", what);
   std::abort();
 }
 
-void CheckScreen(Door& door) {
-  const yoxi::LocalScreen& screen = door.screen;
+void CheckScreen(const yoxi::LocalScreen& screen) {
   Require(screen.WindowTop() >= 1 && screen.WindowBottom() <= yoxi::kScreenRows &&
               screen.WindowTop() <= screen.WindowBottom(),
           "window outside the screen");
@@ -93,28 +98,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool avatar = mode % 3 == 2;
 
   FuzzDoor fuzz(mode);
-  std::unique_ptr<FuzzDoor> mirror;
-  if (avatar) mirror = std::make_unique<FuzzDoor>(mode, /*mirror=*/true);
+  // The caller's screen, beside the status line as tall as the door's window.
+  std::optional<yoxi::AvatarTerminal> caller;
+  if (avatar) {
+    caller.emplace(FuzzDoor::StatusLine(mode) ? yoxi::kScreenRows - 2 : yoxi::kScreenRows);
+  }
   Door& door = *fuzz.door;
   try {
     for (size_t at = 0; at < text.size(); at += piece) {
       door.output.Write(std::string_view(text).substr(at, piece));
-      CheckScreen(door);
+      CheckScreen(door.screen);
       if (door.session.RemoteAnsi || door.session.RemoteAvatar) {
         Require(door.control.CurrentAttr == door.control.RemoteAttr,
                 "the caller's colour differs from the local one");
       }
-      if (mirror) {
-        mirror->door->output.Interpret(fuzz.link->TakeSent());
-        CheckScreen(*mirror->door);
+      if (caller) {
+        caller->Receive(fuzz.link->TakeSent());
+        CheckScreen(caller->screen);
         // The rows of the window: the status line below it is the sysop's alone.
-        const auto& local = door.screen.video.cells;
-        const auto& caller = mirror->door->screen.video.cells;
         const size_t cells = static_cast<size_t>(door.screen.WindowBottom()) * yoxi::kScreenColumns;
-        Require(std::equal(local.begin(), local.begin() + cells, caller.begin()),
+        Require(std::memcmp(door.screen.video.cells.data(), caller->screen.video.cells.data(),
+                            cells * sizeof(yoxi::Cell)) == 0,
                 "the caller's screen differs from the local one");
-        Require(mirror->door->screen.WhereX() == door.screen.WhereX() &&
-                    mirror->door->screen.WhereY() == door.screen.WhereY(),
+        Require(caller->screen.WhereX() == door.screen.WhereX() &&
+                    caller->screen.WhereY() == door.screen.WhereY(),
                 "the caller's cursor differs from the local one");
       }
     }

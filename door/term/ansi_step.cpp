@@ -21,9 +21,13 @@ uint8_t WithBackground(uint8_t attr, uint8_t colour) {
   return static_cast<uint8_t>((attr & 0x8F) | ((colour & 7) << 4));
 }
 
-}  // namespace
+// Whether a character written in insert mode makes room for itself (the controls that
+// only move the cursor do not; ESC starts a sequence).
+bool Inserts(uint8_t ch) {
+  return ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13 && ch != kEsc;
+}
 
-bool AnsiInterpreter::InEscape() const { return pen_.InEscape; }
+}  // namespace
 
 void AnsiInterpreter::AnsiStep(uint8_t ch) {
   if (ch == kEsc) {
@@ -31,9 +35,7 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     return;
   }
   if (!pen_.InEscape) {
-    if (pen_.InsertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) {
-      screen_.InsertCell(pen_.CurrentAttr);
-    }
+    if (pen_.InsertMode && Inserts(ch)) screen_.InsertCell(pen_.CurrentAttr);
     screen_.Put(ch, pen_.CurrentAttr);
     return;
   }
@@ -81,6 +83,33 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
   Final(ch);
 }
 
+void AnsiInterpreter::Draw(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (pen_.InEscape) {
+      AnsiStep(static_cast<uint8_t>(text[i++]));
+      continue;
+    }
+    if (pen_.InsertMode) {
+      // Inserted characters up to the end of the row: room is made for all at once.
+      size_t n = 0;
+      const size_t room = static_cast<size_t>(kScreenColumns - screen_.WhereX() + 1);
+      while (n < room && i + n < text.size() && Inserts(static_cast<uint8_t>(text[i + n]))) ++n;
+      if (n == 0) {
+        AnsiStep(static_cast<uint8_t>(text[i++]));
+        continue;
+      }
+      screen_.InsertCell(pen_.CurrentAttr, static_cast<int>(n));
+      screen_.Write(text.substr(i, n), pen_.CurrentAttr);
+      i += n;
+      continue;
+    }
+    const size_t end = std::min(text.find(static_cast<char>(kEsc), i), text.size());
+    screen_.Write(text.substr(i, end - i), pen_.CurrentAttr);
+    if (end < text.size()) pen_.InEscape = true;
+    i = end + 1;
+  }
+}
+
 void AnsiInterpreter::Final(uint8_t ch) {
   LocalScreen& screen = screen_;
   Pen& control = pen_;
@@ -114,13 +143,11 @@ void AnsiInterpreter::Final(uint8_t ch) {
       return;
     case 'L':
     case 'M': {
-      const int lines = std::min(first, screen.WindowRows());
-      for (int i = 0; i < lines; ++i) {
-        if (ch == 'L') {
-          screen.InsertLine(control.CurrentAttr);
-        } else {
-          screen.DeleteLine(control.CurrentAttr);
-        }
+      if (first == 0) return;  // ESC [0L inserts nothing
+      if (ch == 'L') {
+        screen.InsertLine(control.CurrentAttr, first);
+      } else {
+        screen.DeleteLine(control.CurrentAttr, first);
       }
       return;
     }

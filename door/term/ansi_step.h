@@ -13,11 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "door/term/pen.h"
 
 namespace yoxi {
 
 class LocalScreen;
-struct Pen;
 
 class AnsiInterpreter {
  public:
@@ -26,7 +28,10 @@ class AnsiInterpreter {
   static constexpr int kMaxParameters = 100;
 
   void AnsiStep(uint8_t ch);
-  bool InEscape() const;
+  // AnsiStep for each character of the text; what lies between escape sequences goes to
+  // the screen as a run when insert mode is off.
+  void Draw(std::string_view text);
+  bool InEscape() const { return pen_.InEscape; }
 
  private:
   void Final(uint8_t ch);

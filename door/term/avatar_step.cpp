@@ -41,6 +41,20 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
   return AvatarResult::kHeld;
 }
 
+size_t AvatarInterpreter::Collect(std::string_view bytes, AvatarSource source) {
+  if (sequence_.empty()) return 0;
+  const size_t length = AvatarCodeLength(sequence_);
+  if (length == 0) return 0;
+  // The byte after this size completes the code or makes it too long.
+  const size_t quiet = std::min(length, kCapacity) - 1;
+  if (sequence_.size() >= quiet) return 0;
+  const size_t taken = std::min(bytes.size(), quiet - sequence_.size());
+  if (taken == 0) return 0;
+  if (source == AvatarSource::kPattern) in_pattern_ = true;
+  sequence_.append(bytes.substr(0, taken));
+  return taken;
+}
+
 AvatarResult AvatarInterpreter::Execute(std::string& out) {
   Pen& control = pen_;
   LocalScreen& screen = screen_;
@@ -59,7 +73,7 @@ AvatarResult AvatarInterpreter::Execute(std::string& out) {
     return AvatarResult::kCarriedOut;
   }
   if (At(code, 0) == kAvatarRepeat) {
-    for (int i = 0; i < At(code, 2); ++i) screen.Put(At(code, 1), control.CurrentAttr);
+    screen.Repeat(At(code, 1), At(code, 2), control.CurrentAttr);
     out += code;
     return AvatarResult::kCarriedOut;
   }

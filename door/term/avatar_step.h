@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "door/term/pen.h"
 
 namespace yoxi {
 
 class LocalScreen;
-struct Pen;
 
 // What the AVATAR step made of one character, and what it left in out.
 enum class AvatarResult {
@@ -45,6 +47,10 @@ class AvatarInterpreter {
   // is dropped.
   AvatarResult AvatarStep(uint8_t ch, std::string& out, AvatarSource source = AvatarSource::kText);
   bool Pending() const { return !sequence_.empty(); }
+  // Takes the first bytes that go on with the code being collected as long as they
+  // neither complete it nor outgrow the collector (as AvatarStep would, each giving
+  // kHeld); gives how many it took (none while no code of known length is open).
+  size_t Collect(std::string_view bytes, AvatarSource source = AvatarSource::kText);
 
  private:
   AvatarResult Execute(std::string& out);

@@ -53,7 +53,7 @@ bool DisplayCodes::Pending() const {
   return !colour_.empty() || !prompt_.empty() || ctrl_k_ || ctrl_f_;
 }
 
-std::string DisplayCodes::ExpandPending(uint8_t ch) {
+void DisplayCodes::ExpandPending(uint8_t ch, std::string& out) {
   if (!colour_.empty()) {
     colour_ += static_cast<char>(UpCaseChar(ch));
     if (colour_.size() == 3) {
@@ -61,52 +61,56 @@ std::string DisplayCodes::ExpandPending(uint8_t ch) {
       colour_.clear();
       door_.control.UpdateColour();
     }
-    return {};
+    return;
   }
   if (!prompt_.empty()) {
     prompt_ += static_cast<char>(UpCaseChar(ch));
-    if (prompt_.size() < 4) return {};
+    if (prompt_.size() < 4) return;
     const int32_t number = TextToInt(prompt_.substr(1));
     prompt_.clear();
-    if (number < 0) return {};
+    if (number < 0) return;
     // The prompt's own text is not expanded again.
-    return door_.language.LanguageText(static_cast<uint16_t>(number));
+    out += door_.language.LanguageText(static_cast<uint16_t>(number));
+    return;
   }
   if (ctrl_k_) {
     ctrl_k_ = false;
-    return CtrlKText(UpCaseChar(ch), true);
+    out += CtrlKText(UpCaseChar(ch), true);
+    return;
   }
   if (ctrl_f_) {
     ctrl_f_ = false;
-    return CtrlFText(AsciiUpCaseChar(ch));
+    out += CtrlFText(AsciiUpCaseChar(ch));
+    return;
   }
-  return std::string(1, static_cast<char>(ch));
+  out += static_cast<char>(ch);
 }
 
-std::string DisplayCodes::ExpandControl(uint8_t ch) {
+void DisplayCodes::ExpandControl(uint8_t ch, std::string& out) {
   switch (ch) {
     case 1:
       door_.keys.WaitForKeyIn("\r");
-      return {};
+      return;
     case kCtrlF:
       ctrl_f_ = true;
-      return {};
+      return;
     case 7:
       door_.port.SendChar(7);  // the caller's bell; the sysop's screen stays quiet
-      return {};
+      return;
     case kCtrlK:
       ctrl_k_ = true;
-      return {};
+      return;
     case 12:
       door_.ClearScreen();
-      return {};
+      return;
     case 23:
       door_.keys.IdleDelay(1000);
-      return {};
+      return;
     case 26:
-      return {};
+      return;
     default:
-      return std::string(1, static_cast<char>(ch));
+      out += static_cast<char>(ch);
+      return;
   }
 }
 

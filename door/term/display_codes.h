@@ -18,10 +18,17 @@ class DisplayCodes {
   // Whether a display-code state (colour or prompt accumulator, Ctrl-K or Ctrl-F
   // pending) takes the next character before the tick codes see it.
   bool Pending() const;
-  // The pending state's result for this character.
-  std::string ExpandPending(uint8_t ch);
-  // A character no tick code took: the single control bytes, or the character itself.
-  std::string ExpandControl(uint8_t ch);
+  // The pending state's result for this character, appended to out.
+  void ExpandPending(uint8_t ch, std::string& out);
+  // Whether the character is one of the single control bytes that act: Ctrl-A (wait for
+  // Enter), Ctrl-F and Ctrl-K (macros), bell, form feed, Ctrl-W (a second's pause) and
+  // Ctrl-Z (dropped). Every other character that reaches ExpandControl shows as itself.
+  static constexpr bool Acts(uint8_t ch) {
+    return ch == 1 || ch == 6 || ch == 7 || ch == 11 || ch == 12 || ch == 23 || ch == 26;
+  }
+  // A character no tick code took: the single control bytes, or the character itself
+  // (appended to out).
+  void ExpandControl(uint8_t ch, std::string& out);
   // The text a display-code pair (6 or 11 and its letter) stands for, without side
   // effects on the screen (used by centring).
   std::string PairText(uint8_t lead, uint8_t letter);

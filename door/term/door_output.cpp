@@ -1,16 +1,19 @@
 // The door text device. A write is handed on in pieces of at most 128 characters; for
 // each character the stop keys are tested, then the AVATAR step, the tick-code and
 // display-code expander, the caller's link and the ANSI step on the local screen.
-// A run of ordinary characters (nothing open in any step, no stop keys) takes a short
-// way: one send for the run and one cell write per character.
+// A run of characters that none of the steps before the link holds or changes (no code
+// open in them, no stop keys) takes a short way: one send for the run, and the ANSI step
+// draws it in runs between its escape sequences.
 #include "door/term/door_output.h"
 
 #include <array>
 
 #include "door/term/ansi_step.h"
 #include "door/term/avatar_step.h"
+#include "door/term/avatar_terminal.h"
 #include "door/term/display_codes.h"
 #include "door/term/tick_codes.h"
+#include "platform/avatar_codes.h"
 
 namespace yoxi {
 
@@ -18,6 +21,33 @@ namespace {
 
 constexpr size_t kPieceSize = 128;
 constexpr size_t kMaxLine = 126;
+
+// Whether the AVATAR step, the tick codes (on or off) and the display codes pass the
+// character on as it is, with none of them holding a code open (a table: one look per
+// character of a run).
+using PassTable = std::array<bool, 256>;
+constexpr PassTable PassesEveryStep(bool tick_codes) {
+  PassTable passes{};
+  for (int ch = 0; ch < 256; ++ch) {
+    const auto c = static_cast<uint8_t>(ch);
+    passes[ch] = !StartsAvatarCode(c) && !(c == '`' && tick_codes) && !DisplayCodes::Acts(c);
+  }
+  return passes;
+}
+constexpr PassTable kPassesWithTicks = PassesEveryStep(true);
+constexpr PassTable kPassesWithoutTicks = PassesEveryStep(false);
+
+// The expander of one character: a display code being collected takes it first, then
+// the tick codes, then the single control bytes.
+void Expand(DisplayCodes& display, TickCodes& ticks, uint8_t ch, std::string& out) {
+  if (display.Pending()) {
+    display.ExpandPending(ch, out);
+  } else if (ticks.Takes(ch)) {
+    ticks.Expand(ch, out);
+  } else {
+    display.ExpandControl(ch, out);
+  }
+}
 
 }  // namespace
 
@@ -79,14 +109,13 @@ void DoorOutput::WriteLocalLine(std::string_view text) {
 }
 
 std::string DoorOutput::ExpandChar(uint8_t ch) {
-  DisplayCodes& display = door_.display;
-  if (display.Pending()) return display.ExpandPending(ch);
-  if (state_->ticks.Takes(ch)) {
-    std::string out;
-    state_->ticks.Expand(ch, out);
-    return out;
-  }
-  return display.ExpandControl(ch);
+  std::string out;
+  ExpandChar(ch, out);
+  return out;
+}
+
+void DoorOutput::ExpandChar(uint8_t ch, std::string& out) {
+  Expand(door_.display, state_->ticks, ch, out);
 }
 
 void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
@@ -106,40 +135,44 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
     door_.control.MoveCursor(CentredColumn(piece, pair_text), door_.control.WhereY());
   }
 
-  DoorSession& s = door_.session;
   State& st = *state_;
+  const PassTable& passes = door_.session.TickCodesEnabled ? kPassesWithTicks : kPassesWithoutTicks;
+  // The parts used for every character, reached once.
+  StopKeySet& stop_keys = StopKeys;
+  DisplayCodes& display = door_.display;
+  KeyInput& keys = door_.keys;
   std::string after_avatar;
   std::string joined;
   for (size_t i = 0; i < piece.size(); ++i) {
+    if (stop_keys.empty()) {
+      // The rest of an AVATAR code being collected (a pattern's text) is taken at once.
+      const size_t taken = st.avatar.Collect(piece.substr(i), source);
+      if (taken > 0) {
+        i += taken - 1;
+        continue;
+      }
+    }
     const uint8_t ch = static_cast<uint8_t>(piece[i]);
-    if (!StopKeys.empty()) {
-      if (StopKeys.Stopped()) continue;  // output stopped: shown nowhere
+    if (!stop_keys.empty()) {
+      if (stop_keys.Stopped()) continue;  // output stopped: shown nowhere
       if (door_.IdleStep()) {
-        const uint8_t key = door_.keys.ReadKey();
-        const bool local = door_.keys.LastKeyLocal;
+        const uint8_t key = keys.ReadKey();
+        const bool local = keys.LastKeyLocal;
         if (key == 0) {
-          door_.keys.ReadKey();  // an extended key is dropped whole
-        } else if (StopKeys.Has(key)) {
-          StopKeys.Stop();
-          door_.keys.PutBack(key, local);
+          keys.ReadKey();  // an extended key is dropped whole
+        } else if (stop_keys.Has(key)) {
+          stop_keys.Stop();
+          keys.PutBack(key, local);
           continue;
         }
       }
-    } else if (ch >= 32 && !(ch == '`' && s.TickCodesEnabled) && !st.avatar.Pending() &&
-               st.ticks.Buffer().empty() && !door_.display.Pending() && !st.ansi.InEscape() &&
-               !door_.control.InsertMode) {
-      // A run of ordinary characters.
+    } else if (passes[ch] && !st.avatar.Pending() && st.ticks.Buffer().empty() &&
+               !display.Pending()) {
+      // A run of characters that every step before the caller's link passes on as they
+      // are: sent and drawn as one text.
       size_t end = i + 1;
-      while (end < piece.size()) {
-        const uint8_t next = static_cast<uint8_t>(piece[end]);
-        if (next < 32 || (next == '`' && s.TickCodesEnabled)) break;
-        ++end;
-      }
-      const std::string_view run = piece.substr(i, end - i);
-      door_.port.SendText(run);
-      LocalScreen& screen = door_.screen;
-      const uint8_t attr = door_.control.CurrentAttr;
-      for (const char c : run) screen.Put(static_cast<uint8_t>(c), attr);
+      while (end < piece.size() && passes[static_cast<uint8_t>(piece[end])]) ++end;
+      SendAndDraw(piece.substr(i, end - i));
       i = end - 1;
       continue;
     }
@@ -159,7 +192,8 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
         joined = after_avatar;
         break;
       case AvatarResult::kText:
-        for (const char c : after_avatar) joined += ExpandChar(static_cast<uint8_t>(c));
+        for (const char c : after_avatar)
+          Expand(display, st.ticks, static_cast<uint8_t>(c), joined);
         break;
     }
     if (!joined.empty()) SendAndDraw(joined);
@@ -170,19 +204,26 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   State& st = *state_;
   const DoorSession& s = door_.session;
   LocalScreen& screen = door_.screen;
-  if (!s.RemoteAvatar || s.LocalOnly || text.find('\n') == std::string_view::npos) {
-    door_.port.SendText(text);
-    for (const char c : text) st.ansi.AnsiStep(static_cast<uint8_t>(c));
+  ScreenControl& control = door_.control;
+  SerialPort& port = door_.port;
+  size_t line_end = text.find('\n');
+  if (!s.RemoteAvatar || s.LocalOnly || line_end == std::string_view::npos) {
+    port.SendText(text);
+    st.ansi.Draw(text);
     return;
   }
   // A line end at the bottom of a window shorter than the caller's screen scrolls the
   // local window but would move the caller's cursor on down. An AVATAR terminal is told to
   // scroll the window's rows instead, so that his rows stay the local ones.
   std::string sent;
-  for (const char c : text) {
-    const bool scrolls = c == '\n' && screen.WindowBottom() < kScreenRows &&
+  size_t from = 0;
+  for (; line_end != std::string_view::npos; line_end = text.find('\n', from)) {
+    const std::string_view before = text.substr(from, line_end - from);
+    st.ansi.Draw(before);
+    sent += before;
+    const bool scrolls = screen.WindowBottom() < kScreenRows &&
                          screen.WhereY() == screen.WindowRows() && !st.ansi.InEscape() &&
-                         door_.control.CallerRowsShared();
+                         control.CallerRowsShared();
     if (scrolls) {
       sent += {'\x16',
                '\x0a',
@@ -191,34 +232,22 @@ void DoorOutput::SendAndDraw(std::string_view text) {
                '\x01',
                static_cast<char>(screen.WindowBottom()),
                static_cast<char>(kScreenColumns)};
-      door_.control.InsertMode = false;
+      control.InsertMode = false;
     } else {
-      sent += c;
+      sent += '\n';
     }
-    st.ansi.AnsiStep(static_cast<uint8_t>(c));
-    if (scrolls) door_.control.ShareRows();
+    st.ansi.AnsiStep('\n');
+    if (scrolls) control.ShareRows();
+    from = line_end + 1;
   }
-  door_.port.SendText(sent);
+  const std::string_view rest = text.substr(from);
+  st.ansi.Draw(rest);
+  sent += rest;
+  port.SendText(sent);
 }
 
 void DoorOutput::Interpret(std::string_view bytes, AvatarSource source) {
-  State& st = *state_;
-  std::string out;
-  for (const char ch : bytes) {
-    out.clear();
-    switch (st.avatar.AvatarStep(static_cast<uint8_t>(ch), out, source)) {
-      case AvatarResult::kText:
-      case AvatarResult::kLiteral:
-        for (const char c : out) st.ansi.AnsiStep(static_cast<uint8_t>(c));
-        break;
-      case AvatarResult::kPattern:
-        Interpret(out, AvatarSource::kPattern);
-        break;
-      case AvatarResult::kHeld:
-      case AvatarResult::kCarriedOut:
-        break;
-    }
-  }
+  DrawReceived(state_->avatar, state_->ansi, bytes, source);
 }
 
 std::string DoorOutput::ReadLine() {

@@ -59,8 +59,9 @@ class DoorOutput : public TextWriter {
   StopKeySet StopKeys;
 
   // The per-character expander (tick codes and display codes), for those that expand
-  // without writing (centring, the line editor's width).
+  // without writing (centring, the line editor's width); the second form appends to out.
   std::string ExpandChar(uint8_t ch);
+  void ExpandChar(uint8_t ch, std::string& out);
   // Redraws the caller's screen from the local screen (the Refresh of the page prompt).
   void RepaintRemote();
   // Draws received bytes on the local screen as an AVATAR and ANSI terminal draws them:

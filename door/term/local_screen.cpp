@@ -4,25 +4,47 @@
 #include "door/term/local_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace yoxi {
 
 namespace {
 
-void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
-  // 0-based rows, inclusive.
-  std::fill(video.cells.begin() + first_row * kScreenColumns,
-            video.cells.begin() + (last_row + 1) * kScreenColumns, Cell{' ', attr});
+// count cells from first take the cell: the first one is set and then copied in blocks
+// that double, a dozen block copies for a whole screen.
+void Fill(Cell* first, size_t count, Cell cell) {
+  if (count == 0) return;
+  first[0] = cell;
+  for (size_t done = 1; done < count;) {
+    const size_t block = std::min(done, count - done);
+    std::memcpy(first + done, first, block * sizeof(Cell));
+    done += block;
+  }
 }
 
-// Row first is lost, the rows below it up to last move up one and last comes in blank
-// (0-based rows, inclusive).
-void RowsUp(VideoMemory& video, int first, int last, uint8_t attr) {
-  std::copy(video.cells.begin() + (first + 1) * kScreenColumns,
+void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
+  // 0-based rows, inclusive.
+  Fill(&video.at(0, first_row), static_cast<size_t>(last_row - first_row + 1) * kScreenColumns,
+       Cell{' ', attr});
+}
+
+// Rows first to first + count - 1 are lost, the rows below them up to last move up and
+// count blank rows come in above last (0-based rows, inclusive; count within the rows).
+void RowsUp(VideoMemory& video, int first, int last, int count, uint8_t attr) {
+  std::copy(video.cells.begin() + (first + count) * kScreenColumns,
             video.cells.begin() + (last + 1) * kScreenColumns,
             video.cells.begin() + first * kScreenColumns);
-  Blank(video, last, last, attr);
+  Blank(video, last - count + 1, last, attr);
 }
+
+// The characters Put does not store but acts on: bell, backspace, line feed, return (a
+// table: one look per character of a run).
+constexpr std::array<bool, 256> kActsOnTheCursor = [] {
+  std::array<bool, 256> acts{};
+  for (const int ch : {7, 8, 10, 13}) acts[ch] = true;
+  return acts;
+}();
 
 }  // namespace
 
@@ -76,6 +98,53 @@ void LocalScreen::Put(uint8_t ch, uint8_t attr) {
   Put(10, attr);
 }
 
+void LocalScreen::Write(std::string_view text, uint8_t attr) {
+  for (size_t i = 0; i < text.size();) {
+    const uint8_t ch = static_cast<uint8_t>(text[i]);
+    if (kActsOnTheCursor[ch]) {
+      Put(ch, attr);
+      ++i;
+      continue;
+    }
+    // Ordinary characters up to the end of the row.
+    Cell* cell = &video.at(column_ - 1, ScreenRow() - 1);
+    const size_t room = static_cast<size_t>(kScreenColumns - column_ + 1);
+    const size_t most = std::min(room, text.size() - i);
+    size_t n = 0;
+    for (; n < most; ++n) {
+      const uint8_t c = static_cast<uint8_t>(text[i + n]);
+      if (kActsOnTheCursor[c]) break;
+      cell[n] = Cell{c, attr};
+    }
+    i += n;
+    if (n < room) {
+      column_ += static_cast<int>(n);
+    } else {
+      // The PC wraps at once after the last column.
+      column_ = 1;
+      Put(10, attr);
+    }
+  }
+}
+
+void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
+  if (kActsOnTheCursor[ch]) {
+    for (int i = 0; i < count; ++i) Put(ch, attr);
+    return;
+  }
+  while (count > 0) {
+    const int n = std::min(count, kScreenColumns - column_ + 1);
+    Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(n), Cell{ch, attr});
+    count -= n;
+    if (column_ + n <= kScreenColumns) {
+      column_ += n;
+    } else {
+      column_ = 1;
+      Put(10, attr);
+    }
+  }
+}
+
 void LocalScreen::ClearWindow(uint8_t attr) {
   Blank(video, window_top_ - 1, window_bottom_ - 1, attr);
   column_ = 1;
@@ -83,32 +152,35 @@ void LocalScreen::ClearWindow(uint8_t attr) {
 }
 
 void LocalScreen::ClearToEol(uint8_t attr) {
-  const int row = window_top_ + row_ - 2;
-  std::fill(video.cells.begin() + row * kScreenColumns + column_ - 1,
-            video.cells.begin() + (row + 1) * kScreenColumns, Cell{' ', attr});
+  Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(kScreenColumns - column_ + 1),
+       Cell{' ', attr});
 }
 
-void LocalScreen::InsertLine(uint8_t attr) {
+void LocalScreen::InsertLine(uint8_t attr, int count) {
   const int row = window_top_ + row_ - 2;
   const int last = window_bottom_ - 1;
+  count = std::clamp(count, 1, last - row + 1);
   std::copy_backward(video.cells.begin() + row * kScreenColumns,
-                     video.cells.begin() + last * kScreenColumns,
+                     video.cells.begin() + (last - count + 1) * kScreenColumns,
                      video.cells.begin() + (last + 1) * kScreenColumns);
-  Blank(video, row, row, attr);
+  Blank(video, row, row + count - 1, attr);
 }
 
-void LocalScreen::DeleteLine(uint8_t attr) {
-  RowsUp(video, window_top_ + row_ - 2, window_bottom_ - 1, attr);
+void LocalScreen::DeleteLine(uint8_t attr, int count) {
+  const int row = window_top_ + row_ - 2;
+  const int last = window_bottom_ - 1;
+  RowsUp(video, row, last, std::clamp(count, 1, last - row + 1), attr);
 }
 
 void LocalScreen::ScrollUp(uint8_t attr) {
-  RowsUp(video, window_top_ - 1, window_bottom_ - 1, attr);
+  RowsUp(video, window_top_ - 1, window_bottom_ - 1, 1, attr);
 }
 
-void LocalScreen::InsertCell(uint8_t attr) {
+void LocalScreen::InsertCell(uint8_t attr, int count) {
   Cell* row = &video.at(0, ScreenRow() - 1);
-  std::copy_backward(row + column_ - 1, row + kScreenColumns - 1, row + kScreenColumns);
-  row[column_ - 1] = Cell{' ', attr};
+  count = std::clamp(count, 1, kScreenColumns - column_ + 1);
+  std::copy_backward(row + column_ - 1, row + kScreenColumns - count, row + kScreenColumns);
+  Fill(row + column_ - 1, static_cast<size_t>(count), Cell{' ', attr});
 }
 
 void LocalScreen::DeleteCell(uint8_t attr) {
@@ -127,10 +199,9 @@ void LocalScreen::ScrollArea(int top, int left, int bottom, int right, int lines
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const Cell blank{' ', attr};
+  const size_t cells = static_cast<size_t>(width);
   if (lines <= 0 || lines >= height) {
-    for (int r = top; r <= bottom; ++r) {
-      std::fill_n(&video.at(left - 1, r - 1), width, blank);
-    }
+    for (int r = top; r <= bottom; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
     return;
   }
   if (up) {
@@ -138,15 +209,13 @@ void LocalScreen::ScrollArea(int top, int left, int bottom, int right, int lines
       std::copy_n(&video.at(left - 1, r + lines - 1), width, &video.at(left - 1, r - 1));
     }
     for (int r = bottom - lines + 1; r <= bottom; ++r) {
-      std::fill_n(&video.at(left - 1, r - 1), width, blank);
+      Fill(&video.at(left - 1, r - 1), cells, blank);
     }
   } else {
     for (int r = bottom; r >= top + lines; --r) {
       std::copy_n(&video.at(left - 1, r - lines - 1), width, &video.at(left - 1, r - 1));
     }
-    for (int r = top; r < top + lines; ++r) {
-      std::fill_n(&video.at(left - 1, r - 1), width, blank);
-    }
+    for (int r = top; r < top + lines; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
   }
 }
 
@@ -154,7 +223,16 @@ void LocalScreen::FillArea(int column, int row, int rows, int columns, Cell cell
   if (column < 1 || row < 1 || column > kScreenColumns || row > kScreenRows) return;
   const int last_row = std::min(row + std::max(rows, 0) - 1, kScreenRows);
   const int width = std::min(std::max(columns, 0), kScreenColumns - column + 1);
-  for (int r = row; r <= last_row; ++r) std::fill_n(&video.at(column - 1, r - 1), width, cell);
+  if (width == kScreenColumns) {
+    // Whole rows are one run of cells.
+    if (last_row >= row) {
+      Fill(&video.at(0, row - 1), static_cast<size_t>(last_row - row + 1) * kScreenColumns, cell);
+    }
+    return;
+  }
+  for (int r = row; r <= last_row; ++r) {
+    Fill(&video.at(column - 1, r - 1), static_cast<size_t>(width), cell);
+  }
 }
 
 int LocalScreen::TakeBells() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/video_memory.h"
 
@@ -34,16 +35,23 @@ class LocalScreen {
   // goes to column 1; every other byte is stored and the cursor moves on, wrapping at
   // column 80.
   void Put(uint8_t ch, uint8_t attr);
+  // Put for each character of the text; a run of ordinary characters goes into the
+  // cells of a row at once.
+  void Write(std::string_view text, uint8_t attr);
+  // Put of the character count times.
+  void Repeat(uint8_t ch, int count, uint8_t attr);
   void ClearWindow(uint8_t attr);  // blanks the window; cursor to its top left
   void ClearToEol(uint8_t attr);   // blanks from the cursor to column 80
-  void InsertLine(uint8_t attr);   // at the cursor row; the window's last row is lost
-  void DeleteLine(uint8_t attr);   // at the cursor row; a blank row comes in at the bottom
-  void ScrollUp(uint8_t attr);     // the whole window one row up
+  // count rows (1 and more) at the cursor row: inserting loses the window's last rows,
+  // deleting brings blank rows in at its bottom.
+  void InsertLine(uint8_t attr, int count = 1);
+  void DeleteLine(uint8_t attr, int count = 1);
+  void ScrollUp(uint8_t attr);  // the whole window one row up
 
-  // Cell operations at the cursor: insert shifts the row right from the cursor (the
-  // last column is lost, the cursor cell becomes a blank); delete shifts it left (a
-  // blank comes in at column 80).
-  void InsertCell(uint8_t attr);
+  // Cell operations at the cursor: insert shifts the row right from the cursor by count
+  // cells (up to the end of the row; the last columns are lost, the cells from the cursor
+  // become blanks); delete shifts it left by one (a blank comes in at column 80).
+  void InsertCell(uint8_t attr, int count = 1);
   void DeleteCell(uint8_t attr);
   // Area operations in screen rows and columns (1-based, inclusive, whatever the
   // window). The area is cut to the screen; an empty area does nothing. Scrolling by

@@ -30,15 +30,47 @@ TEST(LocalScreen, WritesWrapsAndScrollsInsideTheWindow) {
       {1, 23, "top\r\n" + std::string(23, '\n') + "last", 5, 23, 22, "    "},
       {1, 23, "top" + std::string(23, '\n'), 4, 23, 24, "    "},  // the status rows stay
       {5, 6, "a\r\nb\r\nc", 2, 2, 5, "b "},
+      {5, 6, "x\a" + std::string(169, 'k'), 11, 2, 6, "kkkkkkkkkk "},
+  };
+  // A character at a time, and the whole text as one run.
+  for (const bool whole : {false, true}) {
+    for (const auto& c : cases) {
+      LocalScreen s;
+      s.SetWindow(c.top, c.bottom);
+      if (whole) {
+        s.Write(c.text, 7);
+      } else {
+        Write(s, c.text);
+      }
+      const std::string what = c.text.substr(0, 10) + (whole ? " (whole)" : "");
+      EXPECT_EQ(s.WhereX(), c.x) << what;
+      EXPECT_EQ(s.WhereY(), c.y) << what;
+      EXPECT_EQ(testing::ScreenRow(s.video, c.row).substr(0, c.starts.size()), c.starts) << what;
+    }
+  }
+}
+
+TEST(LocalScreen, RepeatDrawsAsPutDoes) {
+  struct {
+    int top, bottom, column, row;
+    uint8_t ch;
+    int count;
+  } cases[] = {
+      {1, 25, 1, 1, 'x', 5},   {5, 6, 70, 2, 'y', 170}, {1, 25, 80, 25, 'z', 1},
+      {1, 23, 3, 22, '\n', 3}, {1, 25, 9, 1, '\b', 4},  {1, 25, 4, 4, 'q', 0},
   };
   for (const auto& c : cases) {
-    LocalScreen s;
-    s.SetWindow(c.top, c.bottom);
-    Write(s, c.text);
-    EXPECT_EQ(s.WhereX(), c.x) << c.text.substr(0, 10);
-    EXPECT_EQ(s.WhereY(), c.y) << c.text.substr(0, 10);
-    EXPECT_EQ(testing::ScreenRow(s.video, c.row).substr(0, c.starts.size()), c.starts)
-        << c.text.substr(0, 10);
+    LocalScreen put, repeat;
+    for (LocalScreen* s : {&put, &repeat}) {
+      s->SetWindow(c.top, c.bottom);
+      Write(*s, "line one\r\nline two");
+      s->GotoXY(c.column, c.row);
+    }
+    for (int i = 0; i < c.count; ++i) put.Put(c.ch, 0x1E);
+    repeat.Repeat(c.ch, c.count, 0x1E);
+    EXPECT_TRUE(put.video.cells == repeat.video.cells) << c.ch << " x " << c.count;
+    EXPECT_EQ(repeat.WhereX(), put.WhereX()) << c.ch << " x " << c.count;
+    EXPECT_EQ(repeat.WhereY(), put.WhereY()) << c.ch << " x " << c.count;
   }
 }
 
