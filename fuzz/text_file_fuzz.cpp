@@ -112,11 +112,13 @@ TextHost& Host() {
   return host;
 }
 
-// The caller's line: his keys at once, then Enter each time the door waits for him (the
-// host's waiter wakes the door for it at once); everything sent is thrown away. A caller
-// who answers every wait ends every more prompt, and the door, flushing his keys at the
-// end, finds none still coming: a fixed store of Enters big enough for the longest
-// display would leave thousands for that flush to read one idle step at a time.
+// The caller's line: his keys at once, then Enter each time the door waits with none of
+// his keys left to read (the host's waiter wakes the door for it at once); everything
+// sent is thrown away. A caller who answers every such wait ends every more prompt, and
+// the door, flushing his keys at the end, finds at most one still unread: a fixed store of
+// Enters big enough for the longest display would leave thousands for that flush to read
+// one idle step at a time, and so would one that pressed Enter at every wait of a pause
+// (^W) in the file.
 class PromptAnsweringLink : public yoxi::Link {
  public:
   explicit PromptAnsweringLink(std::string_view keys) : keys_(keys) {}
@@ -139,9 +141,9 @@ class PromptAnsweringLink : public yoxi::Link {
   int PollDescriptor() const override { return -1; }
 
   // The door waits: the milliseconds until the caller's next byte comes (-1, none more,
-  // while his keys or an Enter still wait on the line).
-  int DoorWaits() {
-    if (CharWaiting()) return -1;
+  // while his keys or an Enter still wait on the line or in the door's key queue).
+  int DoorWaits(bool keys_unread) {
+    if (CharWaiting() || keys_unread) return -1;
     enter_ = true;
     return 0;
   }
@@ -169,7 +171,7 @@ void CheckDisplay(std::string_view file, std::string_view keys, std::string_view
   auto link = std::make_unique<PromptAnsweringLink>(keys);
   PromptAnsweringLink* caller = link.get();
   door.port.AttachLink(std::move(link));
-  host.waiter.WakeForBytes([caller] { return caller->DoorWaits(); });
+  host.waiter.WakeForBytes([caller, &door] { return caller->DoorWaits(door.keys.Queued()); });
   const uint8_t result = yoxi::ShowTextFile(door, "NEWS", stop, more);
   // (A stop key of byte 1 or 2 reads like "no file" or "no": the results share the byte.)
   const bool stop_key = stop.find(static_cast<char>(result)) != std::string_view::npos;
