@@ -49,22 +49,32 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
+// The scripted sysop and caller below are this target's plumbing, called at every look
+// the door takes at its keyboard and line: their own branches are kept out of the
+// coverage that steers the fuzzer (they tell it nothing about the door) and out of its
+// cost. The door's code is instrumented as before.
+#if defined(__clang__)
+#define PLUMBING __attribute__((no_sanitize("coverage")))
+#else
+#define PLUMBING
+#endif
+
 // The sysop's keyboard: the scripted key bytes, then none and no keyboard (a prompt that
 // waits for his answer then takes Esc).
 class ScriptConsole : public yoxi::fuzzing::UnseenConsole {
  public:
-  void Load(std::string_view keys) {
+  PLUMBING void Load(std::string_view keys) {
     keys_.assign(keys);
     next_ = 0;
   }
-  bool UsedUp() const { return next_ == keys_.size(); }
+  PLUMBING bool UsedUp() const { return next_ == keys_.size(); }
 
-  bool KeyWaiting() override { return !UsedUp(); }
-  int ReadKey() override {
+  PLUMBING bool KeyWaiting() override { return !UsedUp(); }
+  PLUMBING int ReadKey() override {
     if (UsedUp()) return 27;
     return static_cast<uint8_t>(keys_[next_++]);
   }
-  bool HasKeyboard() const override { return !UsedUp(); }
+  PLUMBING bool HasKeyboard() const override { return !UsedUp(); }
 
  private:
   std::string keys_;
@@ -81,28 +91,28 @@ class ScriptLink : public yoxi::testing::FakeLink {
   // bytes not taken since the last look counts: the caller has nothing left to type, or
   // the door holds his keys back (the sysop's user editor) and only the sysop, who has
   // gone, could let them in.
-  bool CharWaiting() override {
+  PLUMBING bool CharWaiting() override {
     const bool waiting = BytesLeft();
     if (!waiting) Look();
     return waiting;
   }
-  int ReceiveChar() override {
+  PLUMBING int ReceiveChar() override {
     taken_ = true;
     if (!BytesLeft()) return -1;
     return static_cast<uint8_t>(bytes_[next_++]);
   }
-  bool Carrier() override {
+  PLUMBING bool Carrier() override {
     if (!BytesLeft() || !taken_) Look();
     taken_ = false;
     return looks_left_ > 0 && FakeLink::Carrier();
   }
   // Nothing the door sends is kept: the line takes it at once.
-  void Send(std::string_view) override {}
-  void Flush() override {}
+  PLUMBING void Send(std::string_view) override {}
+  PLUMBING void Flush() override {}
 
  private:
-  bool BytesLeft() const { return next_ < bytes_.size(); }
-  void Look() {
+  PLUMBING bool BytesLeft() const { return next_ < bytes_.size(); }
+  PLUMBING void Look() {
     if (console_.UsedUp() && looks_left_ > 0) --looks_left_;
   }
 
