@@ -8,7 +8,8 @@
 // USERDOES.2, the second front-end's INBOUND.HIS (FD2), the third's OUTBOUND.HIS (FD3),
 // INB3.HIS in the first front-end's directory, and the caller's keys (an empty piece is
 // no such file; no keys: "=" at the first page prompt, the rest non-stop). After his keys
-// the caller answers Enter to everything; the link throws the bytes away. Flag bit 0
+// the caller presses Enter whenever the door waits for a key; the link throws the bytes
+// away. Flag bit 0
 // gives the caller an AVATAR terminal (else ANSI), bits 1-3 the switches of the words I,
 // O and M (inbound and outbound history, the message offer), bit 4 a multi-line system,
 // bit 5 the status line. The screens must end in order (the caller's No included), with
@@ -22,6 +23,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/report_screens.h"
@@ -32,7 +35,7 @@
 #include "fuzz/fuzz_bbs.h"
 #include "platform/environment.h"
 #include "platform/failure.h"
-#include "tests/support/discard_link.h"
+#include "platform/link.h"
 #include "tests/support/fake_host.h"
 #include "tools/bbs_fixture.h"
 
@@ -52,17 +55,57 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-class DiscardOpener : public yoxi::LinkOpener {
+// The caller's line: his keys at once, then Enter each time the door waits for a key (the
+// host's waiter is woken for it at once); what the door sends is thrown away.
+class AnsweringLine : public yoxi::Link {
  public:
-  // The caller presses his keys once and then Enter whenever asked.
+  explicit AnsweringLine(std::string keys) : keys_(std::move(keys)) {}
+  void Send(std::string_view) override {}
+  void Flush() override {}
+  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
+  int ReceiveChar() override {
+    if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
+    if (!enter_) return -1;
+    enter_ = false;
+    return '\r';
+  }
+  bool Carrier() override { return true; }
+  bool TransmitEmpty() override { return true; }
+  void Drain() override {}
+  void Purge() override {}
+  void Break(bool) override {}
+  void SetDtr(bool) override {}
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+
+  // The door waits: the milliseconds until the next byte comes (-1: none while his keys or
+  // an Enter still wait on the line).
+  int DoorWaits() {
+    if (CharWaiting()) return -1;
+    enter_ = true;
+    return 0;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  bool enter_ = false;
+};
+
+class AnsweringOpener : public yoxi::LinkOpener {
+ public:
   std::unique_ptr<yoxi::Link> Open(std::optional<uint8_t>) override {
-    return std::make_unique<yoxi::testing::DiscardLink>(keys, '\r');
+    auto line = std::make_unique<AnsweringLine>(keys);
+    AnsweringLine* caller = line.get();
+    waiter->WakeForBytes([caller] { return caller->DoorWaits(); });
+    return line;
   }
   std::string OfferSocket(int) override { return ""; }
   std::string keys;
+  yoxi::testing::ClockWaiter* waiter = nullptr;
 };
 
-using ReportHost = yoxi::fuzzing::FuzzHostWith<yoxi::NullConsole, DiscardOpener>;
+using ReportHost = yoxi::fuzzing::FuzzHostWith<yoxi::NullConsole, AnsweringOpener>;
 
 // The door's host lives for the whole process; its files are made anew for each input.
 ReportHost& Host() {
@@ -79,7 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kKeysPiece + 1);
 
   ReportHost& host = Host();
-  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
+    host.waiter.WakeForBytes(nullptr);  // the line went with the door
+    host.EndRun();
+  });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();
@@ -87,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pieces[i].empty()) files.Put(kReportFiles[i], pieces[i]);
   }
   host.links.keys = pieces[kKeysPiece].empty() ? "=" : pieces[kKeysPiece];
+  host.links.waiter = &host.waiter;
   yoxi::fixture::ConfigValues config;
   config.system_path = files.root();
   config.multi_line = (flags & 0x10) != 0;
