@@ -5,6 +5,8 @@
 #include "door/term/screen_control.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "door/term/serial_port.h"
@@ -17,6 +19,77 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr char kAvatarLead = '\x16';  // AVATAR command lead-in
+
+int Digits(int n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// The shortest ANSI move from (cx, cy) to (x, y), all 1 or more, on rows the caller shares:
+// ESC [ row ; column H, or where it applies the row alone (column 1), the column alone
+// (row 1), ESC [ H (home), or a count up, down, left or right; of two as short the one
+// named first. Chosen by length, then put together once.
+class AnsiMove {
+ public:
+  AnsiMove(int cx, int cy, int x, int y) {
+    enum { kFull, kRow, kColumn, kHome, kVertical, kHorizontal } form = kFull;
+    int best = Digits(y) + Digits(x) + 2;  // after the CSI: row, ";", column, "H"
+    const auto offer = [&](decltype(form) candidate, int length) {
+      if (length < best) {
+        form = candidate;
+        best = length;
+      }
+    };
+    if (x == 1) offer(kRow, Digits(y) + 1);
+    if (y == 1) offer(kColumn, Digits(x) + 2);
+    if (x == 1 && y == 1) offer(kHome, 1);
+    if (x == cx) offer(kVertical, Digits(std::abs(y - cy)) + 1);
+    if (y == cy) offer(kHorizontal, Digits(std::abs(x - cx)) + 1);
+    Put(kEsc);
+    Put('[');
+    switch (form) {
+      case kFull:
+        Number(y);
+        Put(';');
+        Number(x);
+        Put('H');
+        break;
+      case kRow:
+        Number(y);
+        Put('H');
+        break;
+      case kColumn:
+        Put(';');
+        Number(x);
+        Put('H');
+        break;
+      case kHome:
+        Put('H');
+        break;
+      case kVertical:
+        Number(std::abs(y - cy));
+        Put(y < cy ? 'A' : 'B');
+        break;
+      case kHorizontal:
+        Number(std::abs(x - cx));
+        Put(x < cx ? 'D' : 'C');
+        break;
+    }
+  }
+  std::string_view Bytes() const { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  void Put(char c) { bytes_[size_++] = c; }
+  void Number(int n) {
+    const int digits = Digits(n);
+    for (int i = digits - 1; i >= 0; --i, n /= 10)
+      bytes_[size_ + static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
+    size_ += static_cast<size_t>(digits);
+  }
+  std::array<char, 32> bytes_{};
+  size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -139,17 +212,7 @@ void ScreenControl::MoveCursor(int x, int y) {
     if (!s.LocalOnly && !shared) {
       Send(RelativeAnsiMove(cx, cy, x, y));
     } else if (!s.LocalOnly) {
-      const std::string csi{kEsc, '['};
-      std::string best = csi + IntToText(y) + ";" + IntToText(x) + "H";
-      auto offer = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
-      };
-      if (x == 1) offer(csi + IntToText(y) + "H");
-      if (y == 1) offer(csi + ";" + IntToText(x) + "H");
-      if (x == 1 && y == 1) offer(csi + "H");
-      if (x == cx) offer(csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B"));
-      if (y == cy) offer(csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C"));
-      Send(best);
+      Send(AnsiMove(cx, cy, x, y).Bytes());
     }
     screen.GotoXY(x, y);
     return;
