@@ -67,6 +67,14 @@ class MemoryFiles : public FileSystem {
     return *it->second;
   }
 
+  // The host path of every file.
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    paths.reserve(files_.size());
+    for (const auto& entry : files_) paths.push_back(entry.first);
+    return paths;
+  }
+
   // Every file with its content, by host path.
   std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> all;

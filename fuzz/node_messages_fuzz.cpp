@@ -53,7 +53,7 @@ MessagesHost& Host() {
 }
 
 bool AnyNodeFileLeft(const yoxi::fuzzing::MemoryFiles& files) {
-  for (const auto& [path, bytes] : files.Snapshot()) {
+  for (const std::string& path : files.Paths()) {
     const std::string name = path.substr(path.rfind('/') + 1);
     std::string upper;
     for (const char c : name)
