@@ -28,6 +28,7 @@
 #include "platform/environment.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/link.h"
 #include "platform/platform.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/fake_host.h"
@@ -43,11 +44,42 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
   int ReadKey() override { return '\r'; }
 };
 
+// The caller's line: what the door flushes goes straight to the caller's terminal (when
+// there is one to judge it) instead of being kept.
+class CallerLink : public yoxi::Link {
+ public:
+  explicit CallerLink(yoxi::AvatarTerminal* terminal) : terminal_(terminal) {}
+  void Send(std::string_view bytes) override {
+    if (carrier_) pending_ += bytes;
+  }
+  void Flush() override {
+    if (terminal_ != nullptr) terminal_->Receive(pending_);
+    pending_.clear();
+  }
+  bool CharWaiting() override { return false; }
+  int ReceiveChar() override { return -1; }
+  bool Carrier() override { return carrier_; }
+  bool TransmitEmpty() override { return pending_.empty(); }
+  void Drain() override { Flush(); }
+  void Purge() override { pending_.clear(); }
+  void Break(bool) override {}
+  void SetDtr(bool on) override {
+    if (!on) carrier_ = false;
+  }
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+
+ private:
+  yoxi::AvatarTerminal* terminal_;
+  std::string pending_;
+  bool carrier_ = true;
+};
+
 // A door started as far as its output needs. Its host is made here rather than on the
 // tests' fake host: no temporary directory for each input keeps the fuzzer fast, and with
 // an empty file system in memory display codes find no files.
 struct FuzzDoor {
-  explicit FuzzDoor(uint8_t mode) : waiter(clock) {
+  FuzzDoor(uint8_t mode, yoxi::AvatarTerminal* caller) : waiter(clock) {
     using yoxi::testing::CallerTerminal;
     constexpr CallerTerminal kTerminals[] = {CallerTerminal::kPlain, CallerTerminal::kAnsi,
                                              CallerTerminal::kAvatar};
@@ -55,7 +87,7 @@ struct FuzzDoor {
     yoxi::testing::OutputDoor made =
         yoxi::testing::MakeOutputDoor(platform, kTerminals[mode % 3], StatusLine(mode));
     door = std::move(made.door);
-    link = made.link;
+    door->port.AttachLink(std::make_unique<CallerLink>(caller));
     yoxi::DoorSession& s = door->session;
     s.TickCodesEnabled = (mode & 0x10) == 0;
     s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
@@ -68,7 +100,6 @@ struct FuzzDoor {
   yoxi::fuzzing::MemoryFiles files{"/no-such-bbs-directory"};
   EnterConsole console;
   std::unique_ptr<Door> door;
-  yoxi::testing::FakeLink* link = nullptr;
 };
 
 // The screens are compared as bytes: a cell is its character and its attribute.
@@ -97,12 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   const bool avatar = mode % 3 == 2;
 
-  FuzzDoor fuzz(mode);
   // The caller's screen, beside the status line as tall as the door's window.
   std::optional<yoxi::AvatarTerminal> caller;
   if (avatar) {
     caller.emplace(FuzzDoor::StatusLine(mode) ? yoxi::kScreenRows - 2 : yoxi::kScreenRows);
   }
+  FuzzDoor fuzz(mode, caller ? &*caller : nullptr);
   Door& door = *fuzz.door;
   try {
     for (size_t at = 0; at < text.size(); at += piece) {
@@ -113,7 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the caller's colour differs from the local one");
       }
       if (caller) {
-        caller->Receive(fuzz.link->TakeSent());
         CheckScreen(caller->screen);
         // The rows of the window: the status line below it is the sysop's alone.
         const size_t cells = static_cast<size_t>(door.screen.WindowBottom()) * yoxi::kScreenColumns;

@@ -13,7 +13,7 @@ namespace yoxi {
 
 namespace {
 
-uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
+uint8_t At(std::string_view s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
 }  // namespace
 
@@ -36,7 +36,13 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
     }
   }
   const size_t length = AvatarCodeLength(sequence_);
-  if (length != 0 && sequence_.size() == length) return Execute(out);
+  if (length != 0 && sequence_.size() == length) {
+    // Nothing the code does writes through the door again before it returns; the
+    // collector keeps its room for the next code.
+    const AvatarResult result = Execute(sequence_, out);
+    sequence_.clear();
+    return result;
+  }
   if (sequence_.size() >= kCapacity) sequence_.clear();
   return AvatarResult::kHeld;
 }
@@ -55,11 +61,9 @@ size_t AvatarInterpreter::Collect(std::string_view bytes, AvatarSource source) {
   return taken;
 }
 
-AvatarResult AvatarInterpreter::Execute(std::string& out) {
+AvatarResult AvatarInterpreter::Execute(std::string_view code, std::string& out) {
   Pen& control = pen_;
   LocalScreen& screen = screen_;
-  const std::string code = std::move(sequence_);
-  sequence_.clear();
   // The caller never sees a pattern repeat (22, 25), only the pattern: its insert mode
   // stays as it was, and so does ours.
   const bool pattern = At(code, 0) == kAvatarLead && At(code, 1) == kAvatarRepeat;

@@ -39,7 +39,9 @@ class AvatarInterpreter {
  public:
   // The codes draw on the screen with the pen (colours, insert mode) in the window
   // the screen has.
-  AvatarInterpreter(LocalScreen& screen, Pen& pen) : screen_(screen), pen_(pen) {}
+  AvatarInterpreter(LocalScreen& screen, Pen& pen) : screen_(screen), pen_(pen) {
+    sequence_.reserve(kCapacity);
+  }
 
   static constexpr size_t kCapacity = 255;
 
@@ -53,7 +55,8 @@ class AvatarInterpreter {
   size_t Collect(std::string_view bytes, AvatarSource source = AvatarSource::kText);
 
  private:
-  AvatarResult Execute(std::string& out);
+  // Carries out a complete code (the pending sequence is emptied by the caller).
+  AvatarResult Execute(std::string_view code, std::string& out);
   LocalScreen& screen_;
   Pen& pen_;
   std::string sequence_;

@@ -59,6 +59,7 @@ struct DoorOutput::State {
   AvatarInterpreter avatar;
   AnsiInterpreter ansi;
   TickCodes ticks;
+  std::string sent;  // what SendAndDraw sends an AVATAR caller for a text with line ends
 };
 
 DoorOutput::DoorOutput(const DeviceContext& door) : door_(door), state_(new State(door)) {}
@@ -215,7 +216,8 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   // A line end at the bottom of a window shorter than the caller's screen scrolls the
   // local window but would move the caller's cursor on down. An AVATAR terminal is told to
   // scroll the window's rows instead, so that his rows stay the local ones.
-  std::string sent;
+  std::string& sent = st.sent;  // nothing drawn here writes through the door again
+  sent.clear();
   size_t from = 0;
   for (; line_end != std::string_view::npos; line_end = text.find('\n', from)) {
     const std::string_view before = text.substr(from, line_end - from);

@@ -98,9 +98,34 @@ void LocalScreen::Put(uint8_t ch, uint8_t attr) {
   Put(10, attr);
 }
 
+void LocalScreen::LineFeeds(int count, uint8_t attr) {
+  const int down = std::min(count, WindowRows() - row_);
+  row_ += down;
+  const int scrolls = count - down;
+  if (scrolls <= 0) return;
+  // The window scrolled that many times at its bottom: at most all its rows move.
+  RowsUp(video, window_top_ - 1, window_bottom_ - 1, std::min(scrolls, WindowRows()), attr);
+  if (window_bottom_ < kScreenRows) short_window_scrolls_ += static_cast<uint64_t>(scrolls);
+}
+
 void LocalScreen::Write(std::string_view text, uint8_t attr) {
   for (size_t i = 0; i < text.size();) {
     const uint8_t ch = static_cast<uint8_t>(text[i]);
+    if (ch == 10 || ch == 13) {
+      // A run of line ends: its line feeds move down (and scroll) at once.
+      int feeds = 0;
+      bool returns = false;
+      for (; i < text.size() && (text[i] == '\n' || text[i] == '\r'); ++i) {
+        if (text[i] == '\n') {
+          ++feeds;
+        } else {
+          returns = true;
+        }
+      }
+      if (returns) column_ = 1;
+      LineFeeds(feeds, attr);
+      continue;
+    }
     if (kActsOnTheCursor[ch]) {
       Put(ch, attr);
       ++i;
@@ -128,6 +153,10 @@ void LocalScreen::Write(std::string_view text, uint8_t attr) {
 }
 
 void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
+  if (ch == 10) {
+    LineFeeds(std::max(count, 0), attr);
+    return;
+  }
   if (kActsOnTheCursor[ch]) {
     for (int i = 0; i < count; ++i) Put(ch, attr);
     return;

@@ -71,6 +71,9 @@ class LocalScreen {
   uint64_t ShortWindowScrolls() const { return short_window_scrolls_; }
 
  private:
+  // count line feeds (Put of 10 count times).
+  void LineFeeds(int count, uint8_t attr);
+
   int window_top_ = 1;
   int window_bottom_ = kScreenRows;
   int column_ = 1;

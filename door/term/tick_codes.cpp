@@ -158,7 +158,13 @@ bool StartsWithCentring(std::string_view piece) {
 }
 
 int CentredColumn(std::string_view piece, const PairText& pair_text) {
-  std::string shown;
+  // The length of what the piece shows before its first line end.
+  int length = 0;
+  const auto shown = [&length](std::string_view text) {
+    const size_t end = std::min(text.find('\n'), text.find('\r'));
+    length += static_cast<int>(std::min(end, text.size()));
+    return end == std::string_view::npos;  // whether the line goes on
+  };
   for (size_t i = 0; i < piece.size();) {
     const uint8_t ch = static_cast<uint8_t>(piece[i]);
     if (ch == kTick) {
@@ -172,16 +178,13 @@ int CentredColumn(std::string_view piece, const PairText& pair_text) {
       continue;
     }
     if ((ch == 6 || ch == 11) && i + 1 < piece.size()) {
-      shown += pair_text(ch, static_cast<uint8_t>(piece[i + 1]));
+      if (!shown(pair_text(ch, static_cast<uint8_t>(piece[i + 1])))) break;
       i += 2;
       continue;
     }
-    shown += static_cast<char>(ch);
+    if (!shown(piece.substr(i, 1))) break;
     ++i;
   }
-  shown = shown.substr(0, shown.find('\n'));
-  shown = shown.substr(0, shown.find('\r'));
-  const int length = static_cast<int>(shown.size());
   return length <= kScreenColumns ? 41 - length / 2 : 1;
 }
 

@@ -71,6 +71,7 @@ TEST(LocalScreen, RepeatDrawsAsPutDoes) {
     EXPECT_TRUE(put.video.cells == repeat.video.cells) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.WhereX(), put.WhereX()) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.WhereY(), put.WhereY()) << c.ch << " x " << c.count;
+    EXPECT_EQ(repeat.ShortWindowScrolls(), put.ShortWindowScrolls()) << c.ch << " x " << c.count;
   }
 }
 
