@@ -52,6 +52,21 @@ void SystemClock::Sleep(int milliseconds) {
 FakeClock::FakeClock(LocalTime start) : now_(start) {}
 
 void FakeClock::Advance(int64_t milliseconds) {
+  // Most waits end on the same day: only the time of day moves, without the calendar.
+  constexpr int64_t kMsPerDay = 24 * 60 * 60 * 1000;
+  const int64_t day_ms =
+      ((static_cast<int64_t>(now_.hour) * 60 + now_.minute) * 60 + now_.second) * 1000 +
+      now_.hundredths * 10 + sub_ms_;
+  if (milliseconds >= 0 && milliseconds < kMsPerDay - day_ms) {
+    int64_t at = day_ms + milliseconds;
+    sub_ms_ = at % 10;
+    now_.hundredths = static_cast<int>(at / 10 % 100);
+    at /= 1000;
+    now_.second = static_cast<int>(at % 60);
+    now_.minute = static_cast<int>(at / 60 % 60);
+    now_.hour = static_cast<int>(at / 3600);
+    return;
+  }
   std::tm tm{};
   tm.tm_year = now_.year - 1900;
   tm.tm_mon = now_.month - 1;
