@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "tests/support/screen_row.h"
@@ -47,6 +48,35 @@ TEST(LocalScreen, WritesWrapsAndScrollsInsideTheWindow) {
       EXPECT_EQ(s.WhereY(), c.y) << what;
       EXPECT_EQ(testing::ScreenRow(s.video, c.row).substr(0, c.starts.size()), c.starts) << what;
     }
+  }
+}
+
+// Random texts of characters, bells, backspaces and line ends, from random places in
+// random windows: written as one run they draw what a character at a time draws.
+TEST(LocalScreen, WriteDrawsAsPutDoes) {
+  std::mt19937 random(15);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const char alphabet[] = {'a', 'b', 'c', ' ', '\r', '\n', '\b', '\a', '\t'};
+  for (int round = 0; round < 300; ++round) {
+    const int top = pick(1, 25), bottom = pick(top, 25);
+    std::string text;
+    for (int i = pick(0, 600); i > 0; --i) text += alphabet[pick(0, pick(0, 1) ? 3 : 8)];
+    LocalScreen put, write;
+    for (LocalScreen* s : {&put, &write}) {
+      Write(*s, std::string(300, 'o'));
+      s->SetWindow(top, bottom);
+      s->GotoXY(pick(1, 80), pick(1, s->WindowRows()));
+    }
+    write.GotoXY(put.WhereX(), put.WhereY());
+    Write(put, text, 0x1F);
+    write.Write(text, 0x1F);
+    ASSERT_TRUE(put.video.cells == write.video.cells) << "round " << round;
+    ASSERT_EQ(write.WhereX(), put.WhereX()) << "round " << round;
+    ASSERT_EQ(write.WhereY(), put.WhereY()) << "round " << round;
+    ASSERT_EQ(write.ShortWindowScrolls(), put.ShortWindowScrolls()) << "round " << round;
+    ASSERT_EQ(write.TakeBells(), put.TakeBells()) << "round " << round;
   }
 }
 
