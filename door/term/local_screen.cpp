@@ -161,17 +161,32 @@ void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
     for (int i = 0; i < count; ++i) Put(ch, attr);
     return;
   }
-  while (count > 0) {
-    const int n = std::min(count, kScreenColumns - column_ + 1);
-    Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(n), Cell{ch, attr});
-    count -= n;
-    if (column_ + n <= kScreenColumns) {
-      column_ += n;
-    } else {
-      column_ = 1;
-      Put(10, attr);
-    }
+  const Cell cell{ch, attr};
+  // The rest of the cursor's row.
+  const int first = std::min(count, kScreenColumns - column_ + 1);
+  if (first <= 0) return;
+  Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(first), cell);
+  count -= first;
+  if (column_ + first <= kScreenColumns) {
+    column_ += first;
+    return;
   }
+  column_ = 1;
+  LineFeeds(1, attr);
+  // Whole rows, each ending in a wrap: the cursor goes down (and the window scrolls) by
+  // all of them at once, and they are the rows above the cursor's (as far as the window
+  // still holds them).
+  const int whole = count / kScreenColumns;
+  if (whole > 0) {
+    LineFeeds(whole, attr);
+    const int filled = std::min(whole, row_ - 1);
+    Fill(&video.at(0, ScreenRow() - 1 - filled), static_cast<size_t>(filled) * kScreenColumns,
+         cell);
+    count -= whole * kScreenColumns;
+  }
+  // What is left of the last row.
+  Fill(&video.at(0, ScreenRow() - 1), static_cast<size_t>(count), cell);
+  column_ += count;
 }
 
 void LocalScreen::ClearWindow(uint8_t attr) {

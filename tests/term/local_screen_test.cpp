@@ -103,6 +103,31 @@ TEST(LocalScreen, RepeatDrawsAsPutDoes) {
     EXPECT_EQ(repeat.WhereY(), put.WhereY()) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.ShortWindowScrolls(), put.ShortWindowScrolls()) << c.ch << " x " << c.count;
   }
+  // Random characters, counts, places and windows.
+  std::mt19937 random(25);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const uint8_t characters[] = {'r', '\n', '\r', '\b', '\a', '\t'};
+  for (int round = 0; round < 300; ++round) {
+    const int top = pick(1, 25), bottom = pick(top, 25);
+    const uint8_t ch = characters[pick(0, 1) ? 0 : pick(0, 5)];
+    const int count = pick(0, 255);
+    LocalScreen put, repeat;
+    for (LocalScreen* s : {&put, &repeat}) {
+      Write(*s, std::string(300, 'o'));
+      s->SetWindow(top, bottom);
+    }
+    put.GotoXY(pick(1, 80), pick(1, put.WindowRows()));
+    repeat.GotoXY(put.WhereX(), put.WhereY());
+    for (int i = 0; i < count; ++i) put.Put(ch, 0x1E);
+    repeat.Repeat(ch, count, 0x1E);
+    ASSERT_TRUE(put.video.cells == repeat.video.cells) << "round " << round;
+    ASSERT_EQ(repeat.WhereX(), put.WhereX()) << "round " << round;
+    ASSERT_EQ(repeat.WhereY(), put.WhereY()) << "round " << round;
+    ASSERT_EQ(repeat.ShortWindowScrolls(), put.ShortWindowScrolls()) << "round " << round;
+    ASSERT_EQ(repeat.TakeBells(), put.TakeBells()) << "round " << round;
+  }
 }
 
 TEST(LocalScreen, BellsAreCountedNotDrawn) {
