@@ -1,5 +1,6 @@
 #include "door/chat/text_file.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "door/door.h"
@@ -30,10 +31,15 @@ class BlockReader {
       data_.erase(0, at_);
       at_ = 0;
       const size_t had = data_.size();
-      data_.resize(had + kReadSize);
-      const size_t n = file_.Read(data_.data() + had, kReadSize);
+      // No more room than the file has left: most display files are far shorter than a
+      // read part, and the room is cleared before the read.
+      const uint64_t size = file_.Size();
+      const uint64_t left = size - std::min(size, file_.Position());
+      const size_t want = static_cast<size_t>(std::clamp<uint64_t>(left, kBlockSize, kReadSize));
+      data_.resize(had + want);
+      const size_t n = file_.Read(data_.data() + had, want);
       data_.resize(had + n);
-      at_end_ = n < kReadSize;
+      at_end_ = n < want;
     }
     const std::string_view block = std::string_view(data_).substr(at_, kBlockSize);
     at_ += block.size();
