@@ -29,12 +29,36 @@ void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
        Cell{' ', attr});
 }
 
+// Under AddressSanitizer an overlapping move runs byte by byte (plain copies run at full
+// speed): in the checked builds and the fuzzers it was most of the time of a scroll, one at
+// each line end at the window's bottom.
+#if defined(__SANITIZE_ADDRESS__)
+#define YOXI_BYTEWISE_OVERLAPPING_MOVE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YOXI_BYTEWISE_OVERLAPPING_MOVE 1
+#endif
+#endif
+
+// rows whole rows from row from go to row to (0-based; the two blocks may overlap).
+void MoveRows(VideoMemory& video, int from, int to, int rows) {
+  if (rows <= 0) return;
+  const size_t bytes = static_cast<size_t>(rows) * kScreenColumns * sizeof(Cell);
+#ifdef YOXI_BYTEWISE_OVERLAPPING_MOVE
+  // Through a copy of the rows, two plain copies (bytes, not cells: the copy is not filled
+  // with blanks first). The door's own build keeps the one move, which is faster there.
+  unsigned char kept[sizeof(video.cells)];
+  std::memcpy(kept, &video.at(0, from), bytes);
+  std::memcpy(&video.at(0, to), kept, bytes);
+#else
+  std::memmove(&video.at(0, to), &video.at(0, from), bytes);
+#endif
+}
+
 // Rows first to first + count - 1 are lost, the rows below them up to last move up and
 // count blank rows come in above last (0-based rows, inclusive; count within the rows).
 void RowsUp(VideoMemory& video, int first, int last, int count, uint8_t attr) {
-  std::copy(video.cells.begin() + (first + count) * kScreenColumns,
-            video.cells.begin() + (last + 1) * kScreenColumns,
-            video.cells.begin() + first * kScreenColumns);
+  MoveRows(video, first + count, first, last + 1 - first - count);
   Blank(video, last - count + 1, last, attr);
 }
 
@@ -204,9 +228,7 @@ void LocalScreen::InsertLine(uint8_t attr, int count) {
   const int row = window_top_ + row_ - 2;
   const int last = window_bottom_ - 1;
   count = std::clamp(count, 1, last - row + 1);
-  std::copy_backward(video.cells.begin() + row * kScreenColumns,
-                     video.cells.begin() + (last - count + 1) * kScreenColumns,
-                     video.cells.begin() + (last + 1) * kScreenColumns);
+  MoveRows(video, row, row + count, last - count + 1 - row);
   Blank(video, row, row + count - 1, attr);
 }
 
@@ -244,20 +266,22 @@ void LocalScreen::ScrollArea(int top, int left, int bottom, int right, int lines
   const int width = right - left + 1;
   const Cell blank{' ', attr};
   const size_t cells = static_cast<size_t>(width);
+  // The rows that move are each copied whole onto another row: no copy overlaps.
+  const size_t row_bytes = cells * sizeof(Cell);
   if (lines <= 0 || lines >= height) {
     for (int r = top; r <= bottom; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
     return;
   }
   if (up) {
     for (int r = top; r <= bottom - lines; ++r) {
-      std::copy_n(&video.at(left - 1, r + lines - 1), width, &video.at(left - 1, r - 1));
+      std::memcpy(&video.at(left - 1, r - 1), &video.at(left - 1, r + lines - 1), row_bytes);
     }
     for (int r = bottom - lines + 1; r <= bottom; ++r) {
       Fill(&video.at(left - 1, r - 1), cells, blank);
     }
   } else {
     for (int r = bottom; r >= top + lines; --r) {
-      std::copy_n(&video.at(left - 1, r - lines - 1), width, &video.at(left - 1, r - 1));
+      std::memcpy(&video.at(left - 1, r - 1), &video.at(left - 1, r - lines - 1), row_bytes);
     }
     for (int r = top; r < top + lines; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
   }
