@@ -145,7 +145,7 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
   std::string after_avatar;
   std::string joined;
   for (size_t i = 0; i < piece.size(); ++i) {
-    if (stop_keys.empty()) {
+    if (stop_keys.empty() && st.avatar.Pending()) {
       // The rest of an AVATAR code being collected (a pattern's text) is taken at once.
       const size_t taken = st.avatar.Collect(piece.substr(i), source);
       if (taken > 0) {
