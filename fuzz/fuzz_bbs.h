@@ -69,6 +69,48 @@ class UnseenConsole : public testing::MemoryConsole {
   void Present(const VideoMemory&, int, int) override {}
 };
 
+// The caller's line of a fuzzed door that answers the door: his keys at once, then Enter
+// each time the door waits with nothing of his left to read (the host's waiter wakes the
+// door for it at once); everything sent is thrown away. A fixed store of Enters typed
+// ahead would leave thousands for the door to decode at every idle step and to read one
+// at a time when it flushes his keys at the end; a caller who answers only when asked
+// ends every prompt and leaves at most one.
+class AnsweringCaller : public Link {
+ public:
+  explicit AnsweringCaller(std::string_view keys) : keys_(keys) {}
+  void Send(std::string_view) override {}
+  void Flush() override {}
+  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
+  int ReceiveChar() override {
+    if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
+    if (!enter_) return -1;
+    enter_ = false;
+    return '\r';
+  }
+  bool Carrier() override { return true; }
+  bool TransmitEmpty() override { return true; }
+  void Drain() override {}
+  void Purge() override {}
+  void Break(bool) override {}
+  void SetDtr(bool) override {}
+  void Close() override {}
+  int PollDescriptor() const override { return -1; }
+
+  // The door waits: the milliseconds until the caller's next byte comes (-1, none more,
+  // while his keys or an Enter still wait on the line, or keys_unread in the door's key
+  // queue).
+  int DoorWaits(bool keys_unread = false) {
+    if (CharWaiting() || keys_unread) return -1;
+    enter_ = true;
+    return 0;
+  }
+
+ private:
+  std::string keys_;
+  size_t next_ = 0;
+  bool enter_ = false;
+};
+
 // The caller's line of a fuzzed door that he types nothing on: what the door sends is
 // thrown away (a line that kept it would copy megabytes a run), and a lowered DTR hangs
 // the line up.

@@ -55,48 +55,12 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-// The caller's line: his keys at once, then Enter each time the door waits for a key (the
-// host's waiter is woken for it at once); what the door sends is thrown away.
-class AnsweringLine : public yoxi::Link {
- public:
-  explicit AnsweringLine(std::string keys) : keys_(std::move(keys)) {}
-  void Send(std::string_view) override {}
-  void Flush() override {}
-  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
-  int ReceiveChar() override {
-    if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
-    if (!enter_) return -1;
-    enter_ = false;
-    return '\r';
-  }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
-
-  // The door waits: the milliseconds until the next byte comes (-1: none while his keys or
-  // an Enter still wait on the line).
-  int DoorWaits() {
-    if (CharWaiting()) return -1;
-    enter_ = true;
-    return 0;
-  }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-  bool enter_ = false;
-};
-
+// The caller answers the door whenever it waits for him (fuzz_bbs.h).
 class AnsweringOpener : public yoxi::LinkOpener {
  public:
   std::unique_ptr<yoxi::Link> Open(std::optional<uint8_t>) override {
-    auto line = std::make_unique<AnsweringLine>(keys);
-    AnsweringLine* caller = line.get();
+    auto line = std::make_unique<yoxi::fuzzing::AnsweringCaller>(keys);
+    yoxi::fuzzing::AnsweringCaller* caller = line.get();
     waiter->WakeForBytes([caller] { return caller->DoorWaits(); });
     return line;
   }

@@ -112,48 +112,6 @@ TextHost& Host() {
   return host;
 }
 
-// The caller's line: his keys at once, then Enter each time the door waits with none of
-// his keys left to read (the host's waiter wakes the door for it at once); everything
-// sent is thrown away. A caller who answers every such wait ends every more prompt, and
-// the door, flushing his keys at the end, finds at most one still unread: a fixed store of
-// Enters big enough for the longest display would leave thousands for that flush to read
-// one idle step at a time, and so would one that pressed Enter at every wait of a pause
-// (^W) in the file.
-class PromptAnsweringLink : public yoxi::Link {
- public:
-  explicit PromptAnsweringLink(std::string_view keys) : keys_(keys) {}
-  void Send(std::string_view) override {}
-  void Flush() override {}
-  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
-  int ReceiveChar() override {
-    if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
-    if (!enter_) return -1;
-    enter_ = false;
-    return '\r';
-  }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
-
-  // The door waits: the milliseconds until the caller's next byte comes (-1, none more,
-  // while his keys or an Enter still wait on the line or in the door's key queue).
-  int DoorWaits(bool keys_unread) {
-    if (CharWaiting() || keys_unread) return -1;
-    enter_ = true;
-    return 0;
-  }
-
- private:
-  std::string keys_;
-  size_t next_ = 0;
-  bool enter_ = false;
-};
-
 void CheckDisplay(std::string_view file, std::string_view keys, std::string_view stop, bool more,
                   int screen_length) {
   TextHost& host = Host();
@@ -168,8 +126,8 @@ void CheckDisplay(std::string_view file, std::string_view keys, std::string_view
       yoxi::testing::MakeOutputDoor(host.platform(), yoxi::testing::CallerTerminal::kAnsi);
   yoxi::Door& door = *made.door;
   door.session.User().Set(yoxi::user::ScreenLength, static_cast<uint16_t>(screen_length));
-  auto link = std::make_unique<PromptAnsweringLink>(keys);
-  PromptAnsweringLink* caller = link.get();
+  auto link = std::make_unique<yoxi::fuzzing::AnsweringCaller>(keys);
+  yoxi::fuzzing::AnsweringCaller* caller = link.get();
   door.port.AttachLink(std::move(link));
   host.waiter.WakeForBytes([caller, &door] { return caller->DoorWaits(door.keys.Queued()); });
   const uint8_t result = yoxi::ShowTextFile(door, "NEWS", stop, more);
