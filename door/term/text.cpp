@@ -44,7 +44,10 @@ std::string TimeText(const LocalTime& now, bool with_seconds, bool with_hundredt
 }
 
 int32_t TextToInt(std::string_view text) {
-  const std::string t = Trim(text);
+  // Trimmed in place: this runs for every colour and cursor code the door writes.
+  std::string_view t = text;
+  while (!t.empty() && IsBlank(static_cast<uint8_t>(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && IsBlank(static_cast<uint8_t>(t.back()))) t.remove_suffix(1);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
