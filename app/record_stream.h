@@ -1,8 +1,8 @@
 // A file of fixed-size records (LASTCALL.BBS, USERON.BBS, a mailer history file) read
 // front to back through a small buffer of whole blocks, so that a file of any size is
-// read with the same little memory. A record that is only partly written (the BBS or the
-// mail front-end is appending while we read) is not handed out until it is whole; at the
-// end of the file it is not handed out at all.
+// read with the same little memory (a file shorter than a block with less). A record
+// that is only partly written (the BBS or the mail front-end is appending while we read)
+// is not handed out until it is whole; at the end of the file it is not handed out at all.
 #pragma once
 
 #include <cstddef>
@@ -40,11 +40,16 @@ class RecordStream {
   size_t record_size() const { return record_size_; }
 
  private:
+  // Gives the buffer the room the next read fills (kept bytes of a part record stay).
+  void MakeRoom(size_t kept);
+
   std::unique_ptr<yoxi::File> file_;
   size_t record_size_;
-  std::vector<uint8_t> buffer_;
-  size_t begin_ = 0;  // first unread byte in buffer_
-  size_t end_ = 0;    // one past the last valid byte in buffer_
+  size_t block_size_;            // the most room the buffer takes
+  std::vector<uint8_t> buffer_;  // no room until the first read
+  bool filled_ = false;          // the last read filled the whole buffer
+  size_t begin_ = 0;             // first unread byte in buffer_
+  size_t end_ = 0;               // one past the last valid byte in buffer_
   uint64_t records_read_ = 0;
 };
 
