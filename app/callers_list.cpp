@@ -69,19 +69,21 @@ void WriteCallerRow(yoxi::Door& door, const ReportState& state, const yoxi::Last
   const int32_t calls = r.Get(Calls);
   const unsigned line = r.Get(Line);
   const unsigned speed = r.Get(Speed);
+  RowText row(door);
   if (calls == 1) {
-    WriteAt(door, 71, "`a10:", "!NEW!");
+    row.At(71, "`a10:", "!NEW!");
   } else {
-    WriteAt(door, 71, "`a15:", std::string(" ").append(std::to_string(calls)));
+    row.At(71, "`a15:", std::string(" ").append(std::to_string(calls)));
   }
-  WriteAt(door, 4, "`a14:", r.Get(Name));
+  row.At(4, "`a14:", r.Get(Name));
   // A three-digit line starts a column early so that it does not reach column 80.
-  WriteAt(door, line >= 100 ? 77 : 78, "`a11:", std::to_string(line));
-  WriteAt(door, 52, "`a10:", speed == 0 ? std::string("Local") : std::to_string(speed));
-  WriteAt(door, 58, "`a13:", r.Get(LogOn));
-  WriteAt(door, 64, "`a13:", r.Get(LogOff));
-  WriteAt(door, 1, "`a2:", std::to_string(state.RowCount + 1));
-  WriteAt(door, 26, "`a12:", r.Get(City));
+  row.At(line >= 100 ? 77 : 78, "`a11:", std::to_string(line));
+  row.At(52, "`a10:", speed == 0 ? std::string("Local") : std::to_string(speed));
+  row.At(58, "`a13:", r.Get(LogOn));
+  row.At(64, "`a13:", r.Get(LogOff));
+  row.At(1, "`a2:", std::to_string(state.RowCount + 1));
+  row.At(26, "`a12:", r.Get(City));
+  row.Send();
 }
 
 void CountCaller(ReportState& state, const yoxi::LastCallRecord& r) {
@@ -173,15 +175,17 @@ void ShowMailerCall(yoxi::Door& door, ReportState& state) {
   int start = (EndMinutes(r) - r.Get(yoxi::history::Seconds) / 60) % kMinutesPerDay;
   if (start < 0) start += kMinutesPerDay;
 
-  WriteAt(door, 4, "`a14:", r.Get(yoxi::history::Name).substr(0, 23));
-  WriteAt(door, 26, "`a12:", r.Get(yoxi::history::Location).substr(0, 25));
-  WriteAt(door, 64, "`a13:", TwoDigits(hour) + ":" + TwoDigits(minute));
-  WriteAt(door, 58, "", TwoDigits(start / 60) + ":");
-  door.output.Write("`a13:" + TwoDigits(start % 60));
-  WriteAt(door, 1, "`a2:", std::to_string(state.RowCount + 1));
-  WriteAt(door, 52, "`a10:", "N.A");
-  WriteAt(door, 78, "`a11:", std::string(1, chosen->Letter()) + std::to_string(chosen->number));
-  WriteAt(door, 72, "`a15:", "N.A.");
+  RowText row(door);
+  row.At(4, "`a14:", r.Get(yoxi::history::Name).substr(0, 23));
+  row.At(26, "`a12:", r.Get(yoxi::history::Location).substr(0, 25));
+  row.At(64, "`a13:", TwoDigits(hour) + ":" + TwoDigits(minute));
+  row.At(58, "", TwoDigits(start / 60) + ":");
+  row.Text("`a13:" + TwoDigits(start % 60));
+  row.At(1, "`a2:", std::to_string(state.RowCount + 1));
+  row.At(52, "`a10:", "N.A");
+  row.At(78, "`a11:", std::string(1, chosen->Letter()) + std::to_string(chosen->number));
+  row.At(72, "`a15:", "N.A.");
+  row.Send();
 
   ++state.ListLines;
   ++state.RowCount;

@@ -23,4 +23,39 @@ std::string LiteralText(std::string_view text);
 // the row, and the two screens would part.
 void WriteAt(yoxi::Door& door, int column, std::string_view code, std::string_view stored = {});
 
+// A row of a list or of the statistics screen, put together field by field and written
+// in as few writes as it can: each move to a field's column goes into the text as a column
+// code (`X), and what would have been written one after the other goes out as one text.
+// The caller gets the same bytes as field by field; the door's round of checks after a
+// write (carrier, time, keys, the status line) runs once for the row instead of once a
+// field. A text goes out whole only while it fits one output piece (the door cuts a longer
+// one at its own places, where a field of ours may not end); a longer field goes out on
+// its own, as WriteAt writes it. Send() writes what is held; nothing is written without it.
+class RowText {
+ public:
+  explicit RowText(yoxi::Door& door);
+  RowText(const RowText&) = delete;
+  RowText& operator=(const RowText&) = delete;
+
+  // As WriteAt: the stored text in code at column of the cursor's row.
+  void At(int column, std::string_view code, std::string_view stored);
+  // A move to column of the cursor's row.
+  void Column(int column);
+  // A move to column and row (as MoveCursor(column, row)).
+  void MoveTo(int column, int row);
+  // Marked-up text of ours (no centring code: that one acts only at the start of a write).
+  void Text(std::string_view marked_up);
+  // The end of the row (CR LF).
+  void LineEnd() { Text("\r\n"); }
+  // Writes what is held.
+  void Send();
+
+ private:
+  // Holds text, first writing what is held when the two would not fit one piece.
+  void Hold(std::string_view text);
+
+  yoxi::Door& door_;
+  std::string held_;
+};
+
 }  // namespace zeb

@@ -23,12 +23,14 @@ void WriteUserRow(yoxi::Door& door, const ReportState& state, const yoxi::UserOn
   using namespace yoxi::useron;
   const unsigned line = r.Get(Line);
   const unsigned speed = r.Get(Speed);
-  WriteAt(door, 4, "`a14:", r.Get(Name));
-  WriteAt(door, line >= 100 ? 77 : 78, "`a11:", std::to_string(line));
-  WriteAt(door, 52, "`a10:", speed == 0 ? std::string("Local") : std::to_string(speed));
-  WriteAt(door, 58, "`a13:", "User is now online");
-  WriteAt(door, 1, "`a2:", std::to_string(state.RowCount + 1));
-  WriteAt(door, 26, "`a12:", r.Get(City));
+  RowText row(door);
+  row.At(4, "`a14:", r.Get(Name));
+  row.At(line >= 100 ? 77 : 78, "`a11:", std::to_string(line));
+  row.At(52, "`a10:", speed == 0 ? std::string("Local") : std::to_string(speed));
+  row.At(58, "`a13:", "User is now online");
+  row.At(1, "`a2:", std::to_string(state.RowCount + 1));
+  row.At(26, "`a12:", r.Get(City));
+  row.Send();
 }
 
 }  // namespace
@@ -80,13 +82,14 @@ void ShowUsersOnline(yoxi::Door& door, ReportState& state, RecordStream& useron)
 
     door.control.MoveCursor(1, door.control.WhereY());
     const std::string activity = door.log.ReadActivity(line).substr(0, kActivityShown);
-    door.output.WriteLine();
-    door.control.MoveCursor(1, door.control.WhereY());
-    door.control.SetForeground(10);
-    door.output.Write(
-        LiteralText(ActivityRow(record.Get(Status), activity, record.Get(UserDefinedText))));
-    if (attribute & kDoNotDisturbBit) WriteAt(door, 70, "", "Quiet");
-    door.output.WriteLine();
+    RowText row(door);
+    row.LineEnd();
+    row.Column(1);
+    row.Text("`F10:");
+    row.Text(LiteralText(ActivityRow(record.Get(Status), activity, record.Get(UserDefinedText))));
+    if (attribute & kDoNotDisturbBit) row.At(70, "", "Quiet");
+    row.LineEnd();
+    row.Send();
   }
   while (AnyPending(state.Streams)) ShowMailerCall(door, state);
 }
