@@ -135,6 +135,39 @@ std::string Parent(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The name in directory dir that is part but for case; of several, the first in byte
+// order, the same choice on every run.
+std::optional<std::string> MatchIn(const std::string& dir, std::string_view part,
+                                   const DirectoryLister& list) {
+  std::optional<std::string> match;
+  list(dir, [&](std::string_view entry) {
+    if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
+  });
+  return match;
+}
+
+// Takes the component of a name at i (up to the next '\\' or '/', which separate them
+// alike) into part and moves i past it; false once the name is used up.
+bool NextComponent(std::string_view rest, size_t& i, std::string_view& part) {
+  if (i >= rest.size()) return false;
+  const size_t separator = rest.find_first_of("\\/", i);
+  const size_t end = separator == std::string_view::npos ? rest.size() : separator;
+  part = rest.substr(i, end - i);
+  i = end + 1;
+  return true;
+}
+
+// Whether the components of rest are names only: at least one, none of them "." or "..".
+bool PlainComponents(std::string_view rest) {
+  bool any = false;
+  std::string_view part;
+  for (size_t i = 0; NextComponent(rest, i, part);) {
+    if (part == "." || part == "..") return false;
+    if (!part.empty()) any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
@@ -142,38 +175,59 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
                             const std::function<bool(const std::string&)>& exists,
                             const DirectoryLister& list) {
   if (name.empty()) return {};
-  std::string spelt(name);
-  std::replace(spelt.begin(), spelt.end(), '\\', '/');
-
-  std::string base;       // a host directory taken as it is
-  std::string_view rest;  // the components still to match
-  if (spelt.size() >= 2 && spelt[1] == ':' && std::isalpha(static_cast<unsigned char>(spelt[0]))) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(spelt[0])));
+  // The path grows in place from the directory the name starts in, a component at a time:
+  // a name is resolved in one string, made once with room for the whole name.
+  std::string path;       // a host directory taken as it is, then what the name reaches
+  std::string_view rest;  // the components still to match, between '\' or '/'
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     auto drive = drives.find(letter);
     if (drive == drives.end() || drive->second.empty()) return {};  // names no file
-    base = StripTrailingSlashes(drive->second);
-    rest = std::string_view(spelt).substr(2);
+    path = StripTrailingSlashes(drive->second);
+    rest = name.substr(2);
   } else if (name[0] == '\\') {
-    base = RootOfCurrentDrive(StripTrailingSlashes(current_dir), drives);
-    rest = std::string_view(spelt).substr(1);
-  } else if (spelt[0] == '/') {
-    base = "/";
-    rest = std::string_view(spelt).substr(1);
+    path = RootOfCurrentDrive(StripTrailingSlashes(current_dir), drives);
+    rest = name.substr(1);
+  } else if (name[0] == '/') {
+    path = "/";
+    rest = name.substr(1);
   } else {
-    base = StripTrailingSlashes(current_dir.empty() ? std::string(".") : current_dir);
-    rest = spelt;
+    path = StripTrailingSlashes(current_dir.empty() ? std::string(".") : current_dir);
+    rest = name;
+  }
+  path.reserve(path.size() + 1 + rest.size());
+  const size_t base_size = path.size();
+  std::string_view part;
+
+  // Most names the BBS's files give are spelt as the files are (or differ only in the last
+  // component's case): the whole path is asked for at once, then its directory, instead of
+  // every directory on the way from the root. Where the whole path is there, so is every
+  // directory on it, and the walk below would come to the same path; a name with "." or
+  // ".." in it is left to the walk, which goes up by the name and not by the host's links.
+  if (PlainComponents(rest)) {
+    size_t dir_size = base_size;
+    std::string_view last;
+    for (size_t i = 0; NextComponent(rest, i, part);) {
+      if (part.empty()) continue;
+      dir_size = path.size();
+      last = part;
+      Append(path, part);
+    }
+    if (exists(path)) return {std::move(path), true};
+    // Only the last component to look for in a directory that is there: the walk would go
+    // through the same directories, each there as spelt, and search this one.
+    path.resize(dir_size);
+    if (dir_size == base_size || exists(path)) {
+      const std::optional<std::string> match = MatchIn(path, last, list);
+      Append(path, match ? std::string_view(*match) : last);
+      return {std::move(path), match.has_value()};
+    }
+    path.resize(base_size);
   }
 
-  // The path grows a component at a time, in place: a name is resolved without a string
-  // made for every step.
-  std::string& path = base;
   bool found = true;
   bool seen = false;  // path was seen to be there by the last component matched
-  for (size_t i = 0; i < rest.size();) {
-    const size_t slash = rest.find('/', i);
-    const size_t end = slash == std::string_view::npos ? rest.size() : slash;
-    const std::string_view part = rest.substr(i, end - i);
-    i = end + 1;
+  for (size_t i = 0; NextComponent(rest, i, part);) {
     if (part.empty()) continue;
     if (part == ".") continue;
     if (part == "..") {
@@ -189,11 +243,7 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
       continue;
     }
     path.resize(dir_size);
-    std::optional<std::string> match;
-    list(path, [&](std::string_view entry) {
-      // The first in byte order of the names that match: the same choice on every run.
-      if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
-    });
+    const std::optional<std::string> match = MatchIn(path, part, list);
     // Not there: the rest is where it would be created, spelt as given.
     if (!match) found = false;
     seen = match.has_value();
@@ -220,6 +270,21 @@ class HostFile : public File {
     size_t total = 0;
     while (total < size) {
       const long got = calls_.Read(fd_, out + total, size - total);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        Fail(RuntimeFailure::kDiskRead, "read");
+      }
+      if (got == 0) break;
+      total += static_cast<size_t>(got);
+    }
+    return total;
+  }
+
+  size_t ReadAt(uint64_t position, void* buffer, size_t size) override {
+    auto* out = static_cast<char*>(buffer);
+    size_t total = 0;
+    while (total < size) {
+      const long got = calls_.ReadAt(fd_, out + total, size - total, position + total);
       if (got < 0) {
         if (errno == EINTR) continue;
         Fail(RuntimeFailure::kDiskRead, "read");
@@ -330,6 +395,9 @@ std::string CurrentDirectory() {
 }  // namespace
 
 long FileCalls::Read(int fd, void* buffer, size_t size) { return ::read(fd, buffer, size); }
+long FileCalls::ReadAt(int fd, void* buffer, size_t size, uint64_t position) {
+  return ::pread(fd, buffer, size, static_cast<off_t>(position));
+}
 long FileCalls::Write(int fd, const void* bytes, size_t size) { return ::write(fd, bytes, size); }
 
 DosFileSystem::DosFileSystem(std::string current_dir, std::map<char, std::string> drives,

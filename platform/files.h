@@ -36,13 +36,14 @@ class FileResult {
   std::string reason_;
 };
 
-// The two system calls a DosFileSystem moves bytes with, so that a test can make them
-// fail on purpose (a full disk, a short transfer, an interrupted call). Both answer as
-// read(2) and write(2) do, with errno set on -1.
+// The system calls a DosFileSystem moves bytes with, so that a test can make them fail on
+// purpose (a full disk, a short transfer, an interrupted call). They answer as read(2),
+// pread(2) and write(2) do, with errno set on -1.
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
   virtual long Read(int fd, void* buffer, size_t size);
+  virtual long ReadAt(int fd, void* buffer, size_t size, uint64_t position);
   virtual long Write(int fd, const void* bytes, size_t size);
 };
 
@@ -67,6 +68,13 @@ class File {
   virtual ~File() = default;
   // Reads up to size bytes at the current position; gives the count read.
   virtual size_t Read(void* buffer, size_t size) = 0;
+  // Reads up to size bytes at position, as Seek and Read do, for a reader that picks
+  // places in a file (the prompt file); where the current position is afterwards is not
+  // said (a host file reads in one call and leaves it as it was).
+  virtual size_t ReadAt(uint64_t position, void* buffer, size_t size) {
+    Seek(position);
+    return Read(buffer, size);
+  }
   // Writes all bytes, going on after a short write; a failure is a RuntimeFailure.
   // (Appends that must interleave whole with other programs' go through
   // FileSystem::AppendBytes, which uses one write call.)

@@ -36,14 +36,6 @@ constexpr std::string_view kNoRalWarning =
 
 uint32_t StartOf(uint16_t position_word) { return position_word - position_word / 256u + 1u; }
 
-uint16_t ReadWord(File& file, uint64_t offset) {
-  uint8_t bytes[2] = {0, 0};
-  file.Seek(offset);
-  if (file.Read(bytes, 2) != 2)
-    throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
-  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // Where prompt k of an open prompt file lies: its start and length, or nothing when
 // the index is damaged.
 struct PromptSpan {
@@ -71,31 +63,28 @@ PromptSpan LocatePrompt(uint16_t k, uint16_t count, uint64_t size, Word word) {
   return span;
 }
 
+// The same for the open prompt file, whose prompt k is read as its text: the prompt's two
+// index words in one read, the file's size asked for only by the last prompt, which runs
+// to the end. The span is not held against the size: a text that reaches past the end
+// shows as one read short.
 PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
-  // The prompt's two index words are read together where the file holds both.
-  const uint64_t size = file.Size();
-  uint8_t bytes[4] = {};
-  uint64_t at = 0;
-  size_t got = 0;
-  return LocatePrompt(k, count, size, [&](uint64_t offset) {
-    if (offset < at || offset + 2 > at + got) {
-      if (offset + 4 > size) return ReadWord(file, offset);
-      file.Seek(offset);
-      at = offset;
-      got = file.Read(bytes, 4);
-      if (got < 2) throw RuntimeFailure(RuntimeFailure::kDiskRead, "prompt index cut short");
-    }
-    const size_t i = static_cast<size_t>(offset - at);
-    return static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8));
-  });
+  uint8_t words[4] = {};
+  const size_t wanted = k < count ? 4 : 2;
+  if (file.ReadAt(2u * static_cast<uint64_t>(k), words, wanted) < wanted) return {};
+  const uint64_t start = StartOf(static_cast<uint16_t>(words[0] | (words[1] << 8)));
+  const uint64_t end =
+      k < count ? StartOf(static_cast<uint16_t>(words[2] | (words[3] << 8))) : file.Size() + 1;
+  if (end < start + 1 || end - start - 1 > kMaxText) return {};
+  return {start, static_cast<size_t>(end - start - 1), true};
 }
 
-// Reads record k of LANGUAGE.RA into the session and tells whether its .RAL file opens.
-bool TryLanguage(DoorSession& s, FileSystem& files, uint8_t k) {
+// Reads record k of LANGUAGE.RA into the session and opens its .RAL file: the open file
+// when the language can be used, else nullptr.
+std::unique_ptr<File> TryLanguage(DoorSession& s, FileSystem& files, uint8_t k) {
   auto file = files.Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
   if (!file) file = files.Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
-  if (!file) return false;
-  if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return false;
+  if (!file) return nullptr;
+  if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return nullptr;
   file->Seek(static_cast<uint64_t>(k - 1) * kLanguageRecordSize);
   ReadImage(*file, s.Language.span());
   file.reset();
@@ -103,8 +92,7 @@ bool TryLanguage(DoorSession& s, FileSystem& files, uint8_t k) {
                     {{"the language name", language::Name},
                      {"the .RAL file name", language::RalFile},
                      {"the text-file directory", language::TextFileDirectory}});
-  return files.Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite) !=
-         nullptr;
+  return files.Open(s.Language.Get(language::RalFile), OpenMode::kRead, Share::kDenyWrite);
 }
 
 }  // namespace
@@ -120,18 +108,20 @@ void Language::SelectLanguage() {
   RecordView user = s.User();
   if (user.Get(user::LanguageNumber) == 0) user.Set(user::LanguageNumber, uint8_t{1});
 
-  bool found = TryLanguage(s, *platform_.files, user.Get(user::LanguageNumber));
-  if (!found) {
+  // The .RAL file that shows the language can be used stays open as its prompt file.
+  std::unique_ptr<File> ral = TryLanguage(s, *platform_.files, user.Get(user::LanguageNumber));
+  if (!ral) {
     notices_.Notice("Unable to use requested .RAL file. Trying language 1.");
     if (!s.CheckOnly) platform_.clock->Sleep(1000);
-    found = TryLanguage(s, *platform_.files, 1);
+    ral = TryLanguage(s, *platform_.files, 1);
   }
-  if (!found) {
+  if (!ral) {
     notices_.Notice("Unable to use language 1. Trying ENGLISH.RAL");
     user.Set(user::LanguageNumber, uint8_t{0});
     s.Language.Set(language::Name, std::string_view("Default"));
     s.Language.Set(language::RalFile, std::string_view("ENGLISH.RAL"));
-    if (!platform_.files->Open("ENGLISH.RAL", OpenMode::kRead, Share::kDenyWrite)) {
+    ral = platform_.files->Open("ENGLISH.RAL", OpenMode::kRead, Share::kDenyWrite);
+    if (!ral) {
       notices_.Notice(kNoRalWarning);
       if (!s.CheckOnly) platform_.clock->Sleep(1000);
       log_.WriteLogLine(kNoRalWarning);
@@ -139,12 +129,7 @@ void Language::SelectLanguage() {
     }
   }
 
-  const std::string name = s.Language.Get(language::RalFile);
-  if (name.empty()) return;
-  ral_ = platform_.files->Open(name, OpenMode::kRead, Share::kDenyWrite);
-  if (!ral_)
-    throw RuntimeFailure(RuntimeFailure::kFileNotFound, "cannot open the prompt file " + name +
-                                                            ": " + platform_.files->OpenFailure());
+  ral_ = std::move(ral);
   uint8_t count[2] = {0, 0};
   ral_->Seek(0);
   ral_->Read(count, 2);
@@ -158,8 +143,8 @@ std::string Language::LanguageText(uint16_t n) {
       const PromptSpan span = LocatePrompt(*ral_, n, PromptCount);
       if (span.valid) {
         text.resize(span.length);
-        ral_->Seek(span.start);
-        text.resize(ral_->Read(text.data(), span.length));
+        // Cut short: the text would run past the end of the file.
+        if (ral_->ReadAt(span.start, text.data(), span.length) < span.length) text.clear();
         while (!text.empty() && (text.back() == '\0' || text.back() == '\xFF')) text.pop_back();
       }
     } catch (const RuntimeFailure&) {

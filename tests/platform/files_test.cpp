@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/failure.h"
+#include "tests/support/failing_file_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace yoxi {
@@ -74,6 +75,9 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
       // Linux paths, matched without regard to case as well.
       {"/srv/bbs/CONFIG.RA", "/", "/srv/bbs/config.ra", true},
       {"/SRV/BBS/config.ra", "/", "/srv/bbs/config.ra", true},
+      {"/srv/bbs/msgbase/inb1.his", "/", "/srv/bbs/msgbase/inb1.his", true},
+      {"C:\\MSGBASE/inb1.his", "/", "/srv/bbs/msgbase/inb1.his", true},
+      {"/srv//bbs/./Node3.ra", "/", "/srv/bbs/Node3.RA", true},
       // Not found: where it would be created, spelt as given.
       {"C:\\EXITINFO.BBS", "/", "/srv/bbs/EXITINFO.BBS", false},
       {"C:\\MsgBase\\NEW.TXT", "/", "/srv/bbs/msgbase/NEW.TXT", false},
@@ -150,6 +154,35 @@ TEST_F(DosFiles, ReadWriteSeekTruncate) {
   f->Truncate(5);
   f.reset();
   EXPECT_EQ(dir.Read("USERS.BBS"), "01234");
+}
+
+// Reading at a place (the prompt file's way) gives the bytes there, fewer at the end,
+// however the system hands them over.
+TEST(DosFileReadAt, GivesTheBytesAtThePlaceThroughShortAndInterruptedReads) {
+  struct {
+    uint64_t position;
+    size_t size;
+    size_t cut;
+    int interrupts;
+    std::string expected;
+  } cases[] = {
+      {4, 3, 0, 0, "456"}, {0, 10, 3, 0, "0123456789"}, {7, 5, 2, 2, "789"},
+      {9, 4, 1, 3, "9"},   {10, 2, 0, 0, ""},           {64, 2, 0, 1, ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("LANG.RAL", "0123456789");
+    testing::FailingFileCalls calls;
+    DosFileSystem files(dir.path(), {}, &calls);
+    auto f = files.Open("lang.ral", OpenMode::kRead, Share::kDenyWrite);
+    ASSERT_NE(f, nullptr);
+    calls.CutTransfersTo(c.cut);
+    calls.InterruptNext(c.interrupts);
+    std::string got(c.size, '?');
+    got.resize(f->ReadAt(c.position, got.data(), got.size()));
+    EXPECT_EQ(got, c.expected) << c.position << " " << c.size;
+    EXPECT_EQ(calls.interrupted(), c.interrupts) << c.position << " " << c.size;
+  }
 }
 
 TEST_F(DosFiles, WriteFailureNamesTheFile) {

@@ -17,6 +17,11 @@ long FailingFileCalls::Read(int fd, void* buffer, size_t size) {
   return FileCalls::Read(fd, buffer, Cut(size));
 }
 
+long FailingFileCalls::ReadAt(int fd, void* buffer, size_t size, uint64_t position) {
+  if (Interrupt()) return -1;
+  return FileCalls::ReadAt(fd, buffer, Cut(size), position);
+}
+
 long FailingFileCalls::Write(int fd, const void* bytes, size_t size) {
   if (Interrupt()) return -1;
   if (writes_until_full_ > 0 && --writes_until_full_ == 0) {

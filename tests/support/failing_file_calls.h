@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/files.h"
 
@@ -21,6 +22,7 @@ class FailingFileCalls : public FileCalls {
   int interrupted() const { return interrupted_; }
 
   long Read(int fd, void* buffer, size_t size) override;
+  long ReadAt(int fd, void* buffer, size_t size, uint64_t position) override;
   long Write(int fd, const void* bytes, size_t size) override;
 
  private:
