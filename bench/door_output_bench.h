@@ -44,7 +44,7 @@ inline double SecondsToWrite(Door& door, const std::vector<std::string>& lines) 
   for (const auto& line : lines) door.output.Write(line);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  benchmark::DoNotOptimize(door.screen.video.cells[0]);
+  benchmark::DoNotOptimize(door.screen.video.at(0, 0));
   return seconds;
 }
 

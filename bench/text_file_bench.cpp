@@ -85,7 +85,7 @@ void BM_ShowTextFile(benchmark::State& state) {
     const uint8_t result = yoxi::ShowTextFile(*host.door, "BULLETIN", "", false);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (result != yoxi::shown::kToTheEnd) state.SkipWithError("the file was not shown");
-    benchmark::DoNotOptimize(host.door->screen.video.cells[0]);
+    benchmark::DoNotOptimize(host.door->screen.video.at(0, 0));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * all.size()));
   g_show_mb_s = yoxi::bench::MbPerSecond(all.size(), state.iterations(), seconds);

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,9 +101,6 @@ struct FuzzDoor {
   std::unique_ptr<Door> door;
 };
 
-// The screens are compared as bytes: a cell is its character and its attribute.
-static_assert(sizeof(yoxi::Cell) == 2);
-
 void Require(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "output pipeline: %s\n", what);
@@ -146,9 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (caller) {
         CheckScreen(caller->screen);
         // The rows of the window: the status line below it is the sysop's alone.
-        const size_t cells = static_cast<size_t>(door.screen.WindowBottom()) * yoxi::kScreenColumns;
-        Require(std::memcmp(door.screen.video.cells.data(), caller->screen.video.cells.data(),
-                            cells * sizeof(yoxi::Cell)) == 0,
+        Require(door.screen.video.SameRows(caller->screen.video, door.screen.WindowBottom()),
                 "the caller's screen differs from the local one");
         Require(caller->screen.WhereX() == door.screen.WhereX() &&
                     caller->screen.WhereY() == door.screen.WhereY(),

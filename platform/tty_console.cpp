@@ -122,7 +122,7 @@ class TtyConsole : public Console {
     FollowTerminalSize();
     // Nothing changed since the last refresh: nothing is written.
     if (!full_redraw_ && !status_changed_ && cursor_column == presented_column_ &&
-        cursor_row == presented_row_ && screen.cells == presented_.cells)
+        cursor_row == presented_row_ && screen == presented_)
       return;
     presented_ = screen;
     presented_column_ = cursor_column;

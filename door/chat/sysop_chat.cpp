@@ -108,8 +108,8 @@ void SysopChat::StartChat() {
 
   // Both screens as they were: the local one from the saved cells, the caller's drawn
   // again from it.
-  for (int i = 0; i < kSavedRows * kScreenColumns; ++i) {
-    door_.screen.video.cells[i] = saved_screen.cells[i];
+  for (int r = 0; r < kSavedRows; ++r) {
+    std::copy_n(saved_screen.Row(r), kScreenColumns, door_.screen.video.Row(r));
   }
   LocalScreen& screen = door_.screen;
   screen.GotoXY(saved_column, std::max(1, saved_row - screen.WindowTop() + 1));

@@ -12,7 +12,7 @@ namespace yoxi {
 namespace {
 
 // count cells from first take the cell: the first one is set and then copied in blocks
-// that double, a dozen block copies for a whole screen.
+// that double, seven block copies for a whole row.
 void Fill(Cell* first, size_t count, Cell cell) {
   if (count == 0) return;
   first[0] = cell;
@@ -23,42 +23,33 @@ void Fill(Cell* first, size_t count, Cell cell) {
   }
 }
 
-void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
-  // 0-based rows, inclusive.
-  Fill(&video.at(0, first_row), static_cast<size_t>(last_row - first_row + 1) * kScreenColumns,
-       Cell{' ', attr});
+// width cells from column of each row from first_row to last_row (0-based, inclusive;
+// width 1 and more) take the cell: the first row's are filled and copied into the others.
+// Whole rows that lie one after another are filled as one (a scrolled window's rows lie
+// in two such runs).
+void FillRows(VideoMemory& video, int column, int width, int first_row, int last_row, Cell cell) {
+  if (first_row > last_row) return;
+  if (width == kScreenColumns) {
+    video.ForEachRowRun(first_row, last_row,
+                        [cell](Cell* cells, size_t count) { Fill(cells, count, cell); });
+    return;
+  }
+  const Cell* first = &video.at(column, first_row);
+  Fill(&video.at(column, first_row), static_cast<size_t>(width), cell);
+  for (int r = first_row + 1; r <= last_row; ++r) {
+    std::memcpy(&video.at(column, r), first, static_cast<size_t>(width) * sizeof(Cell));
+  }
 }
 
-// Under AddressSanitizer an overlapping move runs byte by byte (plain copies run at full
-// speed): in the checked builds and the fuzzers it was most of the time of a scroll, one at
-// each line end at the window's bottom.
-#if defined(__SANITIZE_ADDRESS__)
-#define YOXI_BYTEWISE_OVERLAPPING_MOVE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define YOXI_BYTEWISE_OVERLAPPING_MOVE 1
-#endif
-#endif
-
-// rows whole rows from row from go to row to (0-based; the two blocks may overlap).
-void MoveRows(VideoMemory& video, int from, int to, int rows) {
-  if (rows <= 0) return;
-  const size_t bytes = static_cast<size_t>(rows) * kScreenColumns * sizeof(Cell);
-#ifdef YOXI_BYTEWISE_OVERLAPPING_MOVE
-  // Through a copy of the rows, two plain copies (bytes, not cells: the copy is not filled
-  // with blanks first). The door's own build keeps the one move, which is faster there.
-  unsigned char kept[sizeof(video.cells)];
-  std::memcpy(kept, &video.at(0, from), bytes);
-  std::memcpy(&video.at(0, to), kept, bytes);
-#else
-  std::memmove(&video.at(0, to), &video.at(0, from), bytes);
-#endif
+// Rows first_row to last_row (0-based, inclusive) become blanks.
+void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
+  FillRows(video, 0, kScreenColumns, first_row, last_row, Cell{' ', attr});
 }
 
 // Rows first to first + count - 1 are lost, the rows below them up to last move up and
 // count blank rows come in above last (0-based rows, inclusive; count within the rows).
 void RowsUp(VideoMemory& video, int first, int last, int count, uint8_t attr) {
-  MoveRows(video, first + count, first, last + 1 - first - count);
+  video.TurnRowsUp(first, last, count);
   Blank(video, last - count + 1, last, attr);
 }
 
@@ -204,8 +195,7 @@ void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
   if (whole > 0) {
     LineFeeds(whole, attr);
     const int filled = std::min(whole, row_ - 1);
-    Fill(&video.at(0, ScreenRow() - 1 - filled), static_cast<size_t>(filled) * kScreenColumns,
-         cell);
+    FillRows(video, 0, kScreenColumns, ScreenRow() - 1 - filled, ScreenRow() - 2, cell);
     count -= whole * kScreenColumns;
   }
   // What is left of the last row.
@@ -228,7 +218,7 @@ void LocalScreen::InsertLine(uint8_t attr, int count) {
   const int row = window_top_ + row_ - 2;
   const int last = window_bottom_ - 1;
   count = std::clamp(count, 1, last - row + 1);
-  MoveRows(video, row, row + count, last - count + 1 - row);
+  video.TurnRowsDown(row, last, count);
   Blank(video, row, row + count - 1, attr);
 }
 
@@ -265,25 +255,32 @@ void LocalScreen::ScrollArea(int top, int left, int bottom, int right, int lines
   const int height = bottom - top + 1;
   const int width = right - left + 1;
   const Cell blank{' ', attr};
-  const size_t cells = static_cast<size_t>(width);
   // The rows that move are each copied whole onto another row: no copy overlaps.
-  const size_t row_bytes = cells * sizeof(Cell);
+  const size_t row_bytes = static_cast<size_t>(width) * sizeof(Cell);
   if (lines <= 0 || lines >= height) {
-    for (int r = top; r <= bottom; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
+    FillRows(video, left - 1, width, top - 1, bottom - 1, blank);
+    return;
+  }
+  if (width == kScreenColumns) {
+    // Whole rows: the row index turns, and the rows that came in are blanked.
+    if (up) {
+      RowsUp(video, top - 1, bottom - 1, lines, attr);
+    } else {
+      video.TurnRowsDown(top - 1, bottom - 1, lines);
+      Blank(video, top - 1, top + lines - 2, attr);
+    }
     return;
   }
   if (up) {
     for (int r = top; r <= bottom - lines; ++r) {
       std::memcpy(&video.at(left - 1, r - 1), &video.at(left - 1, r + lines - 1), row_bytes);
     }
-    for (int r = bottom - lines + 1; r <= bottom; ++r) {
-      Fill(&video.at(left - 1, r - 1), cells, blank);
-    }
+    FillRows(video, left - 1, width, bottom - lines, bottom - 1, blank);
   } else {
     for (int r = bottom; r >= top + lines; --r) {
       std::memcpy(&video.at(left - 1, r - 1), &video.at(left - 1, r - lines - 1), row_bytes);
     }
-    for (int r = top; r < top + lines; ++r) Fill(&video.at(left - 1, r - 1), cells, blank);
+    FillRows(video, left - 1, width, top - 1, top + lines - 2, blank);
   }
 }
 
@@ -291,16 +288,7 @@ void LocalScreen::FillArea(int column, int row, int rows, int columns, Cell cell
   if (column < 1 || row < 1 || column > kScreenColumns || row > kScreenRows) return;
   const int last_row = std::min(row + std::max(rows, 0) - 1, kScreenRows);
   const int width = std::min(std::max(columns, 0), kScreenColumns - column + 1);
-  if (width == kScreenColumns) {
-    // Whole rows are one run of cells.
-    if (last_row >= row) {
-      Fill(&video.at(0, row - 1), static_cast<size_t>(last_row - row + 1) * kScreenColumns, cell);
-    }
-    return;
-  }
-  for (int r = row; r <= last_row; ++r) {
-    Fill(&video.at(column - 1, r - 1), static_cast<size_t>(width), cell);
-  }
+  if (width > 0) FillRows(video, column - 1, width, row - 1, last_row - 1, cell);
 }
 
 int LocalScreen::TakeBells() {

@@ -62,10 +62,12 @@ void DoorOutput::RepaintRemote() {
   int last_attr = 7;
   int start = 0;
   for (int i = 0; i < kRepaintCells; ++i) {
-    const Cell cell = snapshot.cells[i];
+    const Cell cell = snapshot.at(i % kScreenColumns, i / kScreenColumns);
     const int next = i + 1;
     const bool row_end = next % kScreenColumns == 0;
-    if (next < kRepaintCells && !row_end && snapshot.cells[next] == cell) continue;
+    if (next < kRepaintCells && !row_end &&
+        snapshot.at(next % kScreenColumns, next / kScreenColumns) == cell)
+      continue;
     const int length = next - start;
     if (cell.attr != last_attr) {
       colour(cell.attr);

@@ -73,7 +73,8 @@ class CallerSide {
     judge_door_.door->output.Write(received);
     const VideoMemory& shown = judge_door_.door->screen.video;
     for (int i = 0; i < kScreenRows * kScreenColumns; ++i) {
-      const Cell want = door.screen.video.cells[i], got = shown.cells[i];
+      const int column = i % kScreenColumns, row = i / kScreenColumns;
+      const Cell want = door.screen.video.at(column, row), got = shown.at(column, row);
       const bool blank = want.ch == ' ' || want.ch == 0;
       if (blank ? (got.ch == ' ' || got.ch == 0) && (want.attr & 0x70) == (got.attr & 0x70)
                 : want == got) {

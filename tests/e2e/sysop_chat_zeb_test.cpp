@@ -54,7 +54,7 @@ CallerCells DrawnForCaller(const std::string& received, bool avatar) {
       std::string text;
       std::vector<uint8_t> attrs;
       for (int col = 0; col < 80; ++col) {
-        const Cell cell = judge.door->screen.video.cells[row * 80 + col];
+        const Cell cell = judge.door->screen.video.at(col, row);
         text += cell.ch < 128 ? static_cast<char>(cell.ch) : '?';
         attrs.push_back(cell.attr);
       }

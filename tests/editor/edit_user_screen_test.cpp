@@ -120,7 +120,7 @@ TEST_F(EditUserScreenTest, EscAtOnceAsksNothingAndGivesTheScreenBack) {
   Sent();
 
   EditUser(kEsc, {"N"});
-  EXPECT_TRUE(door->screen.video.cells == before.cells);
+  EXPECT_TRUE(door->screen.video == before);
   EXPECT_EQ(door->screen.WhereX(), column);
   EXPECT_EQ(door->screen.WhereY(), row);
   EXPECT_EQ(door->screen.WindowBottom(), 23) << "the status line is back";
@@ -484,7 +484,7 @@ TEST_F(EditUserScreenTest, AltEDoesNothingWhileHotkeysAreSuspended) {
   const VideoMemory before = door->screen.video;
   host.console.PressExtended(scan::kAltE);
   door->keys.KeyWaiting();
-  EXPECT_TRUE(door->screen.video.cells == before.cells);
+  EXPECT_TRUE(door->screen.video == before);
   EXPECT_TRUE(waits.screens.empty());
 }
 

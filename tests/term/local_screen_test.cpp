@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/screen_row.h"
 
@@ -72,7 +74,7 @@ TEST(LocalScreen, WriteDrawsAsPutDoes) {
     write.GotoXY(put.WhereX(), put.WhereY());
     Write(put, text, 0x1F);
     write.Write(text, 0x1F);
-    ASSERT_TRUE(put.video.cells == write.video.cells) << "round " << round;
+    ASSERT_TRUE(put.video == write.video) << "round " << round;
     ASSERT_EQ(write.WhereX(), put.WhereX()) << "round " << round;
     ASSERT_EQ(write.WhereY(), put.WhereY()) << "round " << round;
     ASSERT_EQ(write.ShortWindowScrolls(), put.ShortWindowScrolls()) << "round " << round;
@@ -98,7 +100,7 @@ TEST(LocalScreen, RepeatDrawsAsPutDoes) {
     }
     for (int i = 0; i < c.count; ++i) put.Put(c.ch, 0x1E);
     repeat.Repeat(c.ch, c.count, 0x1E);
-    EXPECT_TRUE(put.video.cells == repeat.video.cells) << c.ch << " x " << c.count;
+    EXPECT_TRUE(put.video == repeat.video) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.WhereX(), put.WhereX()) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.WhereY(), put.WhereY()) << c.ch << " x " << c.count;
     EXPECT_EQ(repeat.ShortWindowScrolls(), put.ShortWindowScrolls()) << c.ch << " x " << c.count;
@@ -122,7 +124,7 @@ TEST(LocalScreen, RepeatDrawsAsPutDoes) {
     repeat.GotoXY(put.WhereX(), put.WhereY());
     for (int i = 0; i < count; ++i) put.Put(ch, 0x1E);
     repeat.Repeat(ch, count, 0x1E);
-    ASSERT_TRUE(put.video.cells == repeat.video.cells) << "round " << round;
+    ASSERT_TRUE(put.video == repeat.video) << "round " << round;
     ASSERT_EQ(repeat.WhereX(), put.WhereX()) << "round " << round;
     ASSERT_EQ(repeat.WhereY(), put.WhereY()) << "round " << round;
     ASSERT_EQ(repeat.ShortWindowScrolls(), put.ShortWindowScrolls()) << "round " << round;
@@ -184,6 +186,94 @@ TEST(LocalScreen, AreasMoveOnlyTheirCells) {
   EXPECT_EQ(testing::ScreenRow(s.video, 5).substr(0, 4), "2244");
   s.DeleteLine(7);
   EXPECT_EQ(testing::ScreenRow(s.video, 4).substr(0, 4), "2244");
+}
+
+// Scrolls at the window's bottom, line inserts and deletes and whole-width area scrolls,
+// one after another on the same screen, move every row's cells as a plain grid of rows
+// would; the rows outside the window and outside the area stay. The moved screen, a copy
+// of it and the same picture put down cell by cell are one picture, as far as their
+// first rows go, up to a cell that differs.
+TEST(LocalScreen, WholeRowMovesKeepEveryRow) {
+  using Grid = std::vector<std::vector<Cell>>;
+  const auto blank_rows = [](Grid& g, int first, int last, uint8_t attr) {  // 1-based
+    for (int r = first; r <= last; ++r) g[r - 1].assign(kScreenColumns, Cell{' ', attr});
+  };
+  // Rows first to last turn by count, up or down; the rows that come in are blanks.
+  const auto move = [&](Grid& g, int first, int last, int count, bool up, uint8_t attr) {
+    auto begin = g.begin() + first - 1, end = g.begin() + last;
+    if (up) {
+      std::rotate(begin, begin + count, end);
+      blank_rows(g, last - count + 1, last, attr);
+    } else {
+      std::rotate(begin, end - count, end);
+      blank_rows(g, first, first + count - 1, attr);
+    }
+  };
+  struct Step {
+    char op;  // f: line feed at the bottom, i/d: insert/delete lines, u/w: area up/down
+    int row, count;
+    int top, bottom;  // the area (u, w)
+  };
+  const Step steps[] = {
+      {'f', 0, 0, 0, 0},  {'d', 4, 2, 0, 0},   {'i', 2, 3, 0, 0},  {'f', 0, 0, 0, 0},
+      {'u', 0, 2, 1, 25}, {'w', 0, 3, 2, 24},  {'d', 1, 20, 0, 0}, {'i', 20, 1, 0, 0},
+      {'u', 0, 1, 7, 9},  {'w', 0, 1, 25, 25}, {'f', 0, 0, 0, 0},  {'i', 1, 20, 0, 0},
+  };
+  LocalScreen s;
+  Grid want(kScreenRows);
+  for (int r = 1; r <= kScreenRows; ++r) {
+    const Cell cell{static_cast<uint8_t>('A' + r - 1), static_cast<uint8_t>(r)};
+    s.FillArea(1, r, 1, kScreenColumns, cell);
+    want[r - 1].assign(kScreenColumns, cell);
+  }
+  const int top = 3, bottom = 22;
+  s.SetWindow(top, bottom);
+  uint8_t attr = 0x30;
+  for (const Step& step : steps) {
+    ++attr;
+    switch (step.op) {
+      case 'f':
+        s.GotoXY(1, s.WindowRows());
+        s.Put(10, attr);
+        move(want, top, bottom, 1, true, attr);
+        break;
+      case 'd':
+      case 'i': {
+        s.GotoXY(1, step.row);
+        const int row = top + step.row - 1;
+        const int count = std::min(step.count, bottom - row + 1);
+        if (step.op == 'd') {
+          s.DeleteLine(attr, step.count);
+        } else {
+          s.InsertLine(attr, step.count);
+        }
+        move(want, row, bottom, count, step.op == 'd', attr);
+        break;
+      }
+      default:
+        s.ScrollArea(step.top, 1, step.bottom, kScreenColumns, step.count, step.op == 'u', attr);
+        if (step.count >= step.bottom - step.top + 1) {
+          blank_rows(want, step.top, step.bottom, attr);
+        } else {
+          move(want, step.top, step.bottom, step.count, step.op == 'u', attr);
+        }
+        break;
+    }
+    VideoMemory drawn;
+    for (int r = 0; r < kScreenRows; ++r) {
+      for (int c = 0; c < kScreenColumns; ++c) {
+        ASSERT_EQ(s.video.at(c, r), want[r][c]) << step.op << " row " << r + 1 << " column " << c;
+        drawn.at(c, r) = want[r][c];
+      }
+    }
+    // The first rows alike, however they lie, up to a cell that differs.
+    VideoMemory copy = s.video;
+    EXPECT_TRUE(copy == s.video && drawn == s.video) << step.op;
+    copy.at(5, 21).attr ^= 0x80;
+    drawn.at(79, 24).ch ^= 1;
+    EXPECT_TRUE(copy.SameRows(s.video, 21) && drawn.SameRows(s.video, 24)) << step.op;
+    EXPECT_FALSE(copy.SameRows(s.video, 22) || drawn == s.video) << step.op;
+  }
 }
 
 }  // namespace
