@@ -45,7 +45,11 @@ class FakeClock : public Clock {
   explicit FakeClock(LocalTime start = {});
   LocalTime Now() override { return now_; }
   void Sleep(int milliseconds) override { Advance(milliseconds); }
-  void Set(const LocalTime& t) { now_ = t; }
+  // Reads t from now on, with no part of a hundredth left of the time before.
+  void Set(const LocalTime& t) {
+    now_ = t;
+    sub_ms_ = 0;
+  }
   // Moves the time on, across midnight and month ends as a calendar does.
   void Advance(int64_t milliseconds);
 

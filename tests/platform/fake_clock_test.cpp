@@ -55,5 +55,19 @@ TEST(FakeClock, MovesOnAsACalendarDoes) {
   }
 }
 
+// A clock set anew reads the time set and counts from it: nothing of the milliseconds
+// below a hundredth carried before is left (a fuzz target sets its clock for every run,
+// and a run must come out the same whatever ran before it).
+TEST(FakeClock, SetAnewCarriesNothingOver) {
+  const LocalTime start{1996, 3, 14, 4, 14, 30, 0, 0};
+  FakeClock clock(start);
+  clock.Advance(5);
+  clock.Set(start);
+  clock.Advance(5);
+  EXPECT_EQ(clock.Now().hundredths, 0);
+  clock.Advance(5);
+  EXPECT_EQ(clock.Now().hundredths, 1);
+}
+
 }  // namespace
 }  // namespace yoxi
