@@ -52,85 +52,97 @@ void Require(bool ok, const char* what) {
 // The scripted sysop and caller below are this target's plumbing, called at every look
 // the door takes at its keyboard and line: their own branches are kept out of the
 // coverage that steers the fuzzer (they tell it nothing about the door) and out of its
-// cost. The door's code is instrumented as before.
+// cost, and so are the checks of their dynamic type (the door calls them only through
+// their interfaces). The door's code is instrumented as before.
 #if defined(__clang__)
-#define PLUMBING __attribute__((no_sanitize("coverage")))
+#define PLUMBING __attribute__((no_sanitize("coverage", "vptr")))
 #else
 #define PLUMBING
 #endif
 
 // The sysop's keyboard: the scripted key bytes, then none and no keyboard (a prompt that
 // waits for his answer then takes Esc).
-class ScriptConsole : public yoxi::fuzzing::UnseenConsole {
+class ScriptConsole final : public yoxi::fuzzing::UnseenConsole {
  public:
+  // The keys stay where they are (the run's input) until the next Load.
   PLUMBING void Load(std::string_view keys) {
-    keys_.assign(keys);
-    next_ = 0;
+    next_ = keys.data();
+    end_ = keys.data() + keys.size();
   }
-  PLUMBING bool UsedUp() const { return next_ == keys_.size(); }
+  PLUMBING bool UsedUp() const { return next_ == end_; }
 
-  PLUMBING bool KeyWaiting() override { return !UsedUp(); }
+  PLUMBING bool KeyWaiting() override { return next_ != end_; }
   PLUMBING int ReadKey() override {
-    if (UsedUp()) return 27;
-    return static_cast<uint8_t>(keys_[next_++]);
+    if (next_ == end_) return 27;
+    return static_cast<uint8_t>(*next_++);
   }
-  PLUMBING bool HasKeyboard() const override { return !UsedUp(); }
+  PLUMBING bool HasKeyboard() const override { return next_ != end_; }
 
  private:
-  std::string keys_;
-  size_t next_ = 0;  // the next key to press
+  const char* next_ = nullptr;  // the next key to press
+  const char* end_ = nullptr;
 };
 
 // The caller's line: the scripted bytes, then, once the sysop is done too and the door
-// has looked a while longer without taking a byte, no carrier.
-class ScriptLink : public yoxi::testing::FakeLink {
+// has looked a while longer without taking a byte, no carrier (as when he hangs up; a
+// lowered DTR hangs the line up at once). What the door sends is not kept: the line
+// takes it at once.
+class ScriptLink final : public yoxi::Link {
  public:
   ScriptLink(std::string_view bytes, const ScriptConsole& console)
-      : bytes_(bytes), console_(console) {}
+      : next_(bytes.data()), end_(bytes.data() + bytes.size()), console_(console) {}
   // Once the sysop has nothing left, every look at the line that finds the caller's
   // bytes not taken since the last look counts: the caller has nothing left to type, or
   // the door holds his keys back (the sysop's user editor) and only the sysop, who has
   // gone, could let them in.
   PLUMBING bool CharWaiting() override {
-    const bool waiting = BytesLeft();
-    if (!waiting) Look();
-    return waiting;
+    if (next_ != end_) return true;
+    Look();
+    return false;
   }
   PLUMBING int ReceiveChar() override {
     taken_ = true;
-    if (!BytesLeft()) return -1;
-    return static_cast<uint8_t>(bytes_[next_++]);
+    if (next_ == end_) return -1;
+    return static_cast<uint8_t>(*next_++);
   }
   PLUMBING bool Carrier() override {
-    if (!BytesLeft() || !taken_) Look();
+    if (next_ == end_ || !taken_) Look();
     taken_ = false;
-    return looks_left_ > 0 && FakeLink::Carrier();
+    return looks_left_ > 0 && dtr_;
   }
-  // Nothing the door sends is kept: the line takes it at once.
   PLUMBING void Send(std::string_view) override {}
   PLUMBING void Flush() override {}
+  PLUMBING bool TransmitEmpty() override { return true; }
+  PLUMBING void Drain() override {}
+  PLUMBING void Purge() override {}
+  PLUMBING void Break(bool) override {}
+  PLUMBING void SetDtr(bool on) override {
+    if (!on) dtr_ = false;
+  }
+  PLUMBING void Close() override {}
+  PLUMBING int PollDescriptor() const override { return -1; }
 
  private:
-  PLUMBING bool BytesLeft() const { return next_ < bytes_.size(); }
   PLUMBING void Look() {
-    if (console_.UsedUp() && looks_left_ > 0) --looks_left_;
+    if (looks_left_ > 0 && console_.UsedUp()) --looks_left_;
   }
 
   static constexpr int kLooksAfterTheEnd = 256;
-  std::string_view bytes_;  // the caller's bytes, held by the opener for the run
-  size_t next_ = 0;         // the next one he sends
+  const char* next_;  // the next byte he sends (the run's input holds them)
+  const char* end_;
   const ScriptConsole& console_;
   int looks_left_ = kLooksAfterTheEnd;
   bool taken_ = false;
+  bool dtr_ = true;
 };
 
-class ScriptOpener : public yoxi::LinkOpener {
+class ScriptOpener final : public yoxi::LinkOpener {
  public:
   std::unique_ptr<yoxi::Link> Open(std::optional<uint8_t>) override {
     return std::make_unique<ScriptLink>(caller_bytes, *console);
   }
   std::string OfferSocket(int) override { return ""; }
-  std::string caller_bytes;
+  std::string_view caller_bytes;  // the run's input holds them
   const ScriptConsole* console = nullptr;
 };
 
@@ -210,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
     host.EndRun();
     host.console.Load({});
+    host.links.caller_bytes = {};
   });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   host.console.Load(pieces[kSysop]);
