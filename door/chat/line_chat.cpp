@@ -187,11 +187,10 @@ std::string LineChatRun::ReadFileName() {
         continue;
       }
     }
-    const uint8_t key = static_cast<uint8_t>(keys.LocalKeys.front());
-    keys.LocalKeys.erase(0, 1);
+    const uint8_t key = keys.LocalKeys.Take();
     if (key == 0) {
       // An extended key: its scan code is dropped.
-      if (!keys.LocalKeys.empty()) keys.LocalKeys.erase(0, 1);
+      if (!keys.LocalKeys.empty()) keys.LocalKeys.Take();
       continue;
     }
     if (key == chat_key::kEnter) break;

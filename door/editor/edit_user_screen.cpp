@@ -562,11 +562,9 @@ bool AskSaveChanges(Door& door) {
   // door's queue with it: they are the answer first. Without a keyboard nothing can be
   // answered: the changes are kept, as with Enter.
   const auto next_key = [&door] {
-    std::string& queued = door.keys.LocalKeys;
+    KeyQueue& queued = door.keys.LocalKeys;
     if (queued.empty()) return door.keys.ReadLocalKey(kEnter);
-    const auto key = static_cast<uint8_t>(queued.front());
-    queued.erase(0, 1);
-    return key;
+    return queued.Take();
   };
   uint8_t key = 0;
   do {

@@ -11,11 +11,14 @@
 
 namespace yoxi {
 
-namespace {
-
-std::string Extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-
-}  // namespace
+std::string KeyQueue::str() const {
+  std::string keys;
+  keys.reserve(count_);
+  for (size_t i = 0; i < count_; ++i) {
+    keys += static_cast<char>(bytes_[static_cast<uint8_t>(head_ + i)]);
+  }
+  return keys;
+}
 
 KeyInput::KeyInput(const TerminalMode& mode, const Platform& platform, SerialPort& port,
                    DoorIdle& idle)
@@ -34,7 +37,7 @@ std::optional<uint8_t> KeyInput::PollLocalKeyboard() {
   const int key = console->ReadKey();
   if (key < 0) return std::nullopt;
   if (key != 0) {
-    LocalKeys += static_cast<char>(key);
+    LocalKeys.PushBack(static_cast<uint8_t>(key));
     return std::nullopt;
   }
   // An extended key: the console hands its scan code right behind the 0.
@@ -43,7 +46,10 @@ std::optional<uint8_t> KeyInput::PollLocalKeyboard() {
   return static_cast<uint8_t>(scan);
 }
 
-void KeyInput::QueueLocalExtended(uint8_t scan) { LocalKeys += Extended(scan); }
+void KeyInput::QueueLocalExtended(uint8_t scan) {
+  LocalKeys.PushBack(0);
+  LocalKeys.PushBack(scan);
+}
 
 void KeyInput::PollCaller() {
   SerialPort& port = port_;
@@ -69,9 +75,9 @@ void KeyInput::TakeDecodedKeys() {
   // key's 0 and scan code go in together.
   while (caller_keys_.KeyWaiting() && RemoteKeys.size() + 2 <= kQueueLimit) {
     const int key = caller_keys_.ReadKey();
-    RemoteKeys += static_cast<char>(key);
+    RemoteKeys.PushBack(static_cast<uint8_t>(key));
     if (key == 0 && caller_keys_.KeyWaiting())
-      RemoteKeys += static_cast<char>(caller_keys_.ReadKey());
+      RemoteKeys.PushBack(static_cast<uint8_t>(caller_keys_.ReadKey()));
   }
 }
 
@@ -132,13 +138,11 @@ uint8_t KeyInput::ReadKey() {
   uint8_t key;
   if (remote) {
     remote_extended_pending_ = false;
-    key = static_cast<uint8_t>(RemoteKeys.front());
-    RemoteKeys.erase(0, 1);
+    key = RemoteKeys.Take();
     if (key == 0 && !RemoteKeys.empty()) remote_extended_pending_ = true;
     LastKeyLocal = false;
   } else {
-    key = static_cast<uint8_t>(LocalKeys.front());
-    LocalKeys.erase(0, 1);
+    key = LocalKeys.Take();
     LastKeyLocal = true;
   }
   return key;
@@ -178,9 +182,6 @@ void KeyInput::IdleDelay(int milliseconds) {
   }
 }
 
-void KeyInput::PutBack(uint8_t key, bool local) {
-  std::string& queue = local ? LocalKeys : RemoteKeys;
-  queue.insert(queue.begin(), static_cast<char>(key));
-}
+void KeyInput::PutBack(uint8_t key, bool local) { (local ? LocalKeys : RemoteKeys).PushFront(key); }
 
 }  // namespace yoxi

@@ -4,6 +4,7 @@
 // the time watch. Every wait and delay here runs that step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,45 @@ class DoorIdle;
 class SerialPort;
 struct Platform;
 struct TerminalMode;
+
+// A queue of key bytes, taken from the front: a ring, so that taking a key moves none of
+// the keys behind it (a caller's queue typed full holds some 250).
+class KeyQueue {
+ public:
+  // The most bytes it can hold; a byte added to a full queue is dropped.
+  static constexpr size_t kCapacity = 256;
+
+  bool empty() const { return count_ == 0; }
+  size_t size() const { return count_; }
+  // The first key (the queue holds one).
+  uint8_t front() const { return bytes_[head_]; }
+  // Takes the first key (the queue holds one).
+  uint8_t Take() {
+    const uint8_t key = bytes_[head_];
+    head_ = static_cast<uint8_t>(head_ + 1);
+    --count_;
+    return key;
+  }
+  void PushBack(uint8_t key) {
+    if (count_ == kCapacity) return;
+    bytes_[static_cast<uint8_t>(head_ + count_)] = key;
+    ++count_;
+  }
+  void PushFront(uint8_t key) {
+    if (count_ == kCapacity) return;
+    head_ = static_cast<uint8_t>(head_ - 1);
+    bytes_[head_] = key;
+    ++count_;
+  }
+  void clear() { count_ = 0; }
+  // The keys in order.
+  std::string str() const;
+
+ private:
+  std::array<uint8_t, kCapacity> bytes_{};
+  uint8_t head_ = 0;  // the ring's index wraps with the byte
+  uint16_t count_ = 0;
+};
 
 class KeyInput {
  public:
@@ -36,8 +76,8 @@ class KeyInput {
   // How often the door polls for the scan code after a NUL from the caller.
   static constexpr int kNulPolls = 255;
 
-  std::string LocalKeys;  // at most 255 bytes; keys are added while it holds < 250
-  std::string RemoteKeys;
+  KeyQueue LocalKeys;  // at most 255 bytes; keys are added while it holds < 250
+  KeyQueue RemoteKeys;
   bool LastKeyLocal = false;
 
   // Runs the door's idle step; true when either queue holds a key.

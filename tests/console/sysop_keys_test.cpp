@@ -52,7 +52,7 @@ TEST_F(SysopKeysTest, ActionRunsWithoutStopKeysAndWithoutNesting) {
   EXPECT_EQ(stop_keys_inside, "");
   EXPECT_FALSE(idle_inside);
   EXPECT_EQ(nested_runs, 0);
-  EXPECT_EQ(door->keys.LocalKeys, std::string("\0\x65", 2));
+  EXPECT_EQ(door->keys.LocalKeys.str(), std::string("\0\x65", 2));
   EXPECT_EQ(door->output.StopKeys, "\x03Ss");
   EXPECT_TRUE(door->session.HotkeyIdle);
 }
@@ -86,7 +86,7 @@ TEST_F(SysopKeysTest, KeysWithoutActionsAndFunctionKeys) {
     door->keys.LocalKeys.clear();
     door->session.HotkeysSuspended = c.suspended;
     Hotkey(c.scan);
-    EXPECT_EQ(door->keys.LocalKeys, c.queued);
+    EXPECT_EQ(door->keys.LocalKeys.str(), c.queued);
     EXPECT_EQ(Page(), c.page);
     if (c.page == 1) {
       EXPECT_EQ(bbs.Row(24).substr(0, 11), "John Caller");

@@ -73,7 +73,7 @@ TEST_F(KeyInputTest, CallerBytesBecomePcKeyCodes) {
     SCOPED_TRACE(c.typed);
     bbs.link()->Type(c.typed);
     Poll();
-    EXPECT_EQ(door->keys.RemoteKeys, c.queued);
+    EXPECT_EQ(door->keys.RemoteKeys.str(), c.queued);
     EXPECT_TRUE(door->keys.LocalKeys.empty());
     door->keys.RemoteKeys.clear();
   }
@@ -83,7 +83,7 @@ TEST_F(KeyInputTest, LoneEscIsQueuedAfterTheBoundedWait) {
   const uint32_t before = bbs.clock.Ticks();
   bbs.link()->Type("\x1b");
   door->keys.KeyWaiting();
-  EXPECT_EQ(door->keys.RemoteKeys, "\x1b");
+  EXPECT_EQ(door->keys.RemoteKeys.str(), "\x1b");
   // Ten checks ten milliseconds apart: about two ticks, never the caller's whole time.
   EXPECT_LE(bbs.clock.Ticks() - before, 2u);
 }
@@ -150,7 +150,7 @@ TEST_F(KeyInputTest, SequenceBytesBelongTogetherOnlyWithinTheEscWait) {
     door->port.AttachLink(std::move(link));
     door->keys.IdleDelay(300);
     bbs.waiter.WakeForBytes(nullptr);
-    EXPECT_EQ(door->keys.RemoteKeys, c.queued);
+    EXPECT_EQ(door->keys.RemoteKeys.str(), c.queued);
     door->keys.RemoteKeys.clear();
   }
 }
@@ -202,8 +202,31 @@ TEST_F(KeyInputTest, QueuesTakeKeysOnlyWhileTheyHaveRoom) {
   door->keys.RemoteKeys.clear();
   door->keys.LocalKeys.clear();
   for (int pass = 0; pass < 100; ++pass) door->keys.KeyWaiting();
-  EXPECT_EQ(door->keys.RemoteKeys, std::string(50, 'r'));
-  EXPECT_EQ(door->keys.LocalKeys, std::string(50, 'l'));
+  EXPECT_EQ(door->keys.RemoteKeys.str(), std::string(50, 'r'));
+  EXPECT_EQ(door->keys.LocalKeys.str(), std::string(50, 'l'));
+}
+
+// The queues are rings: keys come out in their order wherever the ring's end falls, a key
+// put back in front goes before the rest, and a full queue takes no more.
+TEST(KeyQueue, KeysComeOutInTheirOrderAcrossTheRingsEnd) {
+  KeyQueue queue;
+  queue.PushFront('b');  // in front of the ring's first byte: its last
+  queue.PushFront('a');
+  queue.PushBack('c');
+  EXPECT_EQ(queue.str(), "abc");
+  std::string out;
+  for (int i = 0; i < 1000; ++i) {
+    queue.PushBack(static_cast<uint8_t>('d' + i % 20));
+    if (queue.size() > 200) out += static_cast<char>(queue.Take());
+  }
+  while (!queue.empty()) out += static_cast<char>(queue.Take());
+  std::string want = "abc";
+  for (int i = 0; i < 1000; ++i) want += static_cast<char>('d' + i % 20);
+  EXPECT_EQ(out, want);
+
+  for (size_t i = 0; i < KeyQueue::kCapacity + 5; ++i) queue.PushBack('x');
+  queue.PushFront('y');
+  EXPECT_EQ(queue.str(), std::string(KeyQueue::kCapacity, 'x'));
 }
 
 TEST_F(KeyInputTest, WaitForKeyInTakesOnlyTheAllowedKeys) {
@@ -253,7 +276,7 @@ TEST(IdleDelay, WaitsTheTicksAskedForAndKeepsTheKeys) {
     // Until the count has moved on that often: the first tick may be partly gone.
     EXPECT_GE(waited_ms, (static_cast<int>(c.ticks) - 1) * 55);
     EXPECT_LE(waited_ms, static_cast<int>(c.ticks + 1) * 55 + 10);
-    EXPECT_EQ(door.keys.RemoteKeys, c.ticks > 0 ? "k" : "");
+    EXPECT_EQ(door.keys.RemoteKeys.str(), c.ticks > 0 ? "k" : "");
   }
 }
 
