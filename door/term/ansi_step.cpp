@@ -99,12 +99,12 @@ void AnsiInterpreter::Draw(std::string_view text) {
         continue;
       }
       screen_.InsertCell(pen_.CurrentAttr, static_cast<int>(n));
-      screen_.Write(text.substr(i, n), pen_.CurrentAttr);
+      screen_.Write(std::string_view(text.data() + i, n), pen_.CurrentAttr);
       i += n;
       continue;
     }
     const size_t end = std::min(text.find(static_cast<char>(kEsc), i), text.size());
-    screen_.Write(text.substr(i, end - i), pen_.CurrentAttr);
+    screen_.Write(std::string_view(text.data() + i, end - i), pen_.CurrentAttr);
     if (end < text.size()) pen_.InEscape = true;
     i = end + 1;
   }

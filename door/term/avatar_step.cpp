@@ -57,7 +57,7 @@ size_t AvatarInterpreter::Collect(std::string_view bytes, AvatarSource source) {
   const size_t taken = std::min(bytes.size(), quiet - sequence_.size());
   if (taken == 0) return 0;
   if (source == AvatarSource::kPattern) in_pattern_ = true;
-  sequence_.append(bytes.substr(0, taken));
+  sequence_.append(bytes.data(), taken);
   return taken;
 }
 

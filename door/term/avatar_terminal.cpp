@@ -25,7 +25,8 @@ void DrawReceived(AvatarInterpreter& avatar, AnsiInterpreter& ansi, std::string_
   std::string out;
   for (size_t i = 0; i < bytes.size();) {
     if (avatar.Pending()) {
-      const size_t taken = avatar.Collect(bytes.substr(i), source);
+      const size_t taken =
+          avatar.Collect(std::string_view(bytes.data() + i, bytes.size() - i), source);
       if (taken > 0) {
         i += taken;
         continue;
@@ -34,7 +35,7 @@ void DrawReceived(AvatarInterpreter& avatar, AnsiInterpreter& ansi, std::string_
       size_t end = i;
       while (end < bytes.size() && !kStartsCode[static_cast<uint8_t>(bytes[end])]) ++end;
       if (end > i) {
-        ansi.Draw(bytes.substr(i, end - i));
+        ansi.Draw(std::string_view(bytes.data() + i, end - i));
         i = end;
         continue;
       }

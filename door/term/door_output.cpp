@@ -147,7 +147,8 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
   for (size_t i = 0; i < piece.size(); ++i) {
     if (stop_keys.empty() && st.avatar.Pending()) {
       // The rest of an AVATAR code being collected (a pattern's text) is taken at once.
-      const size_t taken = st.avatar.Collect(piece.substr(i), source);
+      const size_t taken =
+          st.avatar.Collect(std::string_view(piece.data() + i, piece.size() - i), source);
       if (taken > 0) {
         i += taken - 1;
         continue;
@@ -173,7 +174,7 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
       // are: sent and drawn as one text.
       size_t end = i + 1;
       while (end < piece.size() && passes[static_cast<uint8_t>(piece[end])]) ++end;
-      SendAndDraw(piece.substr(i, end - i));
+      SendAndDraw(std::string_view(piece.data() + i, end - i));
       i = end - 1;
       continue;
     }

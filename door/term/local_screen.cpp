@@ -46,6 +46,15 @@ void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
   FillRows(video, 0, kScreenColumns, first_row, last_row, Cell{' ', attr});
 }
 
+// count cells of one row go from from to to (the two may overlap), through a copy: two
+// plain copies. An overlapping move runs byte by byte under AddressSanitizer, and for a
+// row's cells the copy costs the door's own build nothing to speak of.
+void MoveCells(Cell* to, const Cell* from, size_t count) {
+  unsigned char kept[sizeof(CellRow)];
+  std::memcpy(kept, from, count * sizeof(Cell));
+  std::memcpy(to, kept, count * sizeof(Cell));
+}
+
 // Rows first to first + count - 1 are lost, the rows below them up to last move up and
 // count blank rows come in above last (0-based rows, inclusive; count within the rows).
 void RowsUp(VideoMemory& video, int first, int last, int count, uint8_t attr) {
@@ -235,13 +244,14 @@ void LocalScreen::ScrollUp(uint8_t attr) {
 void LocalScreen::InsertCell(uint8_t attr, int count) {
   Cell* row = &video.at(0, ScreenRow() - 1);
   count = std::clamp(count, 1, kScreenColumns - column_ + 1);
-  std::copy_backward(row + column_ - 1, row + kScreenColumns - count, row + kScreenColumns);
+  MoveCells(row + column_ - 1 + count, row + column_ - 1,
+            static_cast<size_t>(kScreenColumns - (column_ - 1) - count));
   Fill(row + column_ - 1, static_cast<size_t>(count), Cell{' ', attr});
 }
 
 void LocalScreen::DeleteCell(uint8_t attr) {
   Cell* row = &video.at(0, ScreenRow() - 1);
-  std::copy(row + column_, row + kScreenColumns, row + column_ - 1);
+  MoveCells(row + column_ - 1, row + column_, static_cast<size_t>(kScreenColumns - column_));
   row[kScreenColumns - 1] = Cell{' ', attr};
 }
 

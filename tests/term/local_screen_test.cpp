@@ -188,6 +188,42 @@ TEST(LocalScreen, AreasMoveOnlyTheirCells) {
   EXPECT_EQ(testing::ScreenRow(s.video, 4).substr(0, 4), "2244");
 }
 
+// Inserting and deleting cells shift the cursor's row from the cursor on, to its last
+// column: the other rows and the cells before the cursor stay.
+TEST(LocalScreen, CellsShiftWithinTheirRow) {
+  const std::string row(kScreenColumns, 'x');
+  std::string letters;
+  for (int c = 0; c < kScreenColumns; ++c) letters += static_cast<char>('0' + c % 40);
+  struct {
+    int column;
+    int insert;  // cells inserted, 0 = one deleted
+    std::string want;
+  } cases[] = {
+      {1, 0, letters.substr(1) + " "},
+      {5, 0, letters.substr(0, 4) + letters.substr(5) + " "},
+      {80, 0, letters.substr(0, 79) + " "},
+      {1, 1, " " + letters.substr(0, 79)},
+      {3, 4, letters.substr(0, 2) + "    " + letters.substr(2, 74)},
+      {79, 1, letters.substr(0, 78) + " " + letters.substr(78, 1)},
+      {78, 9, letters.substr(0, 77) + "   "},
+      {80, 1, letters.substr(0, 79) + " "},
+  };
+  for (const auto& c : cases) {
+    LocalScreen s;
+    s.Write(row + letters + row, 7);
+    s.GotoXY(c.column, 2);
+    if (c.insert == 0) {
+      s.DeleteCell(0x1F);
+    } else {
+      s.InsertCell(0x1F, c.insert);
+    }
+    const std::string what = std::to_string(c.column) + "/" + std::to_string(c.insert);
+    EXPECT_EQ(testing::ScreenRow(s.video, 2), c.want) << what;
+    EXPECT_EQ(testing::ScreenRow(s.video, 1), row) << what;
+    EXPECT_EQ(testing::ScreenRow(s.video, 3), row) << what;
+  }
+}
+
 // Scrolls at the window's bottom, line inserts and deletes and whole-width area scrolls,
 // one after another on the same screen, move every row's cells as a plain grid of rows
 // would; the rows outside the window and outside the area stay. The moved screen, a copy
