@@ -1,6 +1,8 @@
 #include "app/report_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 
 #include "door/door.h"
 
@@ -9,8 +11,6 @@ namespace zeb {
 namespace {
 
 constexpr int kLastColumn = 79;  // the last column a row writes
-// The door output hands a write on in pieces of this many characters.
-constexpr size_t kOnePiece = 128;
 
 // The stored text cut so that it ends before column 80.
 std::string_view Fitted(int column, std::string_view stored) {
@@ -18,15 +18,18 @@ std::string_view Fitted(int column, std::string_view stored) {
   return stored.size() > static_cast<size_t>(room) ? stored.substr(0, room) : stored;
 }
 
-void AppendLiteral(std::string& out, std::string_view text) {
+// Puts the text as it is to be shown through put (one character at a time).
+template <typename Put>
+void PutLiteral(std::string_view text, Put put) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte == '`') {
-      out += "``";
+      put('`');
+      put('`');
     } else if (byte < 32) {
-      out += '?';
+      put('?');
     } else {
-      out += c;
+      put(c);
     }
   }
 }
@@ -64,7 +67,7 @@ class MoveCode {
 std::string LiteralText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 4);
-  AppendLiteral(out, text);
+  PutLiteral(text, [&out](char c) { out += c; });
   return out;
 }
 
@@ -72,8 +75,6 @@ void WriteAt(yoxi::Door& door, int column, std::string_view code, std::string_vi
   door.control.MoveCursor(column, door.control.WhereY());
   door.output.Write(std::string(code) + LiteralText(Fitted(column, stored)));
 }
-
-RowText::RowText(yoxi::Door& door) : door_(door) { held_.reserve(kOnePiece); }
 
 void RowText::At(int column, std::string_view code, std::string_view stored) {
   const std::string_view fitted = Fitted(column, stored);
@@ -84,9 +85,10 @@ void RowText::At(int column, std::string_view code, std::string_view stored) {
     WriteAt(door_, column, code, stored);
     return;
   }
-  if (held_.size() + size > kOnePiece) Send();
-  held_.append(move.text()).append(code);
-  AppendLiteral(held_, fitted);
+  if (size_ + size > kOnePiece) Send();
+  Append(move.text());
+  Append(code);
+  PutLiteral(fitted, [this](char c) { held_[size_++] = c; });
 }
 
 void RowText::Column(int column) { Hold(MoveCode(column).text()); }
@@ -103,14 +105,20 @@ void RowText::Text(std::string_view marked_up) {
 }
 
 void RowText::Hold(std::string_view text) {
-  if (held_.size() + text.size() > kOnePiece) Send();
-  held_.append(text);
+  if (size_ + text.size() > kOnePiece) Send();
+  Append(text);
+}
+
+void RowText::Append(std::string_view text) {
+  std::copy(text.begin(), text.end(), held_.begin() + static_cast<ptrdiff_t>(size_));
+  size_ += text.size();
 }
 
 void RowText::Send() {
-  if (held_.empty()) return;
-  door_.output.Write(held_);
-  held_.clear();
+  if (size_ == 0) return;
+  const size_t size = size_;
+  size_ = 0;
+  door_.output.Write(std::string_view(held_.data(), size));
 }
 
 }  // namespace zeb

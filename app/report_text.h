@@ -5,6 +5,8 @@
 // code, an AVATAR or ANSI sequence for the caller's terminal), is shown as "?".
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,7 +35,10 @@ void WriteAt(yoxi::Door& door, int column, std::string_view code, std::string_vi
 // its own, as WriteAt writes it. Send() writes what is held; nothing is written without it.
 class RowText {
  public:
-  explicit RowText(yoxi::Door& door);
+  // The door output hands a write on in pieces of this many characters.
+  static constexpr size_t kOnePiece = 128;
+
+  explicit RowText(yoxi::Door& door) : door_(door) {}
   RowText(const RowText&) = delete;
   RowText& operator=(const RowText&) = delete;
 
@@ -51,11 +56,14 @@ class RowText {
   void Send();
 
  private:
-  // Holds text, first writing what is held when the two would not fit one piece.
+  // Holds text (at most a piece), first writing what is held when the two would not fit
+  // one piece.
   void Hold(std::string_view text);
+  void Append(std::string_view text);
 
   yoxi::Door& door_;
-  std::string held_;
+  std::array<char, kOnePiece> held_;  // what is held never passes one piece
+  size_t size_ = 0;
 };
 
 }  // namespace zeb

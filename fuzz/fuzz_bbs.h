@@ -4,6 +4,8 @@
 // nor spend its time making files), and the cutting of one input into the files of a run.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,8 +27,24 @@ namespace yoxi::fuzzing {
 // Between the pieces of an input: what follows is the next file.
 inline constexpr std::string_view kPieceMark = "\n--8<--\n";
 
-// The input cut at the marks into count pieces; missing pieces are empty and the last
-// piece takes the rest as it is.
+// The input cut at the marks into Count pieces, each where it stands in the input (no
+// copy made); missing pieces are empty and the last piece takes the rest as it is.
+template <size_t Count>
+std::array<std::string_view, Count> SplitPieceViews(std::string_view input) {
+  static_assert(Count > 0);
+  std::array<std::string_view, Count> pieces{};
+  size_t n = 0;
+  for (; n + 1 < Count; ++n) {
+    const size_t at = input.find(kPieceMark);
+    if (at == std::string_view::npos) break;
+    pieces[n] = input.substr(0, at);
+    input.remove_prefix(at + kPieceMark.size());
+  }
+  pieces[n] = input;
+  return pieces;
+}
+
+// The same pieces as copies, count of them.
 inline std::vector<std::string> SplitPieces(std::string_view input, size_t count) {
   std::vector<std::string> pieces;
   while (pieces.size() + 1 < count) {

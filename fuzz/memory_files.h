@@ -28,13 +28,16 @@ class MemoryFiles : public FileSystem {
   // exist as directories.
   explicit MemoryFiles(std::string root = "/bbs") : root_(std::move(root)) { Clear(); }
 
-  // Forgets every file and directory but the root, and the drive map.
+  // Forgets every file and directory but the root, and the drive map (nothing to do when
+  // nothing came since the last time).
   void Clear() {
+    if (cleared_at_ == names_changed_) return;
     files_.clear();
     dirs_.clear();
     drives_.clear();
     ++names_changed_;
     AddDirectory(root_);
+    cleared_at_ = names_changed_;
   }
 
   const std::string& root() const { return root_; }
@@ -50,13 +53,18 @@ class MemoryFiles : public FileSystem {
     }
   }
 
-  void MapDrive(char letter, std::string host_dir) { drives_[letter] = std::move(host_dir); }
+  void MapDrive(char letter, std::string host_dir) {
+    drives_[letter] = std::move(host_dir);
+    ++names_changed_;
+  }
 
   // A file of the root directory (or, with a slash in it, below it) by name.
-  void Put(const std::string& name, std::string_view bytes) {
-    const std::string path = name[0] == '/' ? name : root_ + "/" + name;
+  void Put(std::string_view name, std::string_view bytes) {
+    std::string path;
+    if (!name.starts_with('/')) path.append(root_).append("/");
+    path.append(name);
     AddDirectory(path.substr(0, path.rfind('/')));
-    files_[path] = std::make_shared<std::string>(bytes);
+    files_.insert_or_assign(std::move(path), std::make_shared<std::string>(bytes));
     ++names_changed_;
   }
 
@@ -94,7 +102,7 @@ class MemoryFiles : public FileSystem {
   }
 
   std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share) override {
-    const ResolvedName where = Resolve(dos_name);
+    ResolvedName where = Resolve(dos_name);
     if (where.host_path.empty() || dirs_.count(where.host_path)) return nullptr;
     if (!where.found && mode != OpenMode::kCreate) return nullptr;
     auto it = files_.find(where.host_path);
@@ -104,7 +112,7 @@ class MemoryFiles : public FileSystem {
       ++names_changed_;
     }
     if (mode == OpenMode::kCreate) it->second->clear();
-    return std::make_unique<MemoryFile>(it->second, where.host_path, mode);
+    return std::make_unique<MemoryFile>(it->second, std::move(where.host_path), mode);
   }
 
   bool Exists(std::string_view dos_name) override { return Resolve(dos_name).found; }
@@ -223,7 +231,8 @@ class MemoryFiles : public FileSystem {
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> dirs_;
   std::map<char, std::string> drives_;
-  uint64_t names_changed_ = 0;  // counts every file or directory that came or went
+  uint64_t names_changed_ = 0;          // counts every file, directory or drive that came or went
+  uint64_t cleared_at_ = ~uint64_t{0};  // names_changed_ just after the last Clear
   std::string listed_dir_;
   std::vector<std::string> listed_;
   uint64_t listed_at_ = ~uint64_t{0};

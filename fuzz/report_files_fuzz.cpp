@@ -82,8 +82,8 @@ ReportHost& Host() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t flags = data[0];
-  const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
-      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kKeysPiece + 1);
+  const auto pieces = yoxi::fuzzing::SplitPieceViews<kKeysPiece + 1>(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   ReportHost& host = Host();
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
