@@ -19,6 +19,10 @@ bool RecordStream::Next(yoxi::MutableBytes record) {
   if (end_ - begin_ < record_size_) {
     // Keep the partial record already read and fill the rest of the buffer behind it.
     const size_t kept = end_ - begin_;
+    if (resume_) {
+      file_->Seek(*resume_);
+      resume_.reset();
+    }
     if (buffer_.size() < block_size_) MakeRoom(kept);
     std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
     begin_ = 0;
@@ -55,22 +59,17 @@ void RecordStream::MakeRoom(size_t kept) {
 }
 
 bool RecordStream::ReadAt(uint64_t index, yoxi::MutableBytes record) {
-  const uint64_t resume = file_->Position();
-  file_->Seek(index * record_size_);
-  size_t got = 0;
-  while (got < record_size_) {
-    const size_t n = file_->Read(record.data() + got, record_size_ - got);
-    if (n == 0) break;
-    got += n;
-  }
-  file_->Seek(resume);
-  if (got < record_size_) return false;
+  // One read at the record's place (a walk back over a day's calls makes one call a
+  // record); the stream goes back to where it was only when it reads on.
+  if (!resume_) resume_ = file_->Position();
+  if (file_->ReadAt(index * record_size_, record.data(), record_size_) < record_size_) return false;
   ++records_read_;
   return true;
 }
 
 void RecordStream::SeekRecord(uint64_t index) {
   file_->Seek(index * record_size_);
+  resume_.reset();
   begin_ = end_ = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "door/session/record_view.h"
@@ -48,8 +49,10 @@ class RecordStream {
   size_t block_size_;            // the most room the buffer takes
   std::vector<uint8_t> buffer_;  // no room until the first read
   bool filled_ = false;          // the last read filled the whole buffer
-  size_t begin_ = 0;             // first unread byte in buffer_
-  size_t end_ = 0;               // one past the last valid byte in buffer_
+  // Where the file was before ReadAt read elsewhere, until the stream reads on.
+  std::optional<uint64_t> resume_;
+  size_t begin_ = 0;  // first unread byte in buffer_
+  size_t end_ = 0;    // one past the last valid byte in buffer_
   uint64_t records_read_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/memory_files.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -56,6 +57,33 @@ TEST(RecordStream, WholeRecordsInOrderAcrossBlocksAndAsTheFileGrows) {
     while (stream.Next(record)) read.append(record.begin(), record.end());
     EXPECT_EQ(read, Records(0, c.grown_to)) << c.what;
     EXPECT_EQ(stream.records_read(), static_cast<uint64_t>(c.grown_to)) << c.what;
+  }
+}
+
+// On the host a record is read by its place without moving the file's position; in the
+// fuzzers' files in memory the read moves it. The stream goes on where it was on both.
+TEST(RecordStream, ARecordReadByItsPlaceLeavesTheStreamWhereItWas) {
+  yoxi::testing::TempDir dir;
+  dir.Write("CALLS.BBS", Records(0, 150));
+  yoxi::DosFileSystem host_files(dir.path());
+  yoxi::fuzzing::MemoryFiles memory_files;
+  memory_files.Put("CALLS.BBS", Records(0, 150));
+  for (yoxi::FileSystem* files : {static_cast<yoxi::FileSystem*>(&host_files),
+                                  static_cast<yoxi::FileSystem*>(&memory_files)}) {
+    RecordStream stream(files->Open("CALLS.BBS", yoxi::OpenMode::kRead, yoxi::Share::kDenyNone),
+                        kSize);
+    std::vector<uint8_t> record(kSize);
+    std::string read;
+    // Within the first block, then on past it, with reads by place between.
+    for (const size_t at : {3, 100}) {
+      while (read.size() < at * kSize && stream.Next(record))
+        read.append(record.begin(), record.end());
+      ASSERT_TRUE(stream.ReadAt(120, record));
+      EXPECT_EQ(std::string(record.begin(), record.end()), Records(120, 121));
+      EXPECT_FALSE(stream.ReadAt(150, record)) << "past the end";
+    }
+    while (stream.Next(record)) read.append(record.begin(), record.end());
+    EXPECT_EQ(read, Records(0, 150)) << (files == &host_files ? "host" : "memory");
   }
 }
 
