@@ -2,7 +2,8 @@
 // of 10,000, 100,000 and 1,000,000 records (1 in 100 of them today's), and a USERON.BBS of 255
 // lines, each listed non-stop (the caller answers "=" at the first page prompt) on a link
 // that throws the bytes away. Prints the time per 1,000 rows, the peak resident memory
-// after each run, and how many history records finding today's first call read.
+// after each run, and how many history records finding today's first call read and how long
+// it took.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -113,6 +114,7 @@ struct Figures {
   uint64_t rows = 0;
   double seconds = 0;
   uint64_t records_read_finding_today = 0;
+  double finding_today_seconds = 0;  // opening the inbound files and finding today's first
   uint64_t bytes_sent = 0;
   uint16_t row_count = 0;  // the report's own count (16 bits)
   bool non_stop = false;
@@ -132,8 +134,11 @@ Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
 
   Figures figures;
   {
+    const auto start = std::chrono::steady_clock::now();
     zeb::HistoryStreams streams = zeb::MakeHistoryStreams();
     zeb::OpenHistoryFiles(platform, streams);
+    figures.finding_today_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.records_read_finding_today = streams[0].file ? streams[0].file->records_read() : 0;
   }
 
@@ -165,9 +170,9 @@ Figures RunOnce(uint64_t callers, uint64_t history, uint64_t todays) {
 void Print(const char* what, const Figures& f, long peak_kb) {
   std::printf(
       "%-28s rows %7llu  %8.3f s  %7.3f ms per 1,000 rows  peak RSS %6ld kB  "
-      "today's-first read %llu records  sent %llu bytes\n",
+      "today's-first read %llu records in %.3f ms  sent %llu bytes\n",
       what, static_cast<unsigned long long>(f.rows), f.seconds, f.seconds * 1e6 / f.rows, peak_kb,
-      static_cast<unsigned long long>(f.records_read_finding_today),
+      static_cast<unsigned long long>(f.records_read_finding_today), f.finding_today_seconds * 1e3,
       static_cast<unsigned long long>(f.bytes_sent));
   if (!f.non_stop || f.row_count != static_cast<uint16_t>(f.rows)) {
     std::printf("  (the report did not list every row non-stop: counted %u)\n", f.row_count);
