@@ -146,26 +146,14 @@ std::optional<std::string> MatchIn(const std::string& dir, std::string_view part
   return match;
 }
 
-// Takes the component of a name at i (up to the next '\\' or '/', which separate them
-// alike) into part and moves i past it; false once the name is used up.
-bool NextComponent(std::string_view rest, size_t& i, std::string_view& part) {
+// Takes the component of a name at i (up to the next separator) into part and moves i
+// past it; false once the name is used up.
+bool NextComponent(std::string_view rest, char separator, size_t& i, std::string_view& part) {
   if (i >= rest.size()) return false;
-  const size_t separator = rest.find_first_of("\\/", i);
-  const size_t end = separator == std::string_view::npos ? rest.size() : separator;
+  const size_t end = std::min(rest.find(separator, i), rest.size());
   part = rest.substr(i, end - i);
   i = end + 1;
   return true;
-}
-
-// Whether the components of rest are names only: at least one, none of them "." or "..".
-bool PlainComponents(std::string_view rest) {
-  bool any = false;
-  std::string_view part;
-  for (size_t i = 0; NextComponent(rest, i, part);) {
-    if (part == "." || part == "..") return false;
-    if (!part.empty()) any = true;
-  }
-  return any;
 }
 
 }  // namespace
@@ -195,6 +183,19 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     path = StripTrailingSlashes(current_dir.empty() ? std::string(".") : current_dir);
     rest = name;
   }
+  // '\\' and '/' separate components alike. A name spelt with one of them is split on it
+  // as it stands; one that mixes them is split on a copy with its backslashes turned.
+  char separator = '/';
+  std::string turned;
+  if (rest.find('\\') != std::string_view::npos) {
+    if (rest.find('/') == std::string_view::npos) {
+      separator = '\\';
+    } else {
+      turned.assign(rest);
+      std::replace(turned.begin(), turned.end(), '\\', '/');
+      rest = turned;
+    }
+  }
   path.reserve(path.size() + 1 + rest.size());
   const size_t base_size = path.size();
   std::string_view part;
@@ -204,30 +205,32 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
   // every directory on the way from the root. Where the whole path is there, so is every
   // directory on it, and the walk below would come to the same path; a name with "." or
   // ".." in it is left to the walk, which goes up by the name and not by the host's links.
-  if (PlainComponents(rest)) {
-    size_t dir_size = base_size;
-    std::string_view last;
-    for (size_t i = 0; NextComponent(rest, i, part);) {
-      if (part.empty()) continue;
-      dir_size = path.size();
-      last = part;
-      Append(path, part);
-    }
+  bool plain = true;            // no "." or ".." on the way
+  size_t last_dir = base_size;  // where the last component starts
+  std::string_view last;
+  for (size_t i = 0; plain && NextComponent(rest, separator, i, part);) {
+    if (part == "." || part == "..") plain = false;
+    if (part.empty() || !plain) continue;
+    last_dir = path.size();
+    last = part;
+    Append(path, part);
+  }
+  if (plain && !last.empty()) {
     if (exists(path)) return {std::move(path), true};
     // Only the last component to look for in a directory that is there: the walk would go
     // through the same directories, each there as spelt, and search this one.
-    path.resize(dir_size);
-    if (dir_size == base_size || exists(path)) {
+    path.resize(last_dir);
+    if (last_dir == base_size || exists(path)) {
       const std::optional<std::string> match = MatchIn(path, last, list);
       Append(path, match ? std::string_view(*match) : last);
       return {std::move(path), match.has_value()};
     }
-    path.resize(base_size);
   }
+  path.resize(base_size);
 
   bool found = true;
   bool seen = false;  // path was seen to be there by the last component matched
-  for (size_t i = 0; NextComponent(rest, i, part);) {
+  for (size_t i = 0; NextComponent(rest, separator, i, part);) {
     if (part.empty()) continue;
     if (part == ".") continue;
     if (part == "..") {
