@@ -18,6 +18,7 @@ namespace zeb {
 namespace {
 
 constexpr int kRulerRow = 6;
+const std::string kRuler = "`a9:" + yoxi::CharRun('\xC4', 80);
 constexpr int kPageLimit = 21;
 constexpr int kMinutesPerDay = 1440;
 // A mailer call whose remote side has no name is ordered after every named call (as if it
@@ -64,12 +65,12 @@ HistoryStream* EarliestPending(HistoryStreams& streams) {
   return best;
 }
 
-void WriteCallerRow(yoxi::Door& door, const ReportState& state, const yoxi::LastCallRecord& r) {
+// The caller's row, after what row holds already (the line end before it).
+void WriteCallerRow(RowText& row, const ReportState& state, const yoxi::LastCallRecord& r) {
   using namespace yoxi::lastcall;
   const int32_t calls = r.Get(Calls);
   const unsigned line = r.Get(Line);
   const unsigned speed = r.Get(Speed);
-  RowText row(door);
   if (calls == 1) {
     row.At(71, "`a10:", "!NEW!");
   } else {
@@ -128,14 +129,18 @@ void DrawListHeader(yoxi::Door& door, ReportState& state) {
                             ? "`c:`a14:`b1: Today Activities of "
                             : "`c:`a14:`b1: Today's Callers to ";
   door.output.WriteLine(opening + LiteralText(state.BbsName) + " Using " + yoxi::kDoorTitle + " ");
-  door.control.MoveCursor(1, 5);
-  door.output.Write(
+  RowText rows(door);
+  rows.MoveTo(1, 5);
+  rows.Text(
       "`a2:#  `a14:Name                  `a12:City                      `a10:Baud  `a13:LogOn "
       "LogOff");
-  door.output.WriteLine(" `a15:Times `a11:Line");
-  door.control.MoveCursor(1, kRulerRow);
-  door.output.WriteLine("`a9:" + yoxi::CharRun('\xC4', 80));
-  door.control.MoveCursor(1, kRulerRow);
+  rows.Text(" `a15:Times `a11:Line");
+  rows.LineEnd();
+  rows.MoveTo(1, kRulerRow);
+  rows.Text(kRuler);
+  rows.LineEnd();
+  rows.MoveTo(1, kRulerRow);
+  rows.Send();
 }
 
 void ShowTodaysCallers(yoxi::Door& door, ReportState& state, RecordStream& lastcall) {
@@ -146,16 +151,20 @@ void ShowTodaysCallers(yoxi::Door& door, ReportState& state, RecordStream& lastc
     PageCheck(door, state, kPageLimit);
     // Bit 0 of the attribute byte hides the call (BBSes set other bits beside it).
     if (record.Get(yoxi::lastcall::Hidden) & 1) continue;
-    door.output.WriteLine();
+    RowText row(door);
+    row.LineEnd();
 
     const std::string logoff = record.Get(yoxi::lastcall::LogOff);
     const int logoff_hour = TimeHour(logoff);
     const int logoff_minute = TimeMinute(logoff);
     for (HistoryStream& s : state.Streams) {
-      while (s.Pending && EndedBy(s, logoff_hour, logoff_minute)) ShowMailerCall(door, state);
+      while (s.Pending && EndedBy(s, logoff_hour, logoff_minute)) {
+        row.Send();
+        ShowMailerCall(door, state);
+      }
     }
 
-    WriteCallerRow(door, state, record);
+    WriteCallerRow(row, state, record);
     CountCaller(state, record);
   }
   door.output.WriteLine();
