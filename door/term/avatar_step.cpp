@@ -31,28 +31,26 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
     const uint8_t command = At(sequence_, 1);
     if (!IsAvatarCommand(command)) {
       out += sequence_;
-      sequence_.clear();
+      Clear();
       return AvatarResult::kLiteral;
     }
   }
-  const size_t length = AvatarCodeLength(sequence_);
-  if (length != 0 && sequence_.size() == length) {
+  if (length_ == 0) length_ = AvatarCodeLength(sequence_);
+  if (length_ != 0 && sequence_.size() == length_) {
     // Nothing the code does writes through the door again before it returns; the
     // collector keeps its room for the next code.
     const AvatarResult result = Execute(sequence_, out);
-    sequence_.clear();
+    Clear();
     return result;
   }
-  if (sequence_.size() >= kCapacity) sequence_.clear();
+  if (sequence_.size() >= kCapacity) Clear();
   return AvatarResult::kHeld;
 }
 
 size_t AvatarInterpreter::Collect(std::string_view bytes, AvatarSource source) {
-  if (sequence_.empty()) return 0;
-  const size_t length = AvatarCodeLength(sequence_);
-  if (length == 0) return 0;
+  if (length_ == 0) return 0;
   // The byte after this size completes the code or makes it too long.
-  const size_t quiet = std::min(length, kCapacity) - 1;
+  const size_t quiet = std::min(length_, kCapacity) - 1;
   if (sequence_.size() >= quiet) return 0;
   const size_t taken = std::min(bytes.size(), quiet - sequence_.size());
   if (taken == 0) return 0;

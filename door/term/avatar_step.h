@@ -57,9 +57,14 @@ class AvatarInterpreter {
  private:
   // Carries out a complete code (the pending sequence is emptied by the caller).
   AvatarResult Execute(std::string_view code, std::string& out);
+  void Clear() {
+    sequence_.clear();
+    length_ = 0;
+  }
   LocalScreen& screen_;
   Pen& pen_;
   std::string sequence_;
+  size_t length_ = 0;        // the whole code's, once its first bytes tell it (0 before)
   bool in_pattern_ = false;  // a byte of the code came from a pattern being written
 };
 

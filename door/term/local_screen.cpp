@@ -11,22 +11,20 @@ namespace yoxi {
 
 namespace {
 
-// count cells from first take the cell: the first one is set and then copied in blocks
-// that double, seven block copies for a whole row.
+// count cells from first take the cell, four at a time as one 8-byte word (plain stores:
+// no call per block, which under AddressSanitizer checks the whole block each time).
 void Fill(Cell* first, size_t count, Cell cell) {
-  if (count == 0) return;
-  first[0] = cell;
-  for (size_t done = 1; done < count;) {
-    const size_t block = std::min(done, count - done);
-    std::memcpy(first + done, first, block * sizeof(Cell));
-    done += block;
-  }
+  const Cell four[4] = {cell, cell, cell, cell};
+  uint64_t word;
+  std::memcpy(&word, four, sizeof(word));
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(static_cast<void*>(first + i), &word, sizeof(word));
+  for (; i < count; ++i) first[i] = cell;
 }
 
 // width cells from column of each row from first_row to last_row (0-based, inclusive;
-// width 1 and more) take the cell: the first row's are filled and copied into the others.
-// Whole rows that lie one after another are filled as one (a scrolled window's rows lie
-// in two such runs).
+// width 1 and more) take the cell. Whole rows that lie one after another are filled as one (a
+// scrolled window's rows lie in two such runs).
 void FillRows(VideoMemory& video, int column, int width, int first_row, int last_row, Cell cell) {
   if (first_row > last_row) return;
   if (width == kScreenColumns) {
@@ -34,25 +32,14 @@ void FillRows(VideoMemory& video, int column, int width, int first_row, int last
                         [cell](Cell* cells, size_t count) { Fill(cells, count, cell); });
     return;
   }
-  const Cell* first = &video.at(column, first_row);
-  Fill(&video.at(column, first_row), static_cast<size_t>(width), cell);
-  for (int r = first_row + 1; r <= last_row; ++r) {
-    std::memcpy(&video.at(column, r), first, static_cast<size_t>(width) * sizeof(Cell));
+  for (int r = first_row; r <= last_row; ++r) {
+    Fill(&video.at(column, r), static_cast<size_t>(width), cell);
   }
 }
 
 // Rows first_row to last_row (0-based, inclusive) become blanks.
 void Blank(VideoMemory& video, int first_row, int last_row, uint8_t attr) {
   FillRows(video, 0, kScreenColumns, first_row, last_row, Cell{' ', attr});
-}
-
-// count cells of one row go from from to to (the two may overlap), through a copy: two
-// plain copies. An overlapping move runs byte by byte under AddressSanitizer, and for a
-// row's cells the copy costs the door's own build nothing to speak of.
-void MoveCells(Cell* to, const Cell* from, size_t count) {
-  unsigned char kept[sizeof(CellRow)];
-  std::memcpy(kept, from, count * sizeof(Cell));
-  std::memcpy(to, kept, count * sizeof(Cell));
 }
 
 // Rows first to first + count - 1 are lost, the rows below them up to last move up and
@@ -244,15 +231,24 @@ void LocalScreen::ScrollUp(uint8_t attr) {
 void LocalScreen::InsertCell(uint8_t attr, int count) {
   Cell* row = &video.at(0, ScreenRow() - 1);
   count = std::clamp(count, 1, kScreenColumns - column_ + 1);
-  MoveCells(row + column_ - 1 + count, row + column_ - 1,
-            static_cast<size_t>(kScreenColumns - (column_ - 1) - count));
+  // The cells from the cursor on move right through a copy of them, the blanks put in
+  // between: plain copies, where an overlapping move would run byte by byte under
+  // AddressSanitizer (and a row's copy costs the door's own build nothing to speak of).
+  const size_t bytes = static_cast<size_t>(kScreenColumns - (column_ - 1) - count) * sizeof(Cell);
+  unsigned char kept[sizeof(CellRow)];
+  std::memcpy(kept, row + column_ - 1, bytes);
   Fill(row + column_ - 1, static_cast<size_t>(count), Cell{' ', attr});
+  std::memcpy(row + column_ - 1 + count, kept, bytes);
 }
 
 void LocalScreen::DeleteCell(uint8_t attr) {
   Cell* row = &video.at(0, ScreenRow() - 1);
-  MoveCells(row + column_ - 1, row + column_, static_cast<size_t>(kScreenColumns - column_));
+  // As InsertCell, through a copy; the blank at the end goes in between.
+  const size_t bytes = static_cast<size_t>(kScreenColumns - column_) * sizeof(Cell);
+  unsigned char kept[sizeof(CellRow)];
+  std::memcpy(kept, row + column_, bytes);
   row[kScreenColumns - 1] = Cell{' ', attr};
+  std::memcpy(row + column_ - 1, kept, bytes);
 }
 
 void LocalScreen::ScrollArea(int top, int left, int bottom, int right, int lines, bool up,
