@@ -79,10 +79,13 @@ PromptSpan LocatePrompt(File& file, uint16_t k, uint16_t count) {
 }
 
 // Reads record k of LANGUAGE.RA into the session and opens its .RAL file: the open file
-// when the language can be used, else nullptr.
-std::unique_ptr<File> TryLanguage(DoorSession& s, FileSystem& files, uint8_t k) {
+// when the language can be used, else nullptr. languages_open tells whether LANGUAGE.RA
+// itself opened.
+std::unique_ptr<File> TryLanguage(DoorSession& s, FileSystem& files, uint8_t k,
+                                  bool& languages_open) {
   auto file = files.Open("Language.Ra", OpenMode::kRead, Share::kDenyWrite);
   if (!file) file = files.Open(s.SystemPath + "Language.Ra", OpenMode::kRead, Share::kDenyWrite);
+  languages_open = file != nullptr;
   if (!file) return nullptr;
   if (k == 0 || file->Size() < static_cast<uint64_t>(k) * kLanguageRecordSize) return nullptr;
   file->Seek(static_cast<uint64_t>(k - 1) * kLanguageRecordSize);
@@ -109,11 +112,16 @@ void Language::SelectLanguage() {
   if (user.Get(user::LanguageNumber) == 0) user.Set(user::LanguageNumber, uint8_t{1});
 
   // The .RAL file that shows the language can be used stays open as its prompt file.
-  std::unique_ptr<File> ral = TryLanguage(s, *platform_.files, user.Get(user::LanguageNumber));
+  const uint8_t wanted = user.Get(user::LanguageNumber);
+  bool languages_open = false;
+  std::unique_ptr<File> ral = TryLanguage(s, *platform_.files, wanted, languages_open);
   if (!ral) {
     notices_.Notice("Unable to use requested .RAL file. Trying language 1.");
     if (!s.CheckOnly) platform_.clock->Sleep(1000);
-    ral = TryLanguage(s, *platform_.files, 1);
+    // Language 1 is tried again only where that can end otherwise: a caller of language 1
+    // was just refused it (a second try would read its record, and warn of it, twice), and
+    // without a LANGUAGE.RA no language can be used.
+    if (wanted != 1 && languages_open) ral = TryLanguage(s, *platform_.files, 1, languages_open);
   }
   if (!ral) {
     notices_.Notice("Unable to use language 1. Trying ENGLISH.RAL");

@@ -130,6 +130,27 @@ TEST(SelectLanguage, FallsBackToLanguageOneThenEnglishThenBuiltIn) {
   }
 }
 
+// A caller of language 1 whose .RAL file is missing: the door says so once and falls back
+// to ENGLISH.RAL, and the damaged record it read is warned of once, not once a try.
+TEST(SelectLanguage, LanguageOneRefusedIsTriedOnce) {
+  DoorFixture f;
+  fx::WriteRal(f.dir.path(), {{1, "Yes please"}}, "ENGLISH.RAL");
+  fx::WriteLanguages(f.dir.path(), {{.name = "Un", .ral_file = "GONE.RAL"}});
+  std::string bytes = f.dir.Read("LANGUAGE.RA");
+  bytes[0] = static_cast<char>(200);  // a name longer than its field
+  fx::WriteBytes(f.dir.path(), "LANGUAGE.RA", bytes);
+  f.session().User().Set(user::LanguageNumber, uint8_t{1});
+  f->language.SelectLanguage();
+  EXPECT_EQ(f.session().StartupMessages,
+            "Unable to use requested .RAL file. Trying language 1.\nUnable to use language 1. "
+            "Trying ENGLISH.RAL\n");
+  EXPECT_EQ(f->Text(1), "Yes please");
+  size_t warned = 0;
+  for (const std::string& w : f.session().Warnings)
+    warned += w.find("LANGUAGE.RA record 1") != std::string::npos;
+  EXPECT_EQ(warned, 1u);
+}
+
 TEST(FormatDate, FourFormatsAndInvalidDates) {
   DoorFixture f;
   struct {
