@@ -15,10 +15,13 @@
 # more cores than targets, or a run too short for a probe, every target has one worker
 # from the start.
 #
-# Long inputs are allowed: up to FUZZ_MAX_LEN bytes (default 65536), the length limit
-# growing from the longest seed as the run goes on (FUZZ_LEN_CONTROL, libFuzzer's
-# -len_control, default 50; 0 lets every input be long at once, at a fraction of the
-# rate). FUZZ_WERROR=ON builds them with every warning an error (as CI does). The working
+# Each target's own libFuzzer options are in fuzz/<target>.options, as OSS-Fuzz keeps
+# them (a [libfuzzer] section of "name = value" lines, each passed as -name=value): above
+# all its max_len, the longest input its readers can make use of (default 65536). The
+# length limit grows from the longest seed as the run goes on (len_control, default 50;
+# 0 lets every input be as long as max_len at once, at a fraction of the rate).
+# FUZZ_MAX_LEN and FUZZ_LEN_CONTROL, when set, override them for every target.
+# FUZZ_WERROR=ON builds them with every warning an error (as CI does). The working
 # corpora and what a fault leaves (crash-*, timeout-*, oom-*, leak-*) are kept in
 # build-fuzz/campaign/<target>/ ; a fault's input, once mended, belongs in
 # fuzz/<target>/regressions. FUZZ_TARGETS picks targets (blank-separated names).
@@ -33,8 +36,6 @@ cd "$(dirname "$0")/.."
 
 minutes=${1:?usage: tools/fuzz.sh MINUTES [WORKERS]}
 workers=${2:-auto}
-max_len=${FUZZ_MAX_LEN:-65536}
-len_control=${FUZZ_LEN_CONTROL:-50}
 goal=${FUZZ_GOAL:-10000000}
 cores=${FUZZ_CORES:-$(nproc)}
 build=build-fuzz
@@ -78,19 +79,44 @@ faults_of() {
     -o -name 'oom-*' -o -name 'leak-*' -o -name 'slow-unit-*' \) | wc -l
 }
 
+# The options of target t, one -name=value a line: the defaults, overridden by what its
+# .options file gives, overridden by what the environment sets.
+options_of() {
+  {
+    echo "max_len=65536"
+    echo "len_control=50"
+    [ ! -f "fuzz/$1.options" ] || awk '
+      /^[ \t]*[#;]/ || /^[ \t]*$/ { next }
+      /^[ \t]*\[/ { section = $0; gsub(/[][ \t]/, "", section); next }
+      section == "libfuzzer" && index($0, "=") {
+        name = substr($0, 1, index($0, "=") - 1)
+        value = substr($0, index($0, "=") + 1)
+        gsub(/^[ \t]+|[ \t]+$/, "", name)
+        gsub(/^[ \t]+|[ \t]+$/, "", value)
+        print name "=" value
+      }' "fuzz/$1.options"
+    if [ -n "${FUZZ_MAX_LEN:-}" ]; then echo "max_len=$FUZZ_MAX_LEN"; fi
+    if [ -n "${FUZZ_LEN_CONTROL:-}" ]; then echo "len_control=$FUZZ_LEN_CONTROL"; fi
+  } | awk -F= '
+    !($1 in value) { order[++n] = $1 }
+    { value[$1] = substr($0, length($1) + 2) }
+    END { for (i = 1; i <= n; ++i) print "-" order[i] "=" value[order[i]] }'
+}
+
 # Runs count workers of target t for secs seconds in the background; their logs are
 # <phase>-worker<w>.log.
 pids=()
 run_workers() {
   local t=$1 count=$2 secs=$3 phase=$4
-  local dir=$campaign/$t w seed_option
+  local dir=$campaign/$t w seed_option options
+  mapfile -t options < <(options_of "$t")
   for w in $(seq 1 "$count"); do
     seed_option=()
     [ -n "${FUZZ_SEED:-}" ] && seed_option=(-seed=$((FUZZ_SEED + w - 1)))
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -max_len="$max_len" -len_control="$len_control" \
-      -max_total_time="$secs" "${seed_option[@]}" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-      -artifact_prefix="$dir/" "$dir/corpus" > "$dir/$phase-worker$w.log" 2>&1 &
+      "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -timeout=10 -rss_limit_mb=2560 "${options[@]}" \
+      -max_total_time="$secs" "${seed_option[@]}" -print_final_stats=1 -artifact_prefix="$dir/" \
+      "$dir/corpus" > "$dir/$phase-worker$w.log" 2>&1 &
     pids+=($!)
   done
 }
@@ -163,7 +189,8 @@ fi
 
 faulty=0
 short=()
-printf '%-15s %7s %12s %9s %7s %8s %7s\n' target workers inputs inputs/s cov corpus faults
+printf '%-15s %7s %8s %12s %9s %7s %8s %7s\n' target workers max_len inputs inputs/s cov corpus \
+  faults
 for t in $targets; do
   dir=$campaign/$t
   runs=0
@@ -179,8 +206,9 @@ for t in $targets; do
   faults=$(faults_of "$t")
   [ "$faults" -gt 0 ] && faulty=1
   [ "$runs" -lt "$goal" ] && short+=("$t")
-  printf '%-15s %7d %12d %9d %7d %8d %7d\n' "$t" "${count[$t]}" "$runs" $((runs / seconds)) \
-    "$cov" "$corpus" "$faults"
+  max_len=$(options_of "$t" | sed -n 's/^-max_len=//p')
+  printf '%-15s %7d %8d %12d %9d %7d %8d %7d\n' "$t" "${count[$t]}" "$max_len" "$runs" \
+    $((runs / seconds)) "$cov" "$corpus" "$faults"
 done
 if [ ${#short[@]} -eq 0 ]; then
   echo "every target ran $goal inputs or more"
