@@ -177,6 +177,15 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
       SendAndDraw(std::string_view(piece.data() + i, end - i));
       i = end - 1;
       continue;
+    } else if (ch == '`' && !st.avatar.Pending() && !display.Pending()) {
+      // A whole tick code in the piece is carried out at once; one cut by the piece's end
+      // (or no code) goes the way of every character.
+      const size_t taken =
+          st.ticks.ExpandWhole(std::string_view(piece.data() + i, piece.size() - i));
+      if (taken > 0) {
+        i += taken - 1;
+        continue;
+      }
     }
 
     after_avatar.clear();

@@ -96,6 +96,22 @@ void TickCodes::Expand(uint8_t ch, std::string& out) {
   }
 }
 
+size_t TickCodes::ExpandWhole(std::string_view text) {
+  if (!mode_.TickCodesEnabled || !buffer_.empty() || text.size() < 3 || text[0] != kTick ||
+      !IsCodeLetter(static_cast<uint8_t>(text[1])))
+    return 0;
+  // Arguments up to the colon, the whole code within the collector's room.
+  for (size_t k = 2; k < text.size() && k < kCapacity; ++k) {
+    const auto ch = static_cast<uint8_t>(text[k]);
+    if (ch == ':') {
+      Execute(AsciiUpCaseChar(static_cast<uint8_t>(text[1])), text.substr(2, k - 2));
+      return k + 1;
+    }
+    if (!IsArgument(ch)) return 0;
+  }
+  return 0;
+}
+
 void TickCodes::Execute(uint8_t letter, std::string_view arguments) {
   ScreenControl& control = control_;
   const TerminalMode& s = mode_;

@@ -26,6 +26,9 @@ class TickCodes {
   // Collects the character; appends to out what is to be shown instead (text of a
   // malformed code, one back-tick for two), and carries out a complete code.
   void Expand(uint8_t ch, std::string& out);
+  // With no code open: when text begins with a whole code, carries it out as Expand would
+  // one character after the other and gives its length; 0 (nothing done) otherwise.
+  size_t ExpandWhole(std::string_view text);
 
   // The code collected so far ("`a1" while "`a14:" is on its way).
   const std::string& Buffer() const { return buffer_; }

@@ -38,8 +38,11 @@ TEST(TickCodes, CarriedOutOrPassedOnAsText) {
       {Terminal::kAnsi, 1, 1, "`b1:", "\x1b[44m", 1, 1},
       {Terminal::kAnsi, 1, 1, "`f20:", "\x1b[5;31m", 1, 1},  // red with blink
       {Terminal::kAnsi, 1, 1, "`h:", "\x1b[1m", 1, 1},
-      // Longer than the 10 characters a code may hold: shown as typed.
+      // Longer than the 10 characters a code may hold: shown as typed; 10 are a code.
       {Terminal::kAnsi, 1, 1, "`a123456789:", "`a123456789:", 13, 1},
+      {Terminal::kAnsi, 1, 1, "`a12345678:", "`a12345678:", 12, 1},
+      {Terminal::kAnsi, 1, 1, "`a1234567:", "\x1b[5m", 1, 1},  // 1234567 & 255: blink
+      {Terminal::kAnsi, 1, 1, "`a1`a14:x", "`a1`a14:x", 10, 1},
   };
   // clang-format on
   for (const auto& c : cases) {
