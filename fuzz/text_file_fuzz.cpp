@@ -142,18 +142,18 @@ void CheckDisplay(std::string_view file, std::string_view keys, std::string_view
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> pieces =
-      yoxi::fuzzing::SplitPieces(std::string_view(reinterpret_cast<const char*>(data), size), 5);
+  const auto pieces = yoxi::fuzzing::SplitPieceViews<5>(
+      std::string_view(reinterpret_cast<const char*>(data), size));
   CheckCommandLine(pieces[0], pieces[1]);
 
-  std::string stop = pieces[4];
+  std::string_view stop = pieces[4];
   bool more = false;
   int screen_length = 24;
   if (!stop.empty()) {
     const uint8_t flags = static_cast<uint8_t>(stop[0]);
     more = (flags & 1) != 0;
     screen_length = flags / 2;
-    stop.erase(0, 1);
+    stop.remove_prefix(1);
   }
   CheckCounter(pieces[2], pieces[3], screen_length);
   try {
