@@ -44,20 +44,29 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
 };
 
 // The caller's line: what the door flushes goes straight to the caller's terminal (when
-// there is one to judge it) instead of being kept.
+// there is one to judge it) instead of being kept. The line is this target's plumbing,
+// called at every send and every look at the carrier: its own branches are kept out of the
+// coverage that steers the fuzzer (they tell it nothing about the door) and out of its
+// cost, and so are the checks of its dynamic type (the door calls it only through its
+// interface). The door's code is instrumented as before.
+#if defined(__clang__)
+#define PLUMBING __attribute__((no_sanitize("coverage", "vptr")))
+#else
+#define PLUMBING
+#endif
 class CallerLink : public yoxi::Link {
  public:
   explicit CallerLink(yoxi::AvatarTerminal* terminal) : terminal_(terminal) {}
-  void Send(std::string_view bytes) override {
+  PLUMBING void Send(std::string_view bytes) override {
     if (carrier_) pending_ += bytes;
   }
-  void Flush() override {
+  PLUMBING void Flush() override {
     if (terminal_ != nullptr) terminal_->Receive(pending_);
     pending_.clear();
   }
   bool CharWaiting() override { return false; }
   int ReceiveChar() override { return -1; }
-  bool Carrier() override { return carrier_; }
+  PLUMBING bool Carrier() override { return carrier_; }
   bool TransmitEmpty() override { return pending_.empty(); }
   void Drain() override { Flush(); }
   void Purge() override { pending_.clear(); }

@@ -114,14 +114,16 @@ class LineCutter {
           continue;
         }
       }
-      const size_t end = bytes.find_first_of("\r\n", i);
-      const size_t stop = end == std::string_view::npos ? bytes.size() : end;
-      if (stop > i) {
+      // The line's end, looked for byte by byte (a search for either of two bytes looks
+      // up each byte in the pair).
+      size_t end = i;
+      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+      if (end > i) {
         open_ = true;
         if (line_.size() < kMaxShownLine)
-          line_.append(bytes.substr(i, std::min(stop - i, kMaxShownLine - line_.size())));
+          line_.append(bytes.data() + i, std::min(end - i, kMaxShownLine - line_.size()));
       }
-      if (end == std::string_view::npos) break;
+      if (end == bytes.size()) break;
       after_cr_ = bytes[end] == '\r';
       emit(std::string_view(line_));
       line_.clear();

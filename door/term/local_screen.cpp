@@ -11,15 +11,23 @@ namespace yoxi {
 
 namespace {
 
-// count cells from first take the cell, four at a time as one 8-byte word (plain stores:
-// no call per block, which under AddressSanitizer checks the whole block each time).
+// count cells from first take the cell. Up to a row's worth four at a time as one 8-byte
+// word, in plain stores; the rest of a longer run in copies of what is filled, doubling
+// each time (five copies for a whole screen). Under AddressSanitizer a copy is a call that
+// checks its whole block, too dear for a row, cheap for a screen.
 void Fill(Cell* first, size_t count, Cell cell) {
   const Cell four[4] = {cell, cell, cell, cell};
   uint64_t word;
   std::memcpy(&word, four, sizeof(word));
+  const size_t stored = std::min<size_t>(count, kScreenColumns);
   size_t i = 0;
-  for (; i + 4 <= count; i += 4) std::memcpy(static_cast<void*>(first + i), &word, sizeof(word));
-  for (; i < count; ++i) first[i] = cell;
+  for (; i + 4 <= stored; i += 4) std::memcpy(static_cast<void*>(first + i), &word, sizeof(word));
+  for (; i < stored; ++i) first[i] = cell;
+  for (size_t done = stored; done < count;) {
+    const size_t block = std::min(done, count - done);
+    std::memcpy(first + done, first, block * sizeof(Cell));
+    done += block;
+  }
 }
 
 // width cells from column of each row from first_row to last_row (0-based, inclusive;
