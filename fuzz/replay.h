@@ -54,8 +54,9 @@ inline void ReplayTarget(const std::string& target) {
       const std::string bytes((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
       SCOPED_TRACE(std::string(kind) + "/" + entry.path().filename().string());
-      if (max_len > 0)
+      if (max_len > 0) {
         EXPECT_LE(bytes.size(), max_len) << "longer than " << target << ".options allows";
+      }
       LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
       ++replayed;
     }
