@@ -106,7 +106,8 @@ void Door::TimeCheck() {
     log.WriteLogLine("Carrier lost.");
     throw DoorExit{0};
   }
-  if (!counting_down_) CountDownMinutes();
+  // Most steps count no whole minute: the countdown is entered only for one.
+  if (!counting_down_ && watch.MinuteCounted()) CountDownMinutes();
   status.RefreshStatusLine();
 }
 

@@ -20,13 +20,13 @@
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/page_prompt.h"
 #include "app/report_state.h"
@@ -154,6 +154,22 @@ KeysHost& Host() {
   return host;
 }
 
+// The input cut at the piece marks as SplitPieces cuts it, each piece a view into the
+// input (libFuzzer holds it for the whole run).
+using Pieces = std::array<std::string_view, kPieces>;
+Pieces CutPieces(std::string_view input) {
+  Pieces pieces{};
+  size_t count = 0;
+  while (count + 1 < kPieces) {
+    const size_t at = input.find(yoxi::fuzzing::kPieceMark);
+    if (at == std::string_view::npos) break;
+    pieces[count++] = input.substr(0, at);
+    input.remove_prefix(at + yoxi::fuzzing::kPieceMark.size());
+  }
+  pieces[count] = input;
+  return pieces;
+}
+
 void CheckScreen(const Door& door) {
   const char* screen_fault = yoxi::fuzzing::ScreenFault(door.screen);
   Require(screen_fault == nullptr, screen_fault);
@@ -162,13 +178,13 @@ void CheckScreen(const Door& door) {
 }
 
 // One round of the activity the flags chose.
-void Activity(Door& door, uint8_t flags, const std::string& text) {
+void Activity(Door& door, uint8_t flags, std::string_view text) {
   switch (flags & 7) {
     case 0:
       for (int i = 0; i < 32; ++i) door.keys.ReadKey();
       break;
     case 1: {
-      std::string line = text.substr(0, 40);
+      std::string line(text.substr(0, 40));
       door.editor.EditMaskChar = (flags & 0x80) ? '*' : 0;
       door.editor.EditInsertMode = (flags & 0x80) == 0;
       door.editor.EditClearOnFirstKey = (flags & 0x40) != 0;
@@ -215,8 +231,8 @@ void Activity(Door& door, uint8_t flags, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t flags = data[0];
-  const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
-      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), kPieces);
+  const Pieces pieces =
+      CutPieces(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   KeysHost& host = Host();
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {

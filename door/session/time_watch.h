@@ -29,6 +29,8 @@ class TimeWatch {
   // down, MinutesUsed up); the minutes left after it. Nothing while less than a minute
   // is counted.
   std::optional<uint16_t> TakeMinute();
+  // Whether a whole minute is counted (TakeMinute has one to take).
+  bool MinuteCounted() const { return MinuteTicks >= kTicksPerMinute; }
   // Whether the minutes left after a counted minute end the call (none left, or the
   // count went below 0).
   static bool TimeUp(uint16_t minutes_left);

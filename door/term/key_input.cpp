@@ -54,7 +54,7 @@ void KeyInput::QueueLocalExtended(uint8_t scan) {
 void KeyInput::PollCaller() {
   SerialPort& port = port_;
   if (mode_.LocalOnly) return;
-  TakeDecodedKeys();
+  if (caller_keys_.KeyWaiting()) TakeDecodedKeys();
   if (caller_keys_.KeyWaiting() || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
   caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
 

@@ -47,7 +47,13 @@ class Field {
   std::string Shown(std::string_view s) const {
     return mask_ == 0 ? std::string(s) : std::string(s.size(), mask_);
   }
-  void WriteText(std::string_view s) { Write(Shown(s)); }
+  void WriteText(std::string_view s) {
+    if (mask_ == 0) {
+      Write(s);
+    } else {
+      Write(std::string(s.size(), mask_));
+    }
+  }
 
   void Back(size_t n) {
     if (n > 0)
@@ -167,7 +173,8 @@ uint8_t LineEditor::EditLine(std::string& text, int width, const CharSet& allowe
               text[field.p] = static_cast<char>(key);
             }
             ++field.p;
-            field.WriteText(std::string(1, static_cast<char>(key)));
+            const char typed = static_cast<char>(key);
+            field.WriteText(std::string_view(&typed, 1));
           }
           if (field.p == w) result = kEditFieldFull;
           break;
