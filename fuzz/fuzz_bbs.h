@@ -84,7 +84,7 @@ inline const char* ScreenFault(const LocalScreen& screen) {
 // what is shown (a copy of the screen at every refresh would take much of a fuzzer's time).
 class UnseenConsole : public testing::MemoryConsole {
  public:
-  void Present(const VideoMemory&, int, int) override {}
+  YOXI_FUZZ_PLUMBING void Present(const VideoMemory&, int, int) override {}
 };
 
 // The caller's line of a fuzzed door that answers the door: his keys at once, then Enter
@@ -96,28 +96,28 @@ class UnseenConsole : public testing::MemoryConsole {
 class AnsweringCaller : public Link {
  public:
   explicit AnsweringCaller(std::string_view keys) : keys_(keys) {}
-  void Send(std::string_view) override {}
-  void Flush() override {}
-  bool CharWaiting() override { return next_ < keys_.size() || enter_; }
-  int ReceiveChar() override {
+  YOXI_FUZZ_PLUMBING void Send(std::string_view) override {}
+  YOXI_FUZZ_PLUMBING void Flush() override {}
+  YOXI_FUZZ_PLUMBING bool CharWaiting() override { return next_ < keys_.size() || enter_; }
+  YOXI_FUZZ_PLUMBING int ReceiveChar() override {
     if (next_ < keys_.size()) return static_cast<uint8_t>(keys_[next_++]);
     if (!enter_) return -1;
     enter_ = false;
     return '\r';
   }
-  bool Carrier() override { return true; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool) override {}
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
+  YOXI_FUZZ_PLUMBING bool Carrier() override { return true; }
+  YOXI_FUZZ_PLUMBING bool TransmitEmpty() override { return true; }
+  YOXI_FUZZ_PLUMBING void Drain() override {}
+  YOXI_FUZZ_PLUMBING void Purge() override {}
+  YOXI_FUZZ_PLUMBING void Break(bool) override {}
+  YOXI_FUZZ_PLUMBING void SetDtr(bool) override {}
+  YOXI_FUZZ_PLUMBING void Close() override {}
+  YOXI_FUZZ_PLUMBING int PollDescriptor() const override { return -1; }
 
   // The door waits: the milliseconds until the caller's next byte comes (-1, none more,
   // while his keys or an Enter still wait on the line, or keys_unread in the door's key
   // queue).
-  int DoorWaits(bool keys_unread = false) {
+  YOXI_FUZZ_PLUMBING int DoorWaits(bool keys_unread = false) {
     if (CharWaiting() || keys_unread) return -1;
     enter_ = true;
     return 0;
@@ -134,20 +134,20 @@ class AnsweringCaller : public Link {
 // the line up.
 class SilentCaller : public Link {
  public:
-  void Send(std::string_view) override {}
-  void Flush() override {}
-  bool CharWaiting() override { return false; }
-  int ReceiveChar() override { return -1; }
-  bool Carrier() override { return carrier_; }
-  bool TransmitEmpty() override { return true; }
-  void Drain() override {}
-  void Purge() override {}
-  void Break(bool) override {}
-  void SetDtr(bool on) override {
+  YOXI_FUZZ_PLUMBING void Send(std::string_view) override {}
+  YOXI_FUZZ_PLUMBING void Flush() override {}
+  YOXI_FUZZ_PLUMBING bool CharWaiting() override { return false; }
+  YOXI_FUZZ_PLUMBING int ReceiveChar() override { return -1; }
+  YOXI_FUZZ_PLUMBING bool Carrier() override { return carrier_; }
+  YOXI_FUZZ_PLUMBING bool TransmitEmpty() override { return true; }
+  YOXI_FUZZ_PLUMBING void Drain() override {}
+  YOXI_FUZZ_PLUMBING void Purge() override {}
+  YOXI_FUZZ_PLUMBING void Break(bool) override {}
+  YOXI_FUZZ_PLUMBING void SetDtr(bool on) override {
     if (!on) carrier_ = false;
   }
-  void Close() override {}
-  int PollDescriptor() const override { return -1; }
+  YOXI_FUZZ_PLUMBING void Close() override {}
+  YOXI_FUZZ_PLUMBING int PollDescriptor() const override { return -1; }
 
  private:
   bool carrier_ = true;
@@ -155,10 +155,10 @@ class SilentCaller : public Link {
 
 class SilentCallerOpener : public LinkOpener {
  public:
-  std::unique_ptr<Link> Open(std::optional<uint8_t>) override {
+  YOXI_FUZZ_PLUMBING std::unique_ptr<Link> Open(std::optional<uint8_t>) override {
     return std::make_unique<SilentCaller>();
   }
-  std::string OfferSocket(int) override { return ""; }
+  YOXI_FUZZ_PLUMBING std::string OfferSocket(int) override { return ""; }
 };
 
 // The host a fuzzed door runs on: a fixed clock that waits move on, an environment of

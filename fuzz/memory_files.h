@@ -20,6 +20,16 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 
+// What a fuzz target is built of besides the door (its files in memory, its caller's line)
+// is called all the time and tells the fuzzer nothing about the door: its functions are
+// kept out of the coverage that steers the fuzzer, and out of the dynamic-type checks (the
+// door reaches them only through their interfaces). The door's code is instrumented as ever.
+#if defined(__clang__)
+#define YOXI_FUZZ_PLUMBING __attribute__((no_sanitize("coverage", "vptr")))
+#else
+#define YOXI_FUZZ_PLUMBING
+#endif
+
 namespace yoxi::fuzzing {
 
 class MemoryFiles : public FileSystem {
@@ -30,7 +40,7 @@ class MemoryFiles : public FileSystem {
 
   // Forgets every file and directory but the root, and the drive map (nothing to do when
   // nothing came since the last time).
-  void Clear() {
+  YOXI_FUZZ_PLUMBING void Clear() {
     if (cleared_at_ == names_changed_) return;
     files_.clear();
     dirs_.clear();
@@ -40,10 +50,10 @@ class MemoryFiles : public FileSystem {
     cleared_at_ = names_changed_;
   }
 
-  const std::string& root() const { return root_; }
+  YOXI_FUZZ_PLUMBING const std::string& root() const { return root_; }
 
   // A directory (and its parents) by host path.
-  void AddDirectory(const std::string& host_dir) {
+  YOXI_FUZZ_PLUMBING void AddDirectory(const std::string& host_dir) {
     std::string path = host_dir;
     while (!path.empty() && dirs_.insert(path).second) {
       ++names_changed_;
@@ -53,13 +63,13 @@ class MemoryFiles : public FileSystem {
     }
   }
 
-  void MapDrive(char letter, std::string host_dir) {
+  YOXI_FUZZ_PLUMBING void MapDrive(char letter, std::string host_dir) {
     drives_[letter] = std::move(host_dir);
     ++names_changed_;
   }
 
   // A file of the root directory (or, with a slash in it, below it) by name.
-  void Put(std::string_view name, std::string_view bytes) {
+  YOXI_FUZZ_PLUMBING void Put(std::string_view name, std::string_view bytes) {
     std::string path;
     if (!name.starts_with('/')) path.append(root_).append("/");
     path.append(name);
@@ -69,14 +79,14 @@ class MemoryFiles : public FileSystem {
   }
 
   // The content of a file by host path (nullopt when there is none).
-  std::optional<std::string> Content(const std::string& host_path) const {
+  YOXI_FUZZ_PLUMBING std::optional<std::string> Content(const std::string& host_path) const {
     auto it = files_.find(host_path);
     if (it == files_.end()) return std::nullopt;
     return *it->second;
   }
 
   // The host path of every file.
-  std::vector<std::string> Paths() const {
+  YOXI_FUZZ_PLUMBING std::vector<std::string> Paths() const {
     std::vector<std::string> paths;
     paths.reserve(files_.size());
     for (const auto& entry : files_) paths.push_back(entry.first);
@@ -84,24 +94,27 @@ class MemoryFiles : public FileSystem {
   }
 
   // Every file with its content, by host path.
-  std::map<std::string, std::string> Snapshot() const {
+  YOXI_FUZZ_PLUMBING std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> all;
     for (const auto& [path, bytes] : files_) all[path] = *bytes;
     return all;
   }
 
-  ResolvedName Resolve(std::string_view dos_name) override {
+  YOXI_FUZZ_PLUMBING ResolvedName Resolve(std::string_view dos_name) override {
     return ResolveDosName(
         dos_name, root_, drives_,
-        [this](const std::string& path) { return files_.count(path) || dirs_.count(path); },
-        [this](const std::string& dir, const std::function<void(std::string_view)>& each) {
-          if (!dirs_.count(dir)) return false;
-          for (const std::string& name : Listing(dir)) each(name);
-          return true;
-        });
+        [this](const std::string& path)
+            YOXI_FUZZ_PLUMBING { return files_.count(path) || dirs_.count(path); },
+        [this](const std::string& dir, const std::function<void(std::string_view)>& each)
+            YOXI_FUZZ_PLUMBING {
+              if (!dirs_.count(dir)) return false;
+              for (const std::string& name : Listing(dir)) each(name);
+              return true;
+            });
   }
 
-  std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode, Share) override {
+  YOXI_FUZZ_PLUMBING std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
+                                                Share) override {
     ResolvedName where = Resolve(dos_name);
     if (where.host_path.empty() || dirs_.count(where.host_path)) return nullptr;
     if (!where.found && mode != OpenMode::kCreate) return nullptr;
@@ -115,15 +128,17 @@ class MemoryFiles : public FileSystem {
     return std::make_unique<MemoryFile>(it->second, std::move(where.host_path), mode);
   }
 
-  bool Exists(std::string_view dos_name) override { return Resolve(dos_name).found; }
+  YOXI_FUZZ_PLUMBING bool Exists(std::string_view dos_name) override {
+    return Resolve(dos_name).found;
+  }
 
-  bool Remove(std::string_view dos_name) override {
+  YOXI_FUZZ_PLUMBING bool Remove(std::string_view dos_name) override {
     const ResolvedName where = Resolve(dos_name);
     ++names_changed_;
     return where.found && files_.erase(where.host_path) == 1;
   }
 
-  bool Rename(std::string_view from, std::string_view to) override {
+  YOXI_FUZZ_PLUMBING bool Rename(std::string_view from, std::string_view to) override {
     const ResolvedName source = Resolve(from);
     const ResolvedName target = Resolve(to);
     if (!source.found || target.host_path.empty() || !files_.count(source.host_path) ||
@@ -137,7 +152,8 @@ class MemoryFiles : public FileSystem {
     return true;
   }
 
-  FileResult AppendBytes(std::string_view dos_name, std::string_view bytes) override {
+  YOXI_FUZZ_PLUMBING FileResult AppendBytes(std::string_view dos_name,
+                                            std::string_view bytes) override {
     const ResolvedName where = Resolve(dos_name);
     if (where.host_path.empty() || dirs_.count(where.host_path))
       return FileResult::Failed("no such file");
@@ -157,7 +173,7 @@ class MemoryFiles : public FileSystem {
     MemoryFile(std::shared_ptr<std::string> bytes, std::string path, OpenMode mode)
         : bytes_(std::move(bytes)), path_(std::move(path)), mode_(mode) {}
 
-    size_t Read(void* buffer, size_t size) override {
+    YOXI_FUZZ_PLUMBING size_t Read(void* buffer, size_t size) override {
       if (mode_ == OpenMode::kAppend)
         throw RuntimeFailure(RuntimeFailure::kDiskRead,
                              "read failed on " + path_ + ": Bad file descriptor");
@@ -167,7 +183,7 @@ class MemoryFiles : public FileSystem {
       at_ += got;
       return got;
     }
-    void Write(std::string_view bytes) override {
+    YOXI_FUZZ_PLUMBING void Write(std::string_view bytes) override {
       if (mode_ == OpenMode::kRead)
         throw RuntimeFailure(RuntimeFailure::kDiskWrite,
                              "write failed on " + path_ + ": Bad file descriptor");
@@ -181,16 +197,16 @@ class MemoryFiles : public FileSystem {
       bytes_->replace(at_, std::min<uint64_t>(bytes.size(), bytes_->size() - at_), bytes);
       at_ += bytes.size();
     }
-    void Seek(uint64_t position) override { at_ = position; }
-    uint64_t Position() override { return at_; }
-    uint64_t Size() override { return bytes_->size(); }
-    void Truncate(uint64_t size) override {
+    YOXI_FUZZ_PLUMBING void Seek(uint64_t position) override { at_ = position; }
+    YOXI_FUZZ_PLUMBING uint64_t Position() override { return at_; }
+    YOXI_FUZZ_PLUMBING uint64_t Size() override { return bytes_->size(); }
+    YOXI_FUZZ_PLUMBING void Truncate(uint64_t size) override {
       if (mode_ == OpenMode::kRead || size > kLargestFile)
         throw RuntimeFailure(RuntimeFailure::kDiskWrite,
                              "truncate failed on " + path_ + ": Invalid argument");
       bytes_->resize(size, '\0');
     }
-    const std::string& HostPath() const override { return path_; }
+    YOXI_FUZZ_PLUMBING const std::string& HostPath() const override { return path_; }
 
    private:
     static constexpr uint64_t kLargestFile = 64u << 20;
@@ -203,11 +219,11 @@ class MemoryFiles : public FileSystem {
 
   // The names in a directory; the last one listed is kept until a name comes or goes (a
   // start-up searches the BBS directory for one name after another).
-  const std::vector<std::string>& Listing(const std::string& dir) {
+  YOXI_FUZZ_PLUMBING const std::vector<std::string>& Listing(const std::string& dir) {
     if (listed_at_ == names_changed_ && listed_dir_ == dir) return listed_;
     listed_.clear();
     const std::string prefix = dir == "/" ? "/" : dir + "/";
-    auto children = [&](const auto& set_or_map, auto key) {
+    auto children = [&](const auto& set_or_map, auto key) YOXI_FUZZ_PLUMBING {
       for (auto it = set_or_map.lower_bound(prefix);
            it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
         const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
@@ -221,7 +237,7 @@ class MemoryFiles : public FileSystem {
     return listed_;
   }
 
-  bool ParentExists(const std::string& path) const {
+  YOXI_FUZZ_PLUMBING bool ParentExists(const std::string& path) const {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return false;
     return dirs_.count(slash == 0 ? std::string("/") : path.substr(0, slash)) > 0;
