@@ -26,7 +26,7 @@ class Clock {
   virtual ~Clock() = default;
   virtual LocalTime Now() = 0;
   // The tick count of Now().
-  uint32_t Ticks() { return TicksSinceMidnight(Now()); }
+  virtual uint32_t Ticks() { return TicksSinceMidnight(Now()); }
   // A plain wait that serves nothing (used before the library has started and for the
   // fixed pauses of start-up messages).
   virtual void Sleep(int milliseconds) = 0;
@@ -44,6 +44,9 @@ class FakeClock : public Clock {
  public:
   explicit FakeClock(LocalTime start = {});
   LocalTime Now() override { return now_; }
+  // Counted from the time of day it holds, without a copy of the whole time (the door
+  // asks at every step of its idle loop).
+  uint32_t Ticks() override { return TicksSinceMidnight(now_); }
   void Sleep(int milliseconds) override { Advance(milliseconds); }
   // Reads t from now on, with no part of a hundredth left of the time before.
   void Set(const LocalTime& t) {

@@ -1,5 +1,7 @@
 #include "door/editor/screen_frame.h"
 
+#include <algorithm>
+
 #include "platform/utf8.h"
 
 namespace yoxi {
@@ -45,11 +47,15 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
   int x = start_column;
   int y = row - 1;
   uint8_t attr = 0;
+  // The cells of a run that fall on the screen, written into their row.
   auto put = [&](uint8_t ch, size_t count) {
-    for (size_t n = 0; n < count; ++n, ++x) {
-      if (x >= 0 && x < kScreenColumns && y >= 0 && y < kScreenRows)
-        video.at(x, y) = Cell{ch, attr};
+    const int end = x + static_cast<int>(count);
+    if (y >= 0 && y < kScreenRows) {
+      Cell* cells = video.Row(y);
+      for (int c = std::max(x, 0); c < std::min(end, kScreenColumns); ++c)
+        cells[c] = Cell{ch, attr};
     }
+    x = end;
   };
   for (size_t i = 0; i < frame.size(); ++i) {
     const uint8_t byte = frame[i];

@@ -56,14 +56,16 @@ void KeyInput::PollCaller() {
   if (mode_.LocalOnly) return;
   if (caller_keys_.KeyWaiting()) TakeDecodedKeys();
   if (caller_keys_.KeyWaiting() || RemoteKeys.size() >= kQueueRoom || !port.CharWaiting()) return;
-  caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
+  char byte = static_cast<char>(port.ReceiveChar());
+  caller_keys_.Feed(std::string_view(&byte, 1), caller_ms_);
 
   // A byte that began a sequence (ESC, or the NUL of an extended key): its rest is taken
   // in the same pass. The wait is bounded in time and in bytes, so neither a caller who
   // drops the line halfway nor one who floods it holds the door.
   for (int taken = 1; caller_keys_.SettleTime() >= 0 && taken < kMaxSequenceBytes; ++taken) {
     if (!AwaitCallerByte()) break;
-    caller_keys_.Feed(std::string(1, static_cast<char>(port.ReceiveChar())), caller_ms_);
+    byte = static_cast<char>(port.ReceiveChar());
+    caller_keys_.Feed(std::string_view(&byte, 1), caller_ms_);
   }
   if (caller_keys_.SettleTime() >= 0) caller_keys_.Settle(caller_keys_.SettleTime());
   TakeDecodedKeys();
