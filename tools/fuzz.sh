@@ -11,9 +11,12 @@
 # (FUZZ_CORES, default all) over the targets by their speed. Each target first runs alone
 # on one core for a short probe (5 % of the run, 10 to 30 seconds); the cores are then
 # dealt out one by one, each to the target that would otherwise end with the fewest
-# inputs, and the rest of the run goes on with that many workers per target. With no
-# more cores than targets, or a run too short for a probe, every target has one worker
-# from the start.
+# inputs, and the first half of the rest of the run goes on with that many workers per
+# target. At half time they are dealt anew by the rates the workers measured in the first
+# half and the inputs run so far: a target slows down as its inputs grow longer and its
+# corpus larger, some far more than others, so the probe's rates on the seeds only tell
+# how the run begins. With no more cores than targets, or a run too short for a probe,
+# every target has one worker from the start.
 #
 # Each target's own libFuzzer options are in fuzz/<target>.options, as OSS-Fuzz keeps
 # them (a [libfuzzer] section of "name = value" lines, each passed as -name=value): above
@@ -141,7 +144,64 @@ worker_rate() {
   ' "$1"
 }
 
-declare -A count
+# The inputs target t has run so far, over all its logs.
+inputs_of() {
+  local log n runs=0
+  for log in "$campaign/$1"/*-worker*.log; do
+    [ -f "$log" ] || continue
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    runs=$((runs + ${n:-0}))
+  done
+  echo "$runs"
+}
+
+# Deals the cores out for the next secs seconds by the rates the workers of the phase just
+# ended measured: one to each target still without a fault, then each further one to the
+# target that would otherwise end with the fewest inputs (those run so far and those its
+# workers will run), so that the slowest target ends with as many as the cores allow.
+declare -A count stages
+deal_cores() {
+  local secs=$1 phase=$2 t log rate sum logs deal=""
+  for t in $targets; do
+    sum=0
+    logs=0
+    for log in "$campaign/$t/$phase"-worker*.log; do
+      [ -f "$log" ] || continue
+      sum=$((sum + $(worker_rate "$log")))
+      logs=$((logs + 1))
+    done
+    rate=$((logs > 0 ? sum / logs : 0))
+    [ "$(faults_of "$t")" -gt 0 ] && rate=0
+    deal+="$t $rate $(inputs_of "$t")"$'\n'
+  done
+  while read -r t c; do count[$t]=$c; done < <(awk -v cores="$cores" -v secs="$secs" '
+    NF == 3 { name[++n] = $1; rate[n] = $2; done[n] = $3 }
+    END {
+      free = cores
+      for (i = 1; i <= n; ++i) if (rate[i] > 0) { w[i] = 1; --free } else w[i] = 0
+      for (; free > 0; --free) {
+        best = 0
+        for (i = 1; i <= n; ++i)
+          if (w[i] > 0 && (best == 0 ||
+                           done[i] + rate[i] * w[i] * secs < done[best] + rate[best] * w[best] * secs))
+            best = i
+        if (best == 0) break
+        ++w[best]
+      }
+      for (i = 1; i <= n; ++i) print name[i], w[i]
+    }' <<< "$deal")
+}
+# Runs every target with its count of workers for secs seconds.
+run_stage() {
+  local secs=$1 phase=$2 t
+  echo "fuzzing for $secs seconds: $(for t in $targets; do printf '%s %d, ' "$t" "${count[$t]}"; done | sed 's/, $//') worker(s) ..."
+  for t in $targets; do
+    stages[$t]+="${stages[$t]:+/}${count[$t]}"
+    [ "${count[$t]}" -gt 0 ] && run_workers "$t" "${count[$t]}" "$secs" "$phase"
+  done
+  await_workers
+}
+
 n_targets=$(wc -w <<< "$targets")
 probe=$(((seconds / 20 < 10) ? 10 : ((seconds / 20 > 30) ? 30 : seconds / 20)))
 if [ "$workers" = auto ] && [ "$n_targets" -eq 1 ]; then
@@ -149,57 +209,47 @@ if [ "$workers" = auto ] && [ "$n_targets" -eq 1 ]; then
 fi
 if [ "$workers" = auto ] && [ "$cores" -gt "$n_targets" ] && [ "$seconds" -ge $((8 * probe)) ]; then
   echo "probing ${targets} for $probe seconds, one worker each ..."
-  for t in $targets; do run_workers "$t" 1 "$probe" probe; done
-  await_workers
-  rest=$((seconds - probe))
-  # The cores dealt out: one to each target still without a fault, then each further one
-  # to the target with the fewest inputs at the end if it got none.
-  deal=""
   for t in $targets; do
-    rate=$(worker_rate "$campaign/$t/probe-worker1.log")
-    [ "$(faults_of "$t")" -gt 0 ] && rate=0
-    deal+="$t $rate"$'\n'
+    count[$t]=1
+    stages[$t]=1
+    run_workers "$t" 1 "$probe" probe
   done
-  while read -r t c; do count[$t]=$c; done < <(awk -v cores="$cores" -v rest="$rest" '
-    NF == 2 { name[++n] = $1; rate[n] = $2 }
-    END {
-      free = cores
-      for (i = 1; i <= n; ++i) if (rate[i] > 0) { w[i] = 1; --free } else w[i] = 0
-      for (; free > 0; --free) {
-        best = 0
-        for (i = 1; i <= n; ++i)
-          if (w[i] > 0 && (best == 0 || rate[i] * w[i] < rate[best] * w[best])) best = i
-        if (best == 0) break
-        ++w[best]
-      }
-      for (i = 1; i <= n; ++i) print name[i], w[i]
-    }' <<< "$deal")
-  echo "fuzzing for $rest seconds more: $(for t in $targets; do printf '%s %d, ' "$t" "${count[$t]}"; done | sed 's/, $//') worker(s) ..."
-  for t in $targets; do [ "${count[$t]}" -gt 0 ] && run_workers "$t" "${count[$t]}" "$rest" run; done
   await_workers
+  # The rest of the run in two halves, the cores dealt anew for the second by the rates of
+  # the first: a target slows down as its inputs grow longer and its corpus larger, and
+  # some much more than others, so the probe's rates (on the seeds) deal well only at first.
+  rest=$((seconds - probe))
+  deal_cores $((rest / 2)) probe
+  run_stage $((rest / 2)) run1
+  deal_cores $((rest - rest / 2)) run1
+  run_stage $((rest - rest / 2)) run2
+  layout="$cores cores dealt out by speed"
 else
   [ "$workers" = auto ] && workers=1
   echo "fuzzing ${targets} for $minutes minute(s), $workers worker(s) each ..."
   for t in $targets; do
     count[$t]=$workers
+    stages[$t]=$workers
     run_workers "$t" "$workers" "$seconds" run
   done
   await_workers
+  layout="$workers worker(s) a target"
 fi
 
 faulty=0
 short=()
-printf '%-15s %7s %8s %12s %9s %7s %8s %7s\n' target workers max_len inputs inputs/s cov corpus \
+# Inputs and their rate are those of all a target's workers together; the workers are
+# given per phase (probe/first half/second half when the cores were dealt by speed).
+echo "$seconds seconds, $layout"
+printf '%-15s %8s %8s %12s %9s %7s %8s %7s\n' target workers max_len inputs inputs/s cov corpus \
   faults
 for t in $targets; do
   dir=$campaign/$t
-  runs=0
+  runs=$(inputs_of "$t")
   cov=0
   for log in "$dir"/*-worker*.log; do
     [ -f "$log" ] || continue
-    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     c=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-    runs=$((runs + ${n:-0}))
     [ "${c:-0}" -gt "$cov" ] && cov=$c
   done
   corpus=$(find "$dir/corpus" -type f | wc -l)
@@ -207,7 +257,7 @@ for t in $targets; do
   [ "$faults" -gt 0 ] && faulty=1
   [ "$runs" -lt "$goal" ] && short+=("$t")
   max_len=$(options_of "$t" | sed -n 's/^-max_len=//p')
-  printf '%-15s %7d %8d %12d %9d %7d %8d %7d\n' "$t" "${count[$t]}" "$max_len" "$runs" \
+  printf '%-15s %8s %8d %12d %9d %7d %8d %7d\n' "$t" "${stages[$t]}" "$max_len" "$runs" \
     $((runs / seconds)) "$cov" "$corpus" "$faults"
 done
 if [ ${#short[@]} -eq 0 ]; then
