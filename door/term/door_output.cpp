@@ -89,6 +89,16 @@ void DoorOutput::WritePieces(std::string_view text, AvatarSource source) {
 }
 
 void DoorOutput::WriteLine(std::string_view text) {
+  // A line that fits in a piece is put together with its line end on the stack (a line
+  // of a list or of a node message, written once a line), a longer one in a string.
+  if (text.size() + 2 <= kPieceSize) {
+    std::array<char, kPieceSize> line;
+    std::copy_n(text.begin(), text.size(), line.begin());
+    line[text.size()] = '\r';
+    line[text.size() + 1] = '\n';
+    Write(std::string_view(line.data(), text.size() + 2));
+    return;
+  }
   std::string line;
   line.reserve(text.size() + 2);
   line.append(text);
