@@ -1,7 +1,6 @@
 #include "app/report_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 
 #include "door/door.h"
@@ -41,26 +40,12 @@ size_t LiteralSize(std::string_view text) {
 }
 
 // A move to column (and row) as a code of the door's mark-up: `X column: keeps the
-// cursor's row, as MoveCursor(column, WhereY()) does; `G column,row: goes to both.
-class MoveCode {
- public:
-  explicit MoveCode(int column) { Put("`X", column, ':'); }
-  MoveCode(int column, int row) {
-    Put("`G", column, ',');
-    Put("", row, ':');
-  }
-  std::string_view text() const { return std::string_view(text_, size_); }
-
- private:
-  void Put(std::string_view lead, int number, char after) {
-    for (const char c : lead) text_[size_++] = c;
-    size_ =
-        static_cast<size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, number).ptr - text_);
-    text_[size_++] = after;
-  }
-  char text_[32];
-  size_t size_ = 0;
-};
+// cursor's row, as MoveCursor(column, WhereY()) does; `G column,row: goes to both. (Short
+// enough to need no room of their own.)
+std::string ColumnCode(int column) { return "`X" + std::to_string(column) + ":"; }
+std::string PlaceCode(int column, int row) {
+  return "`G" + std::to_string(column) + "," + std::to_string(row) + ":";
+}
 
 }  // namespace
 
@@ -78,22 +63,22 @@ void WriteAt(yoxi::Door& door, int column, std::string_view code, std::string_vi
 
 void RowText::At(int column, std::string_view code, std::string_view stored) {
   const std::string_view fitted = Fitted(column, stored);
-  const MoveCode move(column);
-  const size_t size = move.text().size() + code.size() + LiteralSize(fitted);
+  const std::string move = ColumnCode(column);
+  const size_t size = move.size() + code.size() + LiteralSize(fitted);
   if (size > kOnePiece) {
     Send();
     WriteAt(door_, column, code, stored);
     return;
   }
   if (size_ + size > kOnePiece) Send();
-  Append(move.text());
+  Append(move);
   Append(code);
   PutLiteral(fitted, [this](char c) { held_[size_++] = c; });
 }
 
-void RowText::Column(int column) { Hold(MoveCode(column).text()); }
+void RowText::Column(int column) { Hold(ColumnCode(column)); }
 
-void RowText::MoveTo(int column, int row) { Hold(MoveCode(column, row).text()); }
+void RowText::MoveTo(int column, int row) { Hold(PlaceCode(column, row)); }
 
 void RowText::Text(std::string_view marked_up) {
   if (marked_up.size() > kOnePiece) {
