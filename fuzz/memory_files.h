@@ -100,6 +100,15 @@ class MemoryFiles : public FileSystem {
     return all;
   }
 
+  // Whether the files are those of a Snapshot, each with the content it had (without a
+  // second copy of every file).
+  YOXI_FUZZ_PLUMBING bool Matches(const std::map<std::string, std::string>& snapshot) const {
+    return std::equal(files_.begin(), files_.end(), snapshot.begin(), snapshot.end(),
+                      [](const auto& file, const auto& kept) {
+                        return file.first == kept.first && *file.second == kept.second;
+                      });
+  }
+
   YOXI_FUZZ_PLUMBING ResolvedName Resolve(std::string_view dos_name) override {
     return ResolveDosName(
         dos_name, root_, drives_,

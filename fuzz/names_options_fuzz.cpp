@@ -121,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "a name not found that opens");
     }
   }
-  Require(files.Snapshot() == before, "resolving a name changed a file");
+  Require(files.Matches(before), "resolving a name changed a file");
   return 0;
 }

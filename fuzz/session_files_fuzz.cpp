@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto before = files.Snapshot();
     std::ostringstream report;
     zeb::CheckInstallation(door, {}, report);
-    Require(files.Snapshot() == before, "the installation check changed a file");
+    Require(files.Matches(before), "the installation check changed a file");
   }
   return 0;
 }
