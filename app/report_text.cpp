@@ -1,6 +1,7 @@
 #include "app/report_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "door/door.h"
@@ -40,12 +41,41 @@ size_t LiteralSize(std::string_view text) {
 }
 
 // A move to column (and row) as a code of the door's mark-up: `X column: keeps the
-// cursor's row, as MoveCursor(column, WhereY()) does; `G column,row: goes to both. (Short
-// enough to need no room of their own.)
-std::string ColumnCode(int column) { return "`X" + std::to_string(column) + ":"; }
-std::string PlaceCode(int column, int row) {
-  return "`G" + std::to_string(column) + "," + std::to_string(row) + ":";
-}
+// cursor's row, as MoveCursor(column, WhereY()) does; `G column,row: goes to both.
+class MoveCode {
+ public:
+  explicit MoveCode(int column) {
+    Put("`X");
+    Number(column);
+    Put(":");
+  }
+  MoveCode(int column, int row) {
+    Put("`G");
+    Number(column);
+    Put(",");
+    Number(row);
+    Put(":");
+  }
+  std::string_view text() const { return std::string_view(text_.data(), size_); }
+
+ private:
+  void Put(std::string_view part) {
+    for (const char c : part) text_[size_++] = c;
+  }
+  void Number(int n) {
+    std::array<char, 10> digits;  // an int has at most 10
+    size_t count = 0;
+    auto rest = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+      digits[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0 && count < digits.size());
+    if (n < 0) text_[size_++] = '-';
+    while (count > 0) text_[size_++] = digits[--count];
+  }
+  std::array<char, 32> text_;  // "`G", two numbers of 11 characters, "," and ":"
+  size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -63,22 +93,22 @@ void WriteAt(yoxi::Door& door, int column, std::string_view code, std::string_vi
 
 void RowText::At(int column, std::string_view code, std::string_view stored) {
   const std::string_view fitted = Fitted(column, stored);
-  const std::string move = ColumnCode(column);
-  const size_t size = move.size() + code.size() + LiteralSize(fitted);
+  const MoveCode move(column);
+  const size_t size = move.text().size() + code.size() + LiteralSize(fitted);
   if (size > kOnePiece) {
     Send();
     WriteAt(door_, column, code, stored);
     return;
   }
   if (size_ + size > kOnePiece) Send();
-  Append(move);
+  Append(move.text());
   Append(code);
   PutLiteral(fitted, [this](char c) { held_[size_++] = c; });
 }
 
-void RowText::Column(int column) { Hold(ColumnCode(column)); }
+void RowText::Column(int column) { Hold(MoveCode(column).text()); }
 
-void RowText::MoveTo(int column, int row) { Hold(PlaceCode(column, row)); }
+void RowText::MoveTo(int column, int row) { Hold(MoveCode(column, row).text()); }
 
 void RowText::Text(std::string_view marked_up) {
   if (marked_up.size() > kOnePiece) {
