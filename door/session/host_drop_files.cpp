@@ -140,7 +140,10 @@ std::string UpperAscii(std::string_view text) {
 // A decimal number with an optional sign, blanks around it allowed; nullopt for anything
 // else. Digits beyond what any field holds saturate instead of overflowing.
 std::optional<int64_t> WholeNumber(std::string_view text) {
-  const std::string t = Trim(text);
+  // Read where it stands: the blanks at both ends are stepped over, not copied away.
+  while (!text.empty() && IsBlank(static_cast<uint8_t>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(static_cast<uint8_t>(text.front()))) text.remove_prefix(1);
+  const std::string_view t = text;
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
