@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "door/door.h"
@@ -28,9 +29,24 @@ constexpr uint8_t kTextColour = 3;   // what both parties type: cyan
 constexpr const char* kAvatarDeleteChar = "\x16\x0e";
 constexpr const char* kAvatarInsertMode = "\x16\x09";
 
-std::string TrimmedEnd(const std::string& text) {
+// A pane's line: always kLineLength characters, blanks where nothing is typed.
+using Line = std::array<char, kLineLength>;
+
+std::string_view View(const Line& line, size_t from = 0) {
+  return std::string_view(line.data(), line.size()).substr(from);
+}
+
+std::string_view TrimmedEnd(std::string_view text) {
   const size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// Takes the character at index out of the line; the rest moves up and a blank comes in
+// at the end.
+void EraseAt(Line& line, size_t index) {
+  std::copy(line.begin() + static_cast<std::ptrdiff_t>(index) + 1, line.end(),
+            line.begin() + static_cast<std::ptrdiff_t>(index));
+  line.back() = ' ';
 }
 
 struct Pane {
@@ -39,10 +55,10 @@ struct Pane {
   int column = 0;  // 0-78
   int row = 0;
   bool insert = false;
-  std::array<std::string, kMaxLines> lines;
+  std::array<yoxi::Line, kMaxLines> lines;
 
   int Lines() const { return bottom - top + 1; }
-  std::string& Line() { return lines[static_cast<size_t>(row)]; }
+  yoxi::Line& Line() { return lines[static_cast<size_t>(row)]; }
 };
 
 class SplitScreenRun {
@@ -63,6 +79,13 @@ class SplitScreenRun {
   void Colour(uint8_t attr);
   void Write(std::string_view text) {
     if (!text.empty()) out_.Write(text);
+  }
+  // The text and one blank after it, in one write.
+  void WriteAndBlank(std::string_view text) {
+    std::array<char, kLineLength + 1> shown;
+    std::copy(text.begin(), text.end(), shown.begin());
+    shown[text.size()] = ' ';
+    Write(std::string_view(shown.data(), text.size() + 1));
   }
   bool Avatar() const { return door_.session.RemoteAvatar; }
 
@@ -92,7 +115,7 @@ ChatEnd SplitScreenRun::Run() {
   caller.top = h / 2;
   caller.bottom = h - 2;
   for (Pane* pane : {&sysop, &caller}) {
-    for (std::string& line : pane->lines) line.assign(kLineLength, ' ');
+    for (yoxi::Line& line : pane->lines) line.fill(' ');
   }
 
   for (;;) {
@@ -133,7 +156,9 @@ void SplitScreenRun::Key(Pane& pane, const ChatKey& key) {
   if (pane.row >= pane.Lines()) Scroll(pane);
   CursorTo(pane);
   if (!carry_.empty()) {
-    pane.Line() = PadRight(carry_, kLineLength);
+    yoxi::Line& line = pane.Line();
+    line.fill(' ');
+    std::copy_n(carry_.begin(), std::min(carry_.size(), line.size()), line.begin());
     pane.column = static_cast<int>(carry_.size());
     Write(carry_);
     // The rest of the row is blank now, whatever it showed before.
@@ -157,7 +182,7 @@ void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
       if (pane.column < kLastColumn) ++pane.column;
       break;
     case scan::kEnd:
-      pane.column = std::min(static_cast<int>(TrimmedEnd(pane.Line()).size()), kLastColumn);
+      pane.column = std::min(static_cast<int>(TrimmedEnd(View(pane.Line())).size()), kLastColumn);
       break;
     case scan::kDown:
       ++pane.row;
@@ -171,13 +196,12 @@ void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
       Colour(kTextColour);
       break;
     case scan::kDelete: {
-      std::string& line = pane.Line();
-      line.erase(static_cast<size_t>(pane.column), 1);
-      line += ' ';
+      yoxi::Line& line = pane.Line();
+      EraseAt(line, static_cast<size_t>(pane.column));
       if (Avatar()) {
         Write(kAvatarDeleteChar);
       } else {
-        Write(TrimmedEnd(line.substr(static_cast<size_t>(pane.column))) + " ");
+        WriteAndBlank(TrimmedEnd(View(line, static_cast<size_t>(pane.column))));
       }
       break;
     }
@@ -188,50 +212,50 @@ void SplitScreenRun::ExtendedKey(Pane& pane, uint8_t code) {
 
 void SplitScreenRun::Backspace(Pane& pane) {
   if (pane.column == 0) return;
-  std::string& line = pane.Line();
+  yoxi::Line& line = pane.Line();
   const size_t at = static_cast<size_t>(pane.column - 1);
-  line.erase(at, 1);
-  line += ' ';
+  EraseAt(line, at);
   MoveTo(std::max(door_.control.WhereX() - 1, 1), door_.control.WhereY());
   if (Avatar()) {
     Write(kAvatarDeleteChar);
   } else {
-    Write(TrimmedEnd(line.substr(at)) + " ");
+    WriteAndBlank(TrimmedEnd(View(line, at)));
   }
   --pane.column;
 }
 
 void SplitScreenRun::TypeChar(Pane& pane, uint8_t ch) {
-  std::string& line = pane.Line();
+  yoxi::Line& line = pane.Line();
   const size_t at = static_cast<size_t>(pane.column);
   const char c = static_cast<char>(ch);
   if (pane.insert) {
-    line.insert(at, 1, c);
-    line.resize(kLineLength);
+    // The rest of the line moves right; its last character falls off.
+    std::copy_backward(line.begin() + static_cast<std::ptrdiff_t>(at), line.end() - 1, line.end());
+    line[at] = c;
     if (Avatar()) {
-      Write(kAvatarInsertMode + std::string(1, c));
+      const char code[] = {kAvatarInsertMode[0], kAvatarInsertMode[1], c};
+      Write(std::string_view(code, sizeof code));
     } else {
-      Write(TrimmedEnd(line.substr(at)));
+      Write(TrimmedEnd(View(line, at)));
     }
   } else {
     line[at] = c;
     CursorTo(pane);
-    Write(std::string(1, c));
+    Write(std::string_view(&c, 1));
   }
   ++pane.column;
   if (pane.column <= kLastColumn) return;
 
   // The end of the line: the word being typed moves to the next line.
-  if (line.find(' ') != std::string::npos) {
+  if (View(line).find(' ') != std::string_view::npos) {
     if (Avatar()) Write(kAvatarDeleteChar);
     std::string rub_outs;
-    while (line.back() != ' ') {
+    for (size_t end = line.size(); line[end - 1] != ' '; --end) {
       rub_outs += "\b \b";
-      carry_.insert(carry_.begin(), line.back());
-      line.pop_back();
+      carry_.insert(carry_.begin(), line[end - 1]);
+      line[end - 1] = ' ';
     }
     Write(rub_outs);
-    line.resize(kLineLength, ' ');
   }
   ++pane.row;
   pane.column = 0;
@@ -242,7 +266,7 @@ void SplitScreenRun::Scroll(Pane& pane) {
   if (Avatar()) {
     // One line up: the terminal moves the pane's area itself.
     std::rotate(pane.lines.begin(), pane.lines.begin() + 1, pane.lines.begin() + lines);
-    pane.lines[static_cast<size_t>(lines - 1)].assign(kLineLength, ' ');
+    pane.lines[static_cast<size_t>(lines - 1)].fill(' ');
     --pane.row;
     std::string code = "\x16\x0a\x01";
     code += static_cast<char>(pane.top + 2);
@@ -255,12 +279,11 @@ void SplitScreenRun::Scroll(Pane& pane) {
   // Half a pane up, and the pane drawn again.
   const int by = std::max(1, lines / 2);
   std::rotate(pane.lines.begin(), pane.lines.begin() + by, pane.lines.begin() + lines);
-  for (int i = lines - by; i < lines; ++i)
-    pane.lines[static_cast<size_t>(i)].assign(kLineLength, ' ');
+  for (int i = lines - by; i < lines; ++i) pane.lines[static_cast<size_t>(i)].fill(' ');
   pane.row -= by;
   for (int r = 0; r < lines; ++r) {
     MoveTo(1, pane.top + r + 2);
-    Write(TrimmedEnd(pane.lines[static_cast<size_t>(r)]));
+    Write(TrimmedEnd(View(pane.lines[static_cast<size_t>(r)])));
     door_.control.ClearToEol();
   }
 }
