@@ -227,8 +227,10 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   LocalScreen& screen = door_.screen;
   ScreenControl& control = door_.control;
   SerialPort& port = door_.port;
-  size_t line_end = text.find('\n');
-  if (!s.RemoteAvatar || s.LocalOnly || line_end == std::string_view::npos) {
+  // Only an AVATAR caller's line ends are looked for.
+  const bool avatar = s.RemoteAvatar && !s.LocalOnly;
+  size_t line_end = avatar ? text.find('\n') : std::string_view::npos;
+  if (line_end == std::string_view::npos) {
     port.SendText(text);
     st.ansi.Draw(text);
     return;
