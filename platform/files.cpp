@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -22,6 +23,17 @@
 namespace yoxi {
 
 // ---------------------------------------------------------------- text reading
+
+namespace {
+
+// The characters that end a run of a text line: its line ends and DOS's end-of-file mark.
+constexpr std::array<bool, 256> kLineStop = [] {
+  std::array<bool, 256> stop{};
+  stop['\n'] = stop['\r'] = stop[0x1a] = true;
+  return stop;
+}();
+
+}  // namespace
 
 std::optional<std::string> File::ReadLine(size_t max_length) {
   // Reads ahead in chunks and puts the position back after the line end, so a text file
@@ -36,33 +48,33 @@ std::optional<std::string> File::ReadLine(size_t max_length) {
     const size_t got = Read(buffer, kChunk);
     if (got == 0) break;  // end of file: the last line has no line end
     any = true;
-    for (size_t i = 0; i < got; ++i) {
-      const char c = buffer[i];
-      if (c == '\x1a') {
-        // End of a DOS text file: nothing after it is read.
-        Seek(Size());
-        if (consumed == 0 && line.empty()) return std::nullopt;
-        return line;
-      }
-      if (c == '\n' || c == '\r') {
-        uint64_t after = start + consumed + 1;
-        if (c == '\r') {
-          // CR LF is one line end; the LF may be in the next chunk.
-          char next = 0;
-          if (i + 1 < got) {
-            next = buffer[i + 1];
-          } else {
-            Seek(after);
-            if (Read(&next, 1) != 1) next = 0;
-          }
-          if (next == '\n') ++after;
-        }
-        Seek(after);
-        return line;
-      }
-      ++consumed;
-      if (line.size() < max_length) line.push_back(c);
+    // The run of plain characters up to the next line end or end-of-file mark goes into
+    // the line at once; without one in this chunk, the line goes on in the next.
+    size_t i = 0;
+    while (i < got && !kLineStop[static_cast<unsigned char>(buffer[i])]) ++i;
+    if (line.size() < max_length) line.append(buffer, std::min(i, max_length - line.size()));
+    consumed += i;
+    if (i == got) continue;
+    if (buffer[i] == '\x1a') {
+      // End of a DOS text file: nothing after it is read.
+      Seek(Size());
+      if (consumed == 0 && line.empty()) return std::nullopt;
+      return line;
     }
+    uint64_t after = start + consumed + 1;
+    if (buffer[i] == '\r') {
+      // CR LF is one line end; the LF may be in the next chunk.
+      char next = 0;
+      if (i + 1 < got) {
+        next = buffer[i + 1];
+      } else {
+        Seek(after);
+        if (Read(&next, 1) != 1) next = 0;
+      }
+      if (next == '\n') ++after;
+    }
+    Seek(after);
+    return line;
   }
   if (!any) return std::nullopt;
   return line;

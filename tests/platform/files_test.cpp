@@ -214,6 +214,11 @@ TEST_F(DosFiles, ReadLineEndsAndLimits) {
        {"last"}},
       {"", 255, {}},
       {std::string(600, 'q') + "\r\nz", 1000, {std::string(600, 'q'), "z"}},
+      {std::string(600, 'q') + "\r\nz", 100, {std::string(100, 'q'), "z"}},
+      {"ab\x1a"
+       "cd",
+       255,
+       {"ab"}},
       // The LF of a CR LF cut at the read-ahead's edge.
       {std::string(511, 'w') + "\r\nn", 1000, {std::string(511, 'w'), "n"}},
   };
