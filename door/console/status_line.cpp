@@ -56,9 +56,10 @@ void StatusLine::Show(int p, Redraw redraw) {
 
   // Only page 1 shows the paging status; PAGESTAT.RA is read for nothing else.
   if (p == 1) paging_shown_ = PagingAllowed();
-  const StatusPageText text = BuildStatusPage(door_, p, p == 1 && paging_shown_);
-  const uint8_t colour = p == kNoStatusLine ? kPlainColour : StatusColour();
+  // The line taken away once is not blanked again: its text is not even made.
   if (!(p == kNoStatusLine && old == kNoStatusLine)) {
+    const StatusPageText text = BuildStatusPage(door_, p, p == 1 && paging_shown_);
+    const uint8_t colour = p == kNoStatusLine ? kPlainColour : StatusColour();
     Draw(0, kLine1Row, text.line1, colour);
     Draw(0, kLine2Row, text.line2, colour);
   }
