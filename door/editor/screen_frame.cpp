@@ -47,11 +47,15 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
   int x = start_column;
   int y = row - 1;
   uint8_t attr = 0;
+  // The row being drawn, none while it lies off the screen.
+  const auto row_cells = [&video](int r) {
+    return r >= 0 && r < kScreenRows ? video.Row(r) : nullptr;
+  };
+  Cell* cells = row_cells(y);
   // The cells of a run that fall on the screen, written into their row.
   auto put = [&](uint8_t ch, size_t count) {
     const int end = x + static_cast<int>(count);
-    if (y >= 0 && y < kScreenRows) {
-      Cell* cells = video.Row(y);
+    if (cells != nullptr) {
       for (int c = std::max(x, 0); c < std::min(end, kScreenColumns); ++c)
         cells[c] = Cell{ch, attr};
     }
@@ -67,7 +71,7 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
       attr = static_cast<uint8_t>((attr & 0x8F) | (byte - kBackgroundBase) << 4);
     } else if (byte == kNextRow) {
       x = start_column;
-      ++y;
+      cells = row_cells(++y);
     } else if (byte == kBlanks) {
       if (i + 1 >= frame.size()) return;
       put(' ', frame[++i] + 1u);
