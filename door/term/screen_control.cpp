@@ -10,7 +10,6 @@
 #include <string>
 
 #include "door/term/serial_port.h"
-#include "door/term/text.h"
 #include "platform/failure.h"
 
 namespace yoxi {
@@ -25,6 +24,33 @@ int Digits(int n) {
   for (; n >= 10; n /= 10) ++digits;
   return digits;
 }
+
+// A code spelt into a fixed room on the stack: the codes screen control sends are short
+// (the longest, a relative AVATAR move across the whole screen, is some 200 bytes), and
+// one is put together for every colour change and cursor move the door makes.
+class Code {
+ public:
+  void Put(char c) { bytes_[size_++] = c; }
+  void Put(char a, char b) {
+    Put(a);
+    Put(b);
+  }
+  void Number(int n) {
+    const int digits = Digits(n);
+    for (int i = digits - 1; i >= 0; --i, n /= 10)
+      bytes_[size_ + static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
+    size_ += static_cast<size_t>(digits);
+  }
+  bool Contains(char c) const { return Bytes().find(c) != std::string_view::npos; }
+  bool Empty() const { return size_ == 0; }
+  char Back() const { return bytes_[size_ - 1]; }
+  void DropBack() { --size_; }
+  std::string_view Bytes() const { return std::string_view(bytes_.data(), size_); }
+
+ private:
+  std::array<char, 256> bytes_;
+  size_t size_ = 0;
+};
 
 // The shortest ANSI move from (cx, cy) to (x, y), all 1 or more, on rows the caller shares:
 // ESC [ row ; column H, or where it applies the row alone (column 1), the column alone
@@ -77,19 +103,51 @@ class AnsiMove {
         break;
     }
   }
-  std::string_view Bytes() const { return std::string_view(bytes_.data(), size_); }
+  std::string_view Bytes() const { return code_.Bytes(); }
 
  private:
-  void Put(char c) { bytes_[size_++] = c; }
-  void Number(int n) {
-    const int digits = Digits(n);
-    for (int i = digits - 1; i >= 0; --i, n /= 10)
-      bytes_[size_ + static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
-    size_ += static_cast<size_t>(digits);
-  }
-  std::array<char, 32> bytes_{};
-  size_t size_ = 0;
+  void Put(char c) { code_.Put(c); }
+  void Number(int n) { code_.Number(n); }
+  Code code_;
 };
+
+// The shortest exact move of the caller's cursor from (cx, cy) to (x, y) by relative
+// moves only, for when his rows are not the local ones. While an escape sequence is open
+// (in_escape) no return is sent: his terminal would take it as the sequence's end and not
+// move.
+Code RelativeAnsiMove(int cx, int cy, int x, int y, bool in_escape) {
+  Code code;
+  if (y != cy) {
+    code.Put(kEsc, '[');
+    code.Number(std::abs(y - cy));
+    code.Put(y < cy ? 'A' : 'B');
+  }
+  if (x == 1 && x != cx && !in_escape) {
+    code.Put('\r');  // the shortest way to column 1
+  } else if (x != cx) {
+    code.Put(kEsc, '[');
+    code.Number(std::abs(x - cx));
+    code.Put(x < cx ? 'D' : 'C');
+  }
+  return code;
+}
+
+// AVATAR moves a row or a column at a time; a return reaches column 1 at once.
+Code RelativeAvatarMove(int cx, int cy, int x, int y, bool in_escape) {
+  Code code;
+  const auto steps = [&code](int count, char direction) {
+    for (int i = 0; i < count; ++i) code.Put(kAvatarLead, direction);
+  };
+  steps(std::max(0, cy - y), '\x03');
+  steps(std::max(0, y - cy), '\x04');
+  if (x < cx && x - 1 < cx - x && !in_escape) {
+    code.Put('\r');
+    cx = 1;
+  }
+  steps(std::max(0, cx - x), '\x05');
+  steps(std::max(0, x - cx), '\x06');
+  return code;
+}
 
 }  // namespace
 
@@ -111,9 +169,11 @@ void ScreenControl::UpdateColour() {
   if (!s.LocalOnly) {
     if (s.RemoteAvatar) {
       InsertMode = false;
-      std::string code{kAvatarLead, '\x01', static_cast<char>(CurrentAttr & 0x7F)};
-      if (CurrentAttr & 0x80) code += "\x16\x02";
-      Send(code);
+      Code code;
+      code.Put(kAvatarLead, '\x01');
+      code.Put(static_cast<char>(CurrentAttr & 0x7F));
+      if (CurrentAttr & 0x80) code.Put(kAvatarLead, '\x02');
+      Send(code.Bytes());
     } else if (s.RemoteAnsi) {
       const int fg = CurrentAttr & 7, bright = (CurrentAttr >> 3) & 1;
       const int bg = (CurrentAttr >> 4) & 7, blink = (CurrentAttr >> 7) & 1;
@@ -122,22 +182,29 @@ void ScreenControl::UpdateColour() {
       bool bg_changed = bg != ((RemoteAttr >> 4) & 7);
       bool blink_changed = blink != ((RemoteAttr >> 7) & 1);
       const uint8_t ansi_fg = kColourOrder[fg], ansi_bg = kColourOrder[bg];
-      std::string code{kEsc, '['};
+      Code code;
+      code.Put(kEsc, '[');
       // SGR cannot turn bright or blink off on every terminal: reset and build again.
       if ((bright_changed && !bright) || (blink_changed && !blink)) {
-        code += "0;";
+        code.Put('0', ';');
         fg_changed = ansi_fg != 7;
         bg_changed = ansi_bg != 0;
         bright_changed = bright;
         blink_changed = blink;
       }
-      if (bright_changed && bright) code += "1;";
-      if (blink_changed && blink) code += "5;";
-      if (fg_changed) code += {'3', static_cast<char>('0' + ansi_fg), ';'};
-      if (bg_changed) code += {'4', static_cast<char>('0' + ansi_bg), ';'};
-      if (code.back() == ';') code.pop_back();
-      code += 'm';
-      Send(code);
+      if (bright_changed && bright) code.Put('1', ';');
+      if (blink_changed && blink) code.Put('5', ';');
+      if (fg_changed) {
+        code.Put('3', static_cast<char>('0' + ansi_fg));
+        code.Put(';');
+      }
+      if (bg_changed) {
+        code.Put('4', static_cast<char>('0' + ansi_bg));
+        code.Put(';');
+      }
+      if (code.Back() == ';') code.DropBack();
+      code.Put('m');
+      Send(code.Bytes());
     }
   }
   if (s.RemoteAnsi || s.RemoteAvatar) RemoteAttr = CurrentAttr;
@@ -184,33 +251,35 @@ void ScreenControl::MoveCursor(int x, int y) {
     if (!shared) {
       // A move to column 1 of the same row is a bare return, which leaves the caller's
       // insert mode on: ours follows his terminal.
-      const std::string move = RelativeAvatarMove(cx, cy, x, y);
-      if (move.find(kAvatarLead) != std::string::npos) InsertMode = false;
-      Send(move);
+      const Code move = RelativeAvatarMove(cx, cy, x, y, InEscape);
+      if (move.Contains(kAvatarLead)) InsertMode = false;
+      Send(move.Bytes());
       screen.GotoXY(x, y);
       return;
     }
     InsertMode = false;
-    std::string code{kAvatarLead};
+    Code code;
+    code.Put(kAvatarLead);
     if (x == cx && y == cy + 1) {
-      code += '\x04';
+      code.Put('\x04');
     } else if (x == cx && y == cy - 1) {
-      code += '\x03';
+      code.Put('\x03');
     } else if (y == cy && x == cx + 1) {
-      code += '\x06';
+      code.Put('\x06');
     } else if (y == cy && x == cx - 1) {
-      code += '\x05';
+      code.Put('\x05');
     } else {
-      code += {'\x08', static_cast<char>(y), static_cast<char>(x)};
+      code.Put('\x08', static_cast<char>(y));
+      code.Put(static_cast<char>(x));
     }
-    Send(code);
+    Send(code.Bytes());
     screen.GotoXY(x, y);
     return;
   }
 
   if (s.RemoteAnsi) {
     if (!s.LocalOnly && !shared) {
-      Send(RelativeAnsiMove(cx, cy, x, y));
+      Send(RelativeAnsiMove(cx, cy, x, y, InEscape).Bytes());
     } else if (!s.LocalOnly) {
       Send(AnsiMove(cx, cy, x, y).Bytes());
     }
@@ -219,15 +288,15 @@ void ScreenControl::MoveCursor(int x, int y) {
   }
 
   // A plain terminal: line ends, then blanks or backspaces. Its cursor cannot go up.
-  std::string moves;
+  Code moves;
   int column = cx;
   for (int row = cy; row < y; ++row) {
-    moves += "\r\n";
+    moves.Put('\r', '\n');
     column = 1;
   }
-  moves.append(static_cast<size_t>(std::max(0, x - column)), ' ');
-  moves.append(static_cast<size_t>(std::max(0, column - x)), '\b');
-  if (!moves.empty()) writer_.Write(moves);
+  for (int n = column; n < x; ++n) moves.Put(' ');
+  for (int n = x; n < column; ++n) moves.Put('\b');
+  if (!moves.Empty()) writer_.Write(moves.Bytes());
 }
 
 bool ScreenControl::CallerRowsShared() const {
@@ -235,33 +304,6 @@ bool ScreenControl::CallerRowsShared() const {
 }
 
 void ScreenControl::ShareRows() { rows_shared_at_ = screen_.ShortWindowScrolls(); }
-
-std::string ScreenControl::RelativeAnsiMove(int cx, int cy, int x, int y) const {
-  const std::string csi{kEsc, '['};
-  std::string rows;
-  if (y != cy) rows = csi + IntToText(std::abs(y - cy)) + (y < cy ? "A" : "B");
-  std::string columns;
-  if (x != cx) columns = csi + IntToText(std::abs(x - cx)) + (x < cx ? "D" : "C");
-  if (x == 1 && x != cx && !InEscape) columns = "\r";  // the shortest way to column 1
-  return rows + columns;
-}
-
-std::string ScreenControl::RelativeAvatarMove(int cx, int cy, int x, int y) const {
-  // AVATAR moves a row or a column at a time; a return reaches column 1 at once.
-  std::string code;
-  auto steps = [&code](int count, char direction) {
-    for (int i = 0; i < count; ++i) code += {kAvatarLead, direction};
-  };
-  steps(std::max(0, cy - y), '\x03');
-  steps(std::max(0, y - cy), '\x04');
-  if (x < cx && x - 1 < cx - x && !InEscape) {
-    code += '\r';
-    cx = 1;
-  }
-  steps(std::max(0, cx - x), '\x05');
-  steps(std::max(0, x - cx), '\x06');
-  return code;
-}
 
 void ScreenControl::ClearScreens(bool plain_clears) {
   const TerminalMode& s = mode_;
@@ -303,10 +345,13 @@ void ScreenControl::ClearToEol() {
 
 void ScreenControl::RepeatChar(uint8_t ch, int count) {
   count = std::clamp(count, 0, 255);
+  std::array<char, 255> run;
   if (mode_.RemoteAvatar && count >= 3) {
-    writer_.Write(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
+    run = {'\x19', static_cast<char>(ch), static_cast<char>(count)};
+    writer_.Write(std::string_view(run.data(), 3));
   } else if (count > 0) {
-    writer_.Write(std::string(static_cast<size_t>(count), static_cast<char>(ch)));
+    run.fill(static_cast<char>(ch));
+    writer_.Write(std::string_view(run.data(), static_cast<size_t>(count)));
   }
 }
 

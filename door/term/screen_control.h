@@ -61,12 +61,6 @@ class ScreenControl : public Pen {
   // Sends what screen control draws on the caller's terminal. A sequence sent while one
   // is open takes its place there, so the open one ends on our side too.
   void Send(std::string_view bytes);
-  // The shortest exact move of the caller's cursor from (cx, cy) to (x, y) by relative
-  // moves only, for when his rows are not the local ones. While an escape sequence is
-  // open no return is sent: his terminal would take it as the sequence's end and not
-  // move.
-  std::string RelativeAnsiMove(int cx, int cy, int x, int y) const;
-  std::string RelativeAvatarMove(int cx, int cy, int x, int y) const;
   LocalScreen& screen_;
   SerialPort& port_;
   const TerminalMode& mode_;
