@@ -4,7 +4,8 @@
 // cells' characters go through the device in runs: the caller gets the bytes the same
 // picture written as tick codes would give him, without every code being put together
 // and taken apart again character by character, and whether or not tick codes are on.
-#include <string>
+#include <algorithm>
+#include <array>
 
 #include "door/term/door_output.h"
 #include "door/term/text.h"
@@ -29,15 +30,23 @@ void DoorOutput::RepaintRemote() {
 
   door_.ClearScreen();
 
-  std::string text;  // characters of the cells not yet drawn
+  // Characters of the cells not yet drawn: at most a little over kIdleEvery, and a row
+  // of back-ticks written as codes (160) on top.
+  std::array<char, 2 * kIdleEvery + 2 * kScreenColumns> text;
+  size_t held = 0;
+  const auto hold = [&](size_t count, char ch) {
+    std::fill_n(text.data() + held, count, ch);
+    held += count;
+  };
   size_t drawn = 0;  // what was drawn since the last idle step
   const auto draw_text = [&] {
-    if (text.empty()) return;
-    for (size_t at = 0; at < text.size(); at += 128) {
-      DeviceWrite(std::string_view(text).substr(at, 128), AvatarSource::kText);
+    if (held == 0) return;
+    for (size_t at = 0; at < held; at += 128) {
+      DeviceWrite(std::string_view(text.data() + at, std::min<size_t>(128, held - at)),
+                  AvatarSource::kText);
     }
-    drawn += text.size();
-    text.clear();
+    drawn += held;
+    held = 0;
   };
   const auto idle_when_due = [&] {
     if (drawn <= kIdleEvery) return;
@@ -62,12 +71,12 @@ void DoorOutput::RepaintRemote() {
   int last_attr = 7;
   int start = 0;
   for (int i = 0; i < kRepaintCells; ++i) {
-    const Cell cell = snapshot.at(i % kScreenColumns, i / kScreenColumns);
+    const int cell_column = i % kScreenColumns;
+    const Cell* cells = snapshot.Row(i / kScreenColumns);
+    const Cell cell = cells[cell_column];
     const int next = i + 1;
-    const bool row_end = next % kScreenColumns == 0;
-    if (next < kRepaintCells && !row_end &&
-        snapshot.at(next % kScreenColumns, next / kScreenColumns) == cell)
-      continue;
+    const bool row_end = cell_column + 1 == kScreenColumns;
+    if (next < kRepaintCells && !row_end && cells[cell_column + 1] == cell) continue;
     const int length = next - start;
     if (cell.attr != last_attr) {
       colour(cell.attr);
@@ -75,13 +84,13 @@ void DoorOutput::RepaintRemote() {
     }
     if (cell.ch == '`') {
       // With tick codes on a back-tick is written as the code for one back-tick.
-      for (int n = 0; n < length; ++n) text += s.TickCodesEnabled ? "``" : "`";
+      hold(static_cast<size_t>(s.TickCodesEnabled ? 2 * length : length), '`');
     } else if (length == 1) {
-      text += static_cast<char>(cell.ch);
+      hold(1, static_cast<char>(cell.ch));
     } else if (cell.ch == ' ' && length > 3 && (cell.attr & 0x70) == 0) {
       move(next % kScreenColumns + 1, next / kScreenColumns + 1);
     } else if (length < 5) {
-      text.append(static_cast<size_t>(length), static_cast<char>(cell.ch));
+      hold(static_cast<size_t>(length), static_cast<char>(cell.ch));
     } else {
       draw_text();
       control.RepeatChar(cell.ch, length);
@@ -90,7 +99,7 @@ void DoorOutput::RepaintRemote() {
       move(1, 1);
       move(control.WhereX(), next / kScreenColumns + 1);
     }
-    if (text.size() > kIdleEvery) draw_text();
+    if (held > kIdleEvery) draw_text();
     idle_when_due();
     start = next;
   }
