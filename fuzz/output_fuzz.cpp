@@ -48,25 +48,21 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
 // called at every send and every look at the carrier: its own branches are kept out of the
 // coverage that steers the fuzzer (they tell it nothing about the door) and out of its
 // cost, and so are the checks of its dynamic type (the door calls it only through its
-// interface). The door's code is instrumented as before.
-#if defined(__clang__)
-#define PLUMBING __attribute__((no_sanitize("coverage", "vptr")))
-#else
-#define PLUMBING
-#endif
+// interface), by YOXI_FUZZ_PLUMBING of fuzz/memory_files.h. The door's code is instrumented
+// as before.
 class CallerLink : public yoxi::Link {
  public:
   explicit CallerLink(yoxi::AvatarTerminal* terminal) : terminal_(terminal) {}
-  PLUMBING void Send(std::string_view bytes) override {
+  YOXI_FUZZ_PLUMBING void Send(std::string_view bytes) override {
     if (carrier_) pending_ += bytes;
   }
-  PLUMBING void Flush() override {
+  YOXI_FUZZ_PLUMBING void Flush() override {
     if (terminal_ != nullptr) terminal_->Receive(pending_);
     pending_.clear();
   }
   bool CharWaiting() override { return false; }
   int ReceiveChar() override { return -1; }
-  PLUMBING bool Carrier() override { return carrier_; }
+  YOXI_FUZZ_PLUMBING bool Carrier() override { return carrier_; }
   bool TransmitEmpty() override { return pending_.empty(); }
   void Drain() override { Flush(); }
   void Purge() override { pending_.clear(); }

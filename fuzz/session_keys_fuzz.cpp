@@ -53,30 +53,26 @@ void Require(bool ok, const char* what) {
 // the door takes at its keyboard and line: their own branches are kept out of the
 // coverage that steers the fuzzer (they tell it nothing about the door) and out of its
 // cost, and so are the checks of their dynamic type (the door calls them only through
-// their interfaces). The door's code is instrumented as before.
-#if defined(__clang__)
-#define PLUMBING __attribute__((no_sanitize("coverage", "vptr")))
-#else
-#define PLUMBING
-#endif
+// their interfaces), by YOXI_FUZZ_PLUMBING of fuzz/memory_files.h. The door's code is
+// instrumented as before.
 
 // The sysop's keyboard: the scripted key bytes, then none and no keyboard (a prompt that
 // waits for his answer then takes Esc).
 class ScriptConsole final : public yoxi::fuzzing::UnseenConsole {
  public:
   // The keys stay where they are (the run's input) until the next Load.
-  PLUMBING void Load(std::string_view keys) {
+  YOXI_FUZZ_PLUMBING void Load(std::string_view keys) {
     next_ = keys.data();
     end_ = keys.data() + keys.size();
   }
-  PLUMBING bool UsedUp() const { return next_ == end_; }
+  YOXI_FUZZ_PLUMBING bool UsedUp() const { return next_ == end_; }
 
-  PLUMBING bool KeyWaiting() override { return next_ != end_; }
-  PLUMBING int ReadKey() override {
+  YOXI_FUZZ_PLUMBING bool KeyWaiting() override { return next_ != end_; }
+  YOXI_FUZZ_PLUMBING int ReadKey() override {
     if (next_ == end_) return 27;
     return static_cast<uint8_t>(*next_++);
   }
-  PLUMBING bool HasKeyboard() const override { return next_ != end_; }
+  YOXI_FUZZ_PLUMBING bool HasKeyboard() const override { return next_ != end_; }
 
  private:
   const char* next_ = nullptr;  // the next key to press
@@ -95,35 +91,35 @@ class ScriptLink final : public yoxi::Link {
   // bytes not taken since the last look counts: the caller has nothing left to type, or
   // the door holds his keys back (the sysop's user editor) and only the sysop, who has
   // gone, could let them in.
-  PLUMBING bool CharWaiting() override {
+  YOXI_FUZZ_PLUMBING bool CharWaiting() override {
     if (next_ != end_) return true;
     Look();
     return false;
   }
-  PLUMBING int ReceiveChar() override {
+  YOXI_FUZZ_PLUMBING int ReceiveChar() override {
     taken_ = true;
     if (next_ == end_) return -1;
     return static_cast<uint8_t>(*next_++);
   }
-  PLUMBING bool Carrier() override {
+  YOXI_FUZZ_PLUMBING bool Carrier() override {
     if (next_ == end_ || !taken_) Look();
     taken_ = false;
     return looks_left_ > 0 && dtr_;
   }
-  PLUMBING void Send(std::string_view) override {}
-  PLUMBING void Flush() override {}
-  PLUMBING bool TransmitEmpty() override { return true; }
-  PLUMBING void Drain() override {}
-  PLUMBING void Purge() override {}
-  PLUMBING void Break(bool) override {}
-  PLUMBING void SetDtr(bool on) override {
+  YOXI_FUZZ_PLUMBING void Send(std::string_view) override {}
+  YOXI_FUZZ_PLUMBING void Flush() override {}
+  YOXI_FUZZ_PLUMBING bool TransmitEmpty() override { return true; }
+  YOXI_FUZZ_PLUMBING void Drain() override {}
+  YOXI_FUZZ_PLUMBING void Purge() override {}
+  YOXI_FUZZ_PLUMBING void Break(bool) override {}
+  YOXI_FUZZ_PLUMBING void SetDtr(bool on) override {
     if (!on) dtr_ = false;
   }
-  PLUMBING void Close() override {}
-  PLUMBING int PollDescriptor() const override { return -1; }
+  YOXI_FUZZ_PLUMBING void Close() override {}
+  YOXI_FUZZ_PLUMBING int PollDescriptor() const override { return -1; }
 
  private:
-  PLUMBING void Look() {
+  YOXI_FUZZ_PLUMBING void Look() {
     if (looks_left_ > 0 && console_.UsedUp()) --looks_left_;
   }
 

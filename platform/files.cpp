@@ -281,33 +281,14 @@ class HostFile : public File {
   ~HostFile() override { ::close(fd_); }  // closing also releases the lock
 
   size_t Read(void* buffer, size_t size) override {
-    auto* out = static_cast<char*>(buffer);
-    size_t total = 0;
-    while (total < size) {
-      const long got = calls_.Read(fd_, out + total, size - total);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        Fail(RuntimeFailure::kDiskRead, "read");
-      }
-      if (got == 0) break;
-      total += static_cast<size_t>(got);
-    }
-    return total;
+    return ReadFully(buffer, size,
+                     [&](char* out, size_t want, size_t) { return calls_.Read(fd_, out, want); });
   }
 
   size_t ReadAt(uint64_t position, void* buffer, size_t size) override {
-    auto* out = static_cast<char*>(buffer);
-    size_t total = 0;
-    while (total < size) {
-      const long got = calls_.ReadAt(fd_, out + total, size - total, position + total);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        Fail(RuntimeFailure::kDiskRead, "read");
-      }
-      if (got == 0) break;
-      total += static_cast<size_t>(got);
-    }
-    return total;
+    return ReadFully(buffer, size, [&](char* out, size_t want, size_t done) {
+      return calls_.ReadAt(fd_, out, want, position + done);
+    });
   }
 
   void Write(std::string_view bytes) override {
@@ -353,6 +334,24 @@ class HostFile : public File {
   const std::string& HostPath() const override { return path_; }
 
  private:
+  // Reads until `size` bytes are in or the file ends, going on after a signal: `read_some`
+  // reads at most `want` bytes to `out`, `done` bytes having been read before.
+  template <typename ReadSome>
+  size_t ReadFully(void* buffer, size_t size, ReadSome read_some) {
+    auto* out = static_cast<char*>(buffer);
+    size_t total = 0;
+    while (total < size) {
+      const long got = read_some(out + total, size - total, total);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        Fail(RuntimeFailure::kDiskRead, "read");
+      }
+      if (got == 0) break;
+      total += static_cast<size_t>(got);
+    }
+    return total;
+  }
+
   [[noreturn]] void Fail(int code, const char* action) {
     const int error = errno;
     throw RuntimeFailure(code,
