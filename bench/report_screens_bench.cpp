@@ -1,9 +1,11 @@
 // One whole report on a small BBS in a temporary directory, as a caller sees it: the door
 // starts, lists today's 40 callers with the mail front-end's calls merged in (two pages,
 // the caller going on non-stop at the first prompt), the three users on line, waits for
-// Enter, draws the statistics screen and ends. Per report: the time, and how many writes
-// the caller's line made (each flush with bytes in it is one write to a socket or a modem
-// line) and how many bytes it carried.
+// Enter, draws the statistics screen and ends; with an argument, the caller has typed that
+// many keys ahead of his Enter (line noise, or a caller leaning on his keyboard), which the
+// door reads and passes over while it waits. Per report: the time, and how many writes the
+// caller's line made (each flush with bytes in it is one write to a socket or a modem line)
+// and how many bytes it carried.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -36,11 +38,11 @@ struct LineCounts {
   uint64_t bytes = 0;
 };
 
-// The caller's line: it keeps only counts; the caller answers "=" at the first page prompt
-// and Enter at every other wait.
+// The caller's line: it keeps only counts; the caller answers "=" at the first page prompt,
+// then types his keys ahead and Enter at every other wait.
 class CountingLink : public Link {
  public:
-  explicit CountingLink(LineCounts& counts) : counts_(counts) {}
+  CountingLink(LineCounts& counts, std::string_view ahead) : counts_(counts), ahead_(ahead) {}
   void Send(std::string_view bytes) override {
     pending_ += bytes.size();
     counts_.bytes += bytes.size();
@@ -51,7 +53,11 @@ class CountingLink : public Link {
     pending_ = 0;
   }
   bool CharWaiting() override { return true; }
-  int ReceiveChar() override { return answered_++ == 0 ? '=' : '\r'; }
+  int ReceiveChar() override {
+    if (answered_++ == 0) return '=';
+    if (next_ < ahead_.size()) return static_cast<uint8_t>(ahead_[next_++]);
+    return '\r';
+  }
   bool Carrier() override { return true; }
   bool TransmitEmpty() override { return true; }
   void Drain() override { Flush(); }
@@ -65,15 +71,18 @@ class CountingLink : public Link {
   LineCounts& counts_;
   uint64_t pending_ = 0;
   int answered_ = 0;
+  std::string_view ahead_;
+  size_t next_ = 0;
 };
 
 class CountingOpener : public LinkOpener {
  public:
   std::unique_ptr<Link> Open(std::optional<uint8_t>) override {
-    return std::make_unique<CountingLink>(counts);
+    return std::make_unique<CountingLink>(counts, ahead);
   }
   std::string OfferSocket(int) override { return ""; }
   LineCounts counts;
+  std::string ahead;  // the keys typed ahead of his Enter
 };
 
 std::string Clock(int minutes) {
@@ -122,6 +131,7 @@ void WholeReport(benchmark::State& state) {
   testing::ClockWaiter waiter(clock);
   NullConsole console;
   CountingOpener links;
+  for (int64_t i = 0; i < state.range(0); ++i) links.ahead += "asdf jkl;"[i % 9];
   Platform platform{&clock, &env, &files, &console, &links, &waiter};
 
   for (auto _ : state) {
@@ -140,7 +150,7 @@ void WholeReport(benchmark::State& state) {
   state.counters["writes"] = static_cast<double>(links.counts.writes) / reports;
   state.counters["bytes"] = static_cast<double>(links.counts.bytes) / reports;
 }
-BENCHMARK(WholeReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeReport)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
