@@ -1,6 +1,7 @@
 #include "platform/key_decoder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/pc_keys.h"
 
@@ -136,6 +137,13 @@ constexpr CallerKey kCallerControlKeys[] = {
     {22, scan::kInsert},    // Ctrl-V
     {127, scan::kDelete},   // DEL
 };
+// The same by the byte received (0 for a byte that is no control key of his): each byte
+// he types is looked up, not compared with every entry.
+constexpr std::array<uint8_t, 256> kCallerControlScans = [] {
+  std::array<uint8_t, 256> scans{};
+  for (const CallerKey& c : kCallerControlKeys) scans[c.received] = c.scan;
+  return scans;
+}();
 // The final byte of his ESC [ sequence without parameters.
 constexpr CallerKey kCallerCursorKeys[] = {
     {'A', scan::kUp},   {'B', scan::kDown}, {'C', scan::kRight},
@@ -163,6 +171,11 @@ void KeyDecoder::AddSequence(std::string_view bytes, uint8_t scan) {
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t now_ms) {
   now_ = now_ms;
+  // The keys already read give their room to the ones these bytes make.
+  if (next_key_ > 0) {
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(next_key_));
+    next_key_ = 0;
+  }
   for (const char c : bytes) {
     if (state_ != State::kGround && now_ms - since_ >= delay_ms_) SettleNow();
     Step(static_cast<uint8_t>(c));
@@ -179,9 +192,12 @@ int64_t KeyDecoder::SettleTime() const {
 }
 
 int KeyDecoder::ReadKey() {
-  if (keys_.empty()) return -1;
-  const Key key = keys_.front();
-  keys_.pop_front();
+  if (!KeyWaiting()) return -1;
+  const Key key = keys_[next_key_++];
+  if (next_key_ == keys_.size()) {
+    keys_.clear();
+    next_key_ = 0;
+  }
   // The scan code of an extended key keeps the Shift state its 0 set.
   if (key.byte == 0 || !extended_pending_) last_shift_ = key.shift;
   extended_pending_ = key.byte == 0;
@@ -245,24 +261,26 @@ void KeyDecoder::CallerCut() {
 }
 
 void KeyDecoder::CallerGround(uint8_t byte) {
-  if (byte == kEsc) {
-    Begin(State::kEscape);
-    raw_.push_back(static_cast<char>(kEsc));
-    return;
-  }
-  if (byte == 0) {
-    Begin(State::kNul);  // the terminal's own extended key: its scan code comes next
-    return;
-  }
-  if (byte == 127 && del_key_ == DelKey::kBackspace) {
-    Plain(8);
-    return;
-  }
-  for (const CallerKey& c : kCallerControlKeys) {
-    if (byte == c.received) {
-      Extended(c.scan, false);
+  switch (byte) {
+    case kEsc:
+      Begin(State::kEscape);
+      raw_.push_back(static_cast<char>(kEsc));
       return;
-    }
+    case 0:
+      Begin(State::kNul);  // the terminal's own extended key: its scan code comes next
+      return;
+    case 127:
+      if (del_key_ == DelKey::kBackspace) {
+        Plain(8);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (const uint8_t scan = kCallerControlScans[byte]; scan != 0) {
+    Extended(scan, false);
+    return;
   }
   Plain(byte);
 }

@@ -23,11 +23,12 @@
 // sequence is dropped after the delay, so nothing ever hangs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/utf8.h"
 
@@ -72,7 +73,7 @@ class KeyDecoder {
   // Whether a caller's NUL waits for the scan code of his extended key.
   bool AwaitsScanCode() const { return state_ == State::kNul; }
 
-  bool KeyWaiting() const { return !keys_.empty(); }
+  bool KeyWaiting() const { return next_key_ < keys_.size(); }
   // The next key byte, or -1.
   int ReadKey();
   // Whether Shift was held for the last key taken by ReadKey (for an extended key, from
@@ -121,7 +122,9 @@ class KeyDecoder {
   Utf8Decoder utf8_;
   int64_t since_ = 0;  // when the unfinished sequence began
   int64_t now_ = 0;
-  std::deque<Key> keys_;
+  // The keys decoded, read from next_key_ on; the room is used again once all are read.
+  std::vector<Key> keys_;
+  size_t next_key_ = 0;
   bool last_shift_ = false;
   bool extended_pending_ = false;  // the last byte taken was the 0 of an extended key
 };
