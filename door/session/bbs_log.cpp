@@ -7,6 +7,10 @@
 // holds one line: what the caller on that line is doing, at most 70 characters.
 #include "door/session/bbs_log.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "door/session/configuration.h"
 #include "door/session/door_session.h"
 #include "door/session/language.h"
@@ -19,6 +23,10 @@ namespace yoxi {
 namespace {
 
 constexpr size_t kActivityWidth = 70;
+// "UserDoes." and a line number.
+constexpr size_t kActivityNameLength = 12;
+// The longest start of a log line before its text: "> DD-Mmm HH:MM:SS RAnnn ".
+constexpr size_t kLogLineHead = 32;
 
 }  // namespace
 
@@ -31,7 +39,11 @@ std::string BbsLog::LogFileName() const {
 }
 
 std::string BbsLog::ActivityFileName(uint8_t line) const {
-  return NodeDirectory(session_) + "UserDoes." + IntToText(line);
+  std::string name = NodeDirectory(session_);
+  name.reserve(name.size() + kActivityNameLength);
+  name += "UserDoes.";
+  name += IntToText(line);
+  return name;
 }
 
 void BbsLog::WriteLogLine(std::string_view text) {
@@ -40,15 +52,22 @@ void BbsLog::WriteLogLine(std::string_view text) {
   try {
     const std::string name = LogFileName();
     const LocalTime now = platform_.clock->Now();
-    std::string line = "> ";
+    // The line is made in one text with room for all of it.
+    std::string line;
+    line.reserve(kLogLineHead + std::min(text.size(), kMaxText) + 2);
+    line += "> ";
     if (!s.Config.Get(config::ShortLogLine)) {
-      line += language_.FormatDate(DateText(now), 4).substr(0, 6) + " ";
-      line += TimeText(now, true) + " ";
-      line += "RA" + PadLeft(IntToText(s.LineNumber), 2, '0') + " ";
+      line += std::string_view(language_.FormatDate(DateText(now), 4)).substr(0, 6);
+      line += ' ';
+      line += TimeText(now, true);
+      line += " RA";
+      line += PadLeft(IntToText(s.LineNumber), 2, '0');
+      line += ' ';
     } else {
-      line += TimeText(now, true) + " " + " ";
+      line += TimeText(now, true);
+      line += "  ";
     }
-    line += ClampText(std::string(text));
+    line += text.substr(0, kMaxText);
     line += "\r\n";
     platform_.files->AppendBytes(name, line);
   } catch (const RuntimeFailure&) {
@@ -62,7 +81,14 @@ void BbsLog::WriteActivity(std::string_view text) {
   try {
     auto file =
         platform_.files->Open(ActivityFileName(s.LineNumber), OpenMode::kCreate, Share::kDenyNone);
-    if (file) file->Write(std::string(text.substr(0, kActivityWidth)) + "\r\n");
+    if (file) {
+      // The text and its line end in one write, made on the stack.
+      std::array<char, kActivityWidth + 2> line;
+      const size_t length = text.copy(line.data(), kActivityWidth);
+      line[length] = '\r';
+      line[length + 1] = '\n';
+      file->Write(std::string_view(line.data(), length + 2));
+    }
   } catch (const RuntimeFailure&) {
     // The other lines just see no activity text.
   }

@@ -25,6 +25,9 @@ std::string DirectoryOf(const std::string& program) {
   return last == std::string::npos ? std::string() : program.substr(0, last + 1);
 }
 
+// What the start-up messages of one start take on the whole.
+constexpr size_t kKeptMessagesRoom = 512;
+
 void SetDefaults(Door& door) {
   DoorSession& s = door.session;
   s.RemoteOutputSuspended = false;
@@ -55,13 +58,17 @@ void RunStep(Step step, std::optional<DoorExit>& exit, std::optional<RuntimeFail
 }  // namespace
 
 void StartupMessage(Door& door, std::string_view text, bool end_line) {
+  // Put on the local screen as they stand, the line end after them: no copy of the text.
+  for (const char ch : text) door.screen.Put(static_cast<uint8_t>(ch), door.control.CurrentAttr);
   if (end_line) {
-    door.output.WriteLocalLine(text);
-  } else {
-    door.output.WriteLocal(text);
+    door.screen.Put('\r', door.control.CurrentAttr);
+    door.screen.Put('\n', door.control.CurrentAttr);
   }
-  door.session.StartupMessages += text;
-  if (end_line) door.session.StartupMessages += "\n";
+  std::string& kept = door.session.StartupMessages;
+  // Room for a start-up's few messages at once, not a new text at each.
+  if (kept.capacity() < kKeptMessagesRoom) kept.reserve(kKeptMessagesRoom);
+  kept += text;
+  if (end_line) kept += '\n';
   door.PresentConsole();
 }
 
@@ -137,7 +144,8 @@ void StartDoor(Door& door) {
   door.TimeCheck();
   door.status.ShowAgain();
   door.InstallDefaultHooks();
-  door.log.WriteActivity(std::string("Using a door created with ") + kLibraryTitle);
+  static const std::string activity = std::string("Using a door created with ") + kLibraryTitle;
+  door.log.WriteActivity(activity);
   door.ClearScreen();
 }
 

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "door/session/bbs_records.h"
 #include "door/session/host_drop_files.h"
@@ -279,7 +280,7 @@ void ReadExitInfo(const SessionContext& door) {
                      {"VoicePhone", user::VoicePhone},
                      {"LastDate", user::LastDate},
                      {"LastTime", user::LastTime}});
-  const std::string host_path = file->HostPath();
+  std::string host_path = file->HostPath();
   file.reset();
 
   if (s.ExitInfo.Get(exitinfo::MinutesLeft) == 0)
@@ -288,7 +289,7 @@ void ReadExitInfo(const SessionContext& door) {
   s.RemoteAvatar = (s.User().Get(user::Attribute2) & user::kAvatarGraphics) != 0;
   s.ExitInfoLoaded = true;
   s.DropFile = DropFileKind::kExitInfo;
-  s.DropFilePath = host_path;
+  s.DropFilePath = std::move(host_path);
 }
 
 void ReadDorInfo(const SessionContext& door) {
