@@ -1,7 +1,10 @@
 #include "door/console/sysop_keys.h"
 
+#include <array>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "door/chat/text_file.h"
 #include "door/console/dos_shell.h"
@@ -62,9 +65,13 @@ class StatusPrompt {
       }
     }
   }
-  void Draw(int row, const std::string& text) {
+  // The row is made in place at its full width: a prompt redraws it at every key.
+  void Draw(int row, std::string_view text) {
+    std::array<char, kScreenColumns> line;
+    line.fill(' ');
+    text.copy(line.data(), line.size());
     door_.control.CurrentAttr = door_.status.StatusColour();
-    door_.control.FastWrite(0, row, PadRight(text.substr(0, 80), 80));
+    door_.control.FastWrite(0, row, std::string_view(line.data(), line.size()));
     door_.control.CurrentAttr = saved_;
     if (row == kPromptRow) door_.status.FoldPromptRow();
   }
@@ -194,7 +201,9 @@ void SysopKeys::NewSecurity() {
     StatusPrompt prompt(door_);
     prompt.Draw(kSecondRow, "");
     for (;;) {
-      prompt.Draw(kPromptRow, "Enter new security: " + std::to_string(value) + "_");
+      char text[32];
+      const int length = std::snprintf(text, sizeof text, "Enter new security: %u_", value);
+      prompt.Draw(kPromptRow, std::string_view(text, static_cast<size_t>(length)));
       do {
         key = ReadSysopKey();
       } while (key != kBackspace && key != kEnter && key != kEscape && (key < '0' || key > '9'));

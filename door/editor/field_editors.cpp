@@ -87,7 +87,7 @@ void FieldEditors::RestingColours() {
   door_.control.SetForeground(kRestingForeground);
 }
 
-void FieldEditors::WriteAt(int column, int row, const std::string& text) {
+void FieldEditors::WriteAt(int column, int row, std::string_view text) {
   door_.control.MoveCursor(column, row);
   door_.output.Write(text);
 }
@@ -99,7 +99,10 @@ void FieldEditors::EditField(int column, int row, std::string& text, int width, 
   if (numeric) width = NumberWidth(maximum);
   const size_t w = static_cast<size_t>(std::clamp(width, 1, 255));
   const std::string shown = FieldText(text, w);
-  std::string edited = shown;
+  // Room for the whole field: the edit and the fill drawn after it need no other text.
+  std::string edited;
+  edited.reserve(w);
+  edited = shown;
   const CharSet allowed = numeric ? CharRange('0', '9') : CharRange(32, 255);
   for (;;) {
     door_.control.MoveCursor(column, row);
@@ -119,7 +122,8 @@ void FieldEditors::EditField(int column, int row, std::string& text, int width, 
   // is changed.
   if (edited != shown) text = edited;
   RestingColours();
-  WriteAt(column, row, PadRight(edited, static_cast<int>(w), static_cast<char>(kFieldFill)));
+  if (edited.size() < w) edited.append(w - edited.size(), static_cast<char>(kFieldFill));
+  WriteAt(column, row, edited);
 }
 
 void FieldEditors::EditText(int column, int row, std::string& text, int width) {

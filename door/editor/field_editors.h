@@ -78,7 +78,7 @@ class FieldEditors {
   void EditingColours();
   void RestingColours();
   // Writes text at the position in the colours set.
-  void WriteAt(int column, int row, const std::string& text);
+  void WriteAt(int column, int row, std::string_view text);
 
  private:
   Door& door_;

@@ -96,15 +96,23 @@ std::string CharRun(char ch, int count) {
   return std::string(static_cast<size_t>(count > 255 ? 255 : count), ch);
 }
 
+// Both pads make their text once, in room for all of it (the status line and the
+// sysop's prompts pad to the screen's width at every draw).
 std::string PadLeft(std::string_view text, int width, char fill) {
-  std::string t(text);
-  if (static_cast<int>(t.size()) < width) t.insert(0, static_cast<size_t>(width) - t.size(), fill);
+  const size_t fills =
+      static_cast<int>(text.size()) < width ? static_cast<size_t>(width) - text.size() : 0;
+  std::string t;
+  t.reserve(fills + text.size());
+  t.append(fills, fill).append(text);
   return ClampText(std::move(t));
 }
 
 std::string PadRight(std::string_view text, int width, char fill) {
-  std::string t(text);
-  if (static_cast<int>(t.size()) < width) t.append(static_cast<size_t>(width) - t.size(), fill);
+  const size_t fills =
+      static_cast<int>(text.size()) < width ? static_cast<size_t>(width) - text.size() : 0;
+  std::string t;
+  t.reserve(text.size() + fills);
+  t.append(text).append(fills, fill);
   return ClampText(std::move(t));
 }
 
