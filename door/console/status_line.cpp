@@ -138,27 +138,33 @@ void StatusLine::ShowAgain() {
 }
 
 void StatusLine::RefreshStatusLine() {
+  // Run at every idle step: mostly nothing has changed, and the texts drawn when
+  // something has are made apart from this look.
   DoorSession& s = door_.session;
   const int page = s.ExitInfo.Get(exitinfo::StatusPage);
   if (page == 1) {
     const int minutes = s.ExitInfo.Get(exitinfo::MinutesLeft);
     const int wants_chat = s.ExitInfo.Get(exitinfo::WantsChat) ? 1 : 0;
-    if (minutes != drawn_minutes_ || wants_chat != drawn_wants_chat_) {
-      Draw(kMinutesColumn, kLine2Row, PadRight(std::to_string(minutes) + " mins ", 10),
-           StatusColour());
-      if (wants_chat) Draw(kWantsChatColumn, kLine2Row, "[WANTS CHAT]", WantsChatColour());
-      drawn_minutes_ = minutes;
-      drawn_wants_chat_ = wants_chat;
-      FoldForConsole(page);
-    }
+    if (minutes != drawn_minutes_ || wants_chat != drawn_wants_chat_)
+      RedrawMinutes(minutes, wants_chat);
   } else if (page == 4) {
     const uint32_t now = door_.clock().Ticks();
-    if (now > clock_tick_ + kTicksPerMinute || now < clock_tick_) {
-      clock_tick_ = now;
-      Draw(kClockColumn, kLine1Row, "[Time:" + TimeText(door_.clock().Now()) + "]", StatusColour());
-      FoldForConsole(page);
-    }
+    if (now > clock_tick_ + kTicksPerMinute || now < clock_tick_) RedrawClock(now);
   }
+}
+
+void StatusLine::RedrawMinutes(int minutes, int wants_chat) {
+  Draw(kMinutesColumn, kLine2Row, PadRight(std::to_string(minutes) + " mins ", 10), StatusColour());
+  if (wants_chat) Draw(kWantsChatColumn, kLine2Row, "[WANTS CHAT]", WantsChatColour());
+  drawn_minutes_ = minutes;
+  drawn_wants_chat_ = wants_chat;
+  FoldForConsole(1);
+}
+
+void StatusLine::RedrawClock(uint32_t now) {
+  clock_tick_ = now;
+  Draw(kClockColumn, kLine1Row, "[Time:" + TimeText(door_.clock().Now()) + "]", StatusColour());
+  FoldForConsole(4);
 }
 
 std::optional<uint32_t> StatusLine::TicksUntilChange(uint32_t now) const {

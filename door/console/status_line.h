@@ -49,6 +49,10 @@ class StatusLine {
   // Draws text at a 0-based column of a screen row 24 or 25 in the colour.
   void Draw(int column, int row, const std::string& text, uint8_t colour);
   int ReadPagingMode();
+  // What RefreshStatusLine draws when page 1's minutes or chat wish or page 4's clock
+  // have changed.
+  [[gnu::noinline]] void RedrawMinutes(int minutes, int wants_chat);
+  [[gnu::noinline]] void RedrawClock(uint32_t now);
   // Hands the sysop's console the page folded into one row (none for page 10): page 1 in
   // a short form of its own, the others as one of their two rows.
   void FoldForConsole(int page);
