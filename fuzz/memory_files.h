@@ -12,9 +12,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/failure.h"
@@ -103,10 +104,12 @@ class MemoryFiles : public FileSystem {
   // Whether the files are those of a Snapshot, each with the content it had (without a
   // second copy of every file).
   YOXI_FUZZ_PLUMBING bool Matches(const std::map<std::string, std::string>& snapshot) const {
-    return std::equal(files_.begin(), files_.end(), snapshot.begin(), snapshot.end(),
-                      [](const auto& file, const auto& kept) {
-                        return file.first == kept.first && *file.second == kept.second;
-                      });
+    if (files_.size() != snapshot.size()) return false;
+    for (const auto& [path, bytes] : files_) {
+      const auto kept = snapshot.find(path);
+      if (kept == snapshot.end() || kept->second != *bytes) return false;
+    }
+    return true;
   }
 
   YOXI_FUZZ_PLUMBING ResolvedName Resolve(std::string_view dos_name) override {
@@ -143,8 +146,9 @@ class MemoryFiles : public FileSystem {
 
   YOXI_FUZZ_PLUMBING bool Remove(std::string_view dos_name) override {
     const ResolvedName where = Resolve(dos_name);
+    if (!where.found || files_.erase(where.host_path) != 1) return false;
     ++names_changed_;
-    return where.found && files_.erase(where.host_path) == 1;
+    return true;
   }
 
   YOXI_FUZZ_PLUMBING bool Rename(std::string_view from, std::string_view to) override {
@@ -226,24 +230,25 @@ class MemoryFiles : public FileSystem {
     uint64_t at_ = 0;
   };
 
-  // The names in a directory; the last one listed is kept until a name comes or goes (a
-  // start-up searches the BBS directory for one name after another).
+  // The names in a directory, in no particular order (a name is matched without regard
+  // to case by the first in byte order of those that match); each directory's listing is
+  // kept until a name comes or goes (a start-up searches the BBS directory for one name
+  // after another, the report the front-ends' directories in turn), and made again in the
+  // same room.
   YOXI_FUZZ_PLUMBING const std::vector<std::string>& Listing(const std::string& dir) {
-    if (listed_at_ == names_changed_ && listed_dir_ == dir) return listed_;
-    listed_.clear();
+    Listed& kept = listings_[dir];
+    if (kept.at == names_changed_) return kept.names;
+    kept.names.clear();
     const std::string prefix = dir == "/" ? "/" : dir + "/";
-    auto children = [&](const auto& set_or_map, auto key) YOXI_FUZZ_PLUMBING {
-      for (auto it = set_or_map.lower_bound(prefix);
-           it != set_or_map.end() && key(*it).compare(0, prefix.size(), prefix) == 0; ++it) {
-        const std::string_view rest = std::string_view(key(*it)).substr(prefix.size());
-        if (!rest.empty() && rest.find('/') == std::string_view::npos) listed_.emplace_back(rest);
-      }
+    auto take = [&](const std::string& path) YOXI_FUZZ_PLUMBING {
+      if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return;
+      const std::string_view rest = std::string_view(path).substr(prefix.size());
+      if (rest.find('/') == std::string_view::npos) kept.names.emplace_back(rest);
     };
-    children(dirs_, [](const std::string& d) -> const std::string& { return d; });
-    children(files_, [](const auto& entry) -> const std::string& { return entry.first; });
-    listed_dir_ = dir;
-    listed_at_ = names_changed_;
-    return listed_;
+    for (const std::string& d : dirs_) take(d);
+    for (const auto& entry : files_) take(entry.first);
+    kept.at = names_changed_;
+    return kept.names;
   }
 
   YOXI_FUZZ_PLUMBING bool ParentExists(const std::string& path) const {
@@ -253,14 +258,18 @@ class MemoryFiles : public FileSystem {
   }
 
   std::string root_;
-  std::map<std::string, std::shared_ptr<std::string>> files_;
-  std::set<std::string> dirs_;
+  // Looked up by the whole host path, as the name resolution asks for one path after
+  // another.
+  std::unordered_map<std::string, std::shared_ptr<std::string>> files_;
+  std::unordered_set<std::string> dirs_;
   std::map<char, std::string> drives_;
   uint64_t names_changed_ = 0;          // counts every file, directory or drive that came or went
   uint64_t cleared_at_ = ~uint64_t{0};  // names_changed_ just after the last Clear
-  std::string listed_dir_;
-  std::vector<std::string> listed_;
-  uint64_t listed_at_ = ~uint64_t{0};
+  struct Listed {
+    uint64_t at = ~uint64_t{0};  // names_changed_ when the names were listed
+    std::vector<std::string> names;
+  };
+  std::map<std::string, Listed> listings_;  // by host directory (a target's few)
 };
 
 }  // namespace yoxi::fuzzing
