@@ -37,28 +37,32 @@ Door::Door(const Platform& p)
 }
 
 void Door::PresentConsole() {
-  if (platform.console == nullptr) return;
-  for (int bells = screen.TakeBells(); bells > 0; --bells) platform.console->Bell();
-  platform.console->Present(screen.video, screen.WhereX() - 1,
-                            screen.WhereY() - 1 + screen.WindowTop() - 1);
+  Console* const shown_on = platform.console;
+  if (shown_on == nullptr) return;
+  LocalScreen& local = screen;
+  for (int bells = local.TakeBells(); bells > 0; --bells) shown_on->Bell();
+  shown_on->Present(local.video, local.WhereX() - 1, local.WhereY() - 1 + local.WindowTop() - 1);
 }
 
 void Door::Notice(std::string_view text, bool end_line) { StartupMessage(*this, text, end_line); }
 void Door::Bells() { StartupBells(*this); }
 
 bool Door::IdleStep() {
-  if (!session.LibraryStarted) return platform.console != nullptr && console().KeyWaiting();
+  // Each part of the door is taken once: the step runs at every key and every write.
+  DoorSession& s = session;
+  if (!s.LibraryStarted) return platform.console != nullptr && console().KeyWaiting();
   TimeCheck();
-  if (const std::optional<uint8_t> scan = keys.PollLocalKeyboard()) {
-    if (hotkeys.DispatchExtendedKey(*scan)) keys.QueueLocalExtended(*scan);
+  KeyInput& k = keys;
+  if (const std::optional<uint8_t> scan = k.PollLocalKeyboard()) {
+    if (hotkeys.DispatchExtendedKey(*scan)) k.QueueLocalExtended(*scan);
   }
-  keys.PollCaller();
-  const bool waiting = keys.Queued();
+  k.PollCaller();
+  const bool waiting = k.Queued();
   // While the caller is cut off from the door (the sysop's user editor holds his output
   // and keys) he cannot be idle: his inactivity counts from when he is let back in.
-  const bool caller_held = session.RemoteOutputSuspended;
+  const bool caller_held = s.RemoteOutputSuspended;
   if (const std::optional<uint16_t> idle_minutes = watch.InactivityStep(waiting || caller_held)) {
-    if (session.InactivityHook && session.InactivityHook(*idle_minutes)) {
+    if (s.InactivityHook && s.InactivityHook(*idle_minutes)) {
       log.WriteLogLine("Keyboard inactivity timeout. User disconnected.");
       port.SetDtr(false);
       throw DoorExit{0};
@@ -68,10 +72,11 @@ bool Door::IdleStep() {
 }
 
 int Door::MillisecondsUntilDue() {
+  const DoorSession& s = session;
   // Before start-up nothing is counted: the plain time slice.
-  if (!session.LibraryStarted) return kTickMs;
+  if (!s.LibraryStarted) return kTickMs;
   // A caller gone (found while the step read his line) is acted on at once.
-  if (HangupSignalled() || (!session.LocalOnly && !port.CarrierPresent())) return 0;
+  if (HangupSignalled() || (!s.LocalOnly && !port.CarrierPresent())) return 0;
   const LocalTime now = clock().Now();
   const uint64_t hundredths =
       ((static_cast<uint64_t>(now.hour) * 60 + now.minute) * 60 + now.second) * 100 +
@@ -79,8 +84,8 @@ int Door::MillisecondsUntilDue() {
   const uint32_t now_tick = TicksFromHundredths(hundredths);
   // The tick at which the next thing is due; the count restarts at midnight, so a wait
   // never goes past it.
-  uint64_t due =
-      static_cast<uint64_t>(static_cast<uint32_t>(watch.LastTick)) + watch.TicksUntilDue();
+  const TimeWatch& w = watch;
+  uint64_t due = static_cast<uint64_t>(static_cast<uint32_t>(w.LastTick)) + w.TicksUntilDue();
   if (const std::optional<uint32_t> change = status.TicksUntilChange(now_tick)) {
     due = std::min<uint64_t>(due, static_cast<uint64_t>(now_tick) + *change);
   }
@@ -92,22 +97,23 @@ int Door::MillisecondsUntilDue() {
                ? kTickMs
                : static_cast<int>(std::min<uint64_t>((at - hundredths) * 10, kLongestSleepMs));
   // A lone ESC on the sysop's keyboard becomes his Escape key once its wait is over.
-  if (platform.console != nullptr) {
-    const int settles = platform.console->MillisecondsUntilKeySettles();
+  if (Console* const keyboard = platform.console; keyboard != nullptr) {
+    const int settles = keyboard->MillisecondsUntilKeySettles();
     if (settles >= 0) ms = std::min(ms, std::max(settles, 1));
   }
   return ms;
 }
 
 void Door::TimeCheck() {
-  watch.CountTicks();
+  TimeWatch& w = watch;
+  w.CountTicks();
   // SIGHUP or SIGTERM from the BBS counts as a lost carrier, in a local session too.
   if (HangupSignalled() || (!session.LocalOnly && !port.CarrierPresent())) {
     log.WriteLogLine("Carrier lost.");
     throw DoorExit{0};
   }
   // Most steps count no whole minute: the countdown is entered only for one.
-  if (!counting_down_ && watch.MinuteCounted()) CountDownMinutes();
+  if (w.MinuteCounted() && !counting_down_) CountDownMinutes();
   status.RefreshStatusLine();
 }
 
