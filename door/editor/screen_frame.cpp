@@ -64,7 +64,9 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
   for (size_t i = 0; i < frame.size(); ++i) {
     const uint8_t byte = frame[i];
     if (byte >= 32) {
-      put(byte, 1);
+      // Most of a frame is single characters: put in place, without a run.
+      if (cells != nullptr && x >= 0 && x < kScreenColumns) cells[x] = Cell{byte, attr};
+      ++x;
     } else if (byte < kBackgroundBase) {
       attr = static_cast<uint8_t>((attr & 0xF0) | byte);
     } else if (byte < kNextRow) {
