@@ -1,6 +1,7 @@
 #include "door/console/status_line.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "door/console/status_pages.h"
 #include "door/door.h"
@@ -24,6 +25,10 @@ constexpr size_t kPagingTimeWidth = 5;   // HH:MM
 constexpr size_t kPagingTimeStride = 6;  // one length byte and five characters
 
 constexpr const char* kPageStatFile = "PageStat.RA";
+// A status row of blanks, the width of the screen.
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == static_cast<size_t>(kScreenColumns));
 
 }  // namespace
 
@@ -39,7 +44,7 @@ uint8_t StatusLine::WantsChatColour() const {
       (c.Get(config::WantsChatBackground) * 16 + c.Get(config::WantsChatForeground)) | kBlink);
 }
 
-void StatusLine::Draw(int column, int row, const std::string& text, uint8_t colour) {
+void StatusLine::Draw(int column, int row, std::string_view text, uint8_t colour) {
   ScreenControl& control = door_.control;
   const uint8_t saved = control.CurrentAttr;
   control.CurrentAttr = colour;
@@ -56,12 +61,16 @@ void StatusLine::Show(int p, Redraw redraw) {
 
   // Only page 1 shows the paging status; PAGESTAT.RA is read for nothing else.
   if (p == 1) paging_shown_ = PagingAllowed();
-  // The line taken away once is not blanked again: its text is not even made.
-  if (!(p == kNoStatusLine && old == kNoStatusLine)) {
+  if (p != kNoStatusLine) {
     const StatusPageText text = BuildStatusPage(door_, p, p == 1 && paging_shown_);
-    const uint8_t colour = p == kNoStatusLine ? kPlainColour : StatusColour();
+    const uint8_t colour = StatusColour();
     Draw(0, kLine1Row, text.line1, colour);
     Draw(0, kLine2Row, text.line2, colour);
+  } else if (old != kNoStatusLine) {
+    // The line taken away: its rows blanked in the plain colour (once; a line already
+    // taken away is left as it is).
+    Draw(0, kLine1Row, kBlankRow, kPlainColour);
+    Draw(0, kLine2Row, kBlankRow, kPlainColour);
   }
   const bool wants_chat = s.ExitInfo.Get(exitinfo::WantsChat);
   if (p == 1) {

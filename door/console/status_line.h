@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "door/session/exit_info.h"
 
@@ -47,7 +48,7 @@ class StatusLine {
 
  private:
   // Draws text at a 0-based column of a screen row 24 or 25 in the colour.
-  void Draw(int column, int row, const std::string& text, uint8_t colour);
+  void Draw(int column, int row, std::string_view text, uint8_t colour);
   int ReadPagingMode();
   // What RefreshStatusLine draws when page 1's minutes or chat wish or page 4's clock
   // have changed.
