@@ -92,7 +92,8 @@ class UnseenConsole : public testing::MemoryConsole {
 // door for it at once); everything sent is thrown away. A fixed store of Enters typed
 // ahead would leave thousands for the door to decode at every idle step and to read one
 // at a time when it flushes his keys at the end; a caller who answers only when asked
-// ends every prompt and leaves at most one.
+// ends every prompt and leaves at most one. His keys are read where they stand (in the
+// input of the run, which outlives the line).
 class AnsweringCaller : public Link {
  public:
   explicit AnsweringCaller(std::string_view keys) : keys_(keys) {}
@@ -124,7 +125,7 @@ class AnsweringCaller : public Link {
   }
 
  private:
-  std::string keys_;
+  std::string_view keys_;
   size_t next_ = 0;
   bool enter_ = false;
 };

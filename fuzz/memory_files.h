@@ -71,19 +71,19 @@ class MemoryFiles : public FileSystem {
 
   // A file of the root directory (or, with a slash in it, below it) by name.
   YOXI_FUZZ_PLUMBING void Put(std::string_view name, std::string_view bytes) {
-    std::string path;
-    if (!name.starts_with('/')) path.append(root_).append("/");
-    path.append(name);
-    AddDirectory(path.substr(0, path.rfind('/')));
-    files_.insert_or_assign(std::move(path), std::make_shared<std::string>(bytes));
-    ++names_changed_;
+    Add(name, std::make_shared<Bytes>(std::string(bytes)));
+  }
+  // The same, with bytes that stay where they are until the next Clear (a fuzzer's input
+  // does for its run): the file reads them there, and copies them only when it is changed.
+  YOXI_FUZZ_PLUMBING void Lend(std::string_view name, std::string_view bytes) {
+    Add(name, std::make_shared<Bytes>(bytes));
   }
 
   // The content of a file by host path (nullopt when there is none).
   YOXI_FUZZ_PLUMBING std::optional<std::string> Content(const std::string& host_path) const {
     auto it = files_.find(host_path);
     if (it == files_.end()) return std::nullopt;
-    return *it->second;
+    return std::string(it->second->view());
   }
 
   // The host path of every file.
@@ -97,7 +97,7 @@ class MemoryFiles : public FileSystem {
   // Every file with its content, by host path.
   YOXI_FUZZ_PLUMBING std::map<std::string, std::string> Snapshot() const {
     std::map<std::string, std::string> all;
-    for (const auto& [path, bytes] : files_) all[path] = *bytes;
+    for (const auto& [path, bytes] : files_) all[path] = bytes->view();
     return all;
   }
 
@@ -107,7 +107,7 @@ class MemoryFiles : public FileSystem {
     if (files_.size() != snapshot.size()) return false;
     for (const auto& [path, bytes] : files_) {
       const auto kept = snapshot.find(path);
-      if (kept == snapshot.end() || kept->second != *bytes) return false;
+      if (kept == snapshot.end() || kept->second != bytes->view()) return false;
     }
     return true;
   }
@@ -133,10 +133,10 @@ class MemoryFiles : public FileSystem {
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
       if (mode != OpenMode::kCreate || !ParentExists(where.host_path)) return nullptr;
-      it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+      it = files_.emplace(where.host_path, std::make_shared<Bytes>()).first;
       ++names_changed_;
     }
-    if (mode == OpenMode::kCreate) it->second->clear();
+    if (mode == OpenMode::kCreate) it->second->Clear();
     return std::make_unique<MemoryFile>(it->second, std::move(where.host_path), mode);
   }
 
@@ -173,26 +173,64 @@ class MemoryFiles : public FileSystem {
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
       if (!ParentExists(where.host_path)) return FileResult::Failed("no such directory");
-      it = files_.emplace(where.host_path, std::make_shared<std::string>()).first;
+      it = files_.emplace(where.host_path, std::make_shared<Bytes>()).first;
       ++names_changed_;
     }
-    it->second->append(bytes);
+    it->second->Own().append(bytes);
     return {};
   }
 
  private:
+  // A file's bytes: its own, or bytes lent to it, copied into its own at the first change.
+  class Bytes {
+   public:
+    Bytes() = default;
+    explicit Bytes(std::string own) : own_(std::move(own)) {}
+    explicit Bytes(std::string_view lent) : lent_(lent), is_lent_(true) {}
+    YOXI_FUZZ_PLUMBING std::string_view view() const {
+      return is_lent_ ? lent_ : std::string_view(own_);
+    }
+    YOXI_FUZZ_PLUMBING size_t size() const { return view().size(); }
+    YOXI_FUZZ_PLUMBING std::string& Own() {
+      if (is_lent_) {
+        own_.assign(lent_);
+        is_lent_ = false;
+      }
+      return own_;
+    }
+    YOXI_FUZZ_PLUMBING void Clear() {
+      own_.clear();
+      is_lent_ = false;
+    }
+
+   private:
+    std::string own_;
+    std::string_view lent_;
+    bool is_lent_ = false;
+  };
+
+  YOXI_FUZZ_PLUMBING void Add(std::string_view name, std::shared_ptr<Bytes> bytes) {
+    std::string path;
+    if (!name.starts_with('/')) path.append(root_).append("/");
+    path.append(name);
+    AddDirectory(path.substr(0, path.rfind('/')));
+    files_.insert_or_assign(std::move(path), std::move(bytes));
+    ++names_changed_;
+  }
+
   class MemoryFile : public File {
    public:
-    MemoryFile(std::shared_ptr<std::string> bytes, std::string path, OpenMode mode)
+    MemoryFile(std::shared_ptr<Bytes> bytes, std::string path, OpenMode mode)
         : bytes_(std::move(bytes)), path_(std::move(path)), mode_(mode) {}
 
     YOXI_FUZZ_PLUMBING size_t Read(void* buffer, size_t size) override {
       if (mode_ == OpenMode::kAppend)
         throw RuntimeFailure(RuntimeFailure::kDiskRead,
                              "read failed on " + path_ + ": Bad file descriptor");
-      if (at_ >= bytes_->size()) return 0;
-      const size_t got = std::min<uint64_t>(size, bytes_->size() - at_);
-      std::memcpy(buffer, bytes_->data() + at_, got);
+      const std::string_view bytes = bytes_->view();
+      if (at_ >= bytes.size()) return 0;
+      const size_t got = std::min<uint64_t>(size, bytes.size() - at_);
+      std::memcpy(buffer, bytes.data() + at_, got);
       at_ += got;
       return got;
     }
@@ -206,8 +244,9 @@ class MemoryFiles : public FileSystem {
       if (at_ + bytes.size() > kLargestFile)
         throw RuntimeFailure(RuntimeFailure::kDiskWrite,
                              "write failed on " + path_ + ": No space left on device");
-      if (at_ > bytes_->size()) bytes_->resize(at_, '\0');
-      bytes_->replace(at_, std::min<uint64_t>(bytes.size(), bytes_->size() - at_), bytes);
+      std::string& own = bytes_->Own();
+      if (at_ > own.size()) own.resize(at_, '\0');
+      own.replace(at_, std::min<uint64_t>(bytes.size(), own.size() - at_), bytes);
       at_ += bytes.size();
     }
     YOXI_FUZZ_PLUMBING void Seek(uint64_t position) override { at_ = position; }
@@ -217,14 +256,14 @@ class MemoryFiles : public FileSystem {
       if (mode_ == OpenMode::kRead || size > kLargestFile)
         throw RuntimeFailure(RuntimeFailure::kDiskWrite,
                              "truncate failed on " + path_ + ": Invalid argument");
-      bytes_->resize(size, '\0');
+      bytes_->Own().resize(size, '\0');
     }
     YOXI_FUZZ_PLUMBING const std::string& HostPath() const override { return path_; }
 
    private:
     static constexpr uint64_t kLargestFile = 64u << 20;
 
-    std::shared_ptr<std::string> bytes_;
+    std::shared_ptr<Bytes> bytes_;
     std::string path_;
     OpenMode mode_;
     uint64_t at_ = 0;
@@ -260,7 +299,7 @@ class MemoryFiles : public FileSystem {
   std::string root_;
   // Looked up by the whole host path, as the name resolution asks for one path after
   // another.
-  std::unordered_map<std::string, std::shared_ptr<std::string>> files_;
+  std::unordered_map<std::string, std::shared_ptr<Bytes>> files_;
   std::unordered_set<std::string> dirs_;
   std::map<char, std::string> drives_;
   uint64_t names_changed_ = 0;          // counts every file, directory or drive that came or went

@@ -65,7 +65,7 @@ class AnsweringOpener : public yoxi::LinkOpener {
     return line;
   }
   std::string OfferSocket(int) override { return ""; }
-  std::string keys;
+  std::string_view keys;  // in the input of the run
   yoxi::testing::ClockWaiter* waiter = nullptr;
 };
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();
   for (size_t i = 0; i < kKeysPiece; ++i) {
-    if (!pieces[i].empty()) files.Put(kReportFiles[i], pieces[i]);
+    if (!pieces[i].empty()) files.Lend(kReportFiles[i], pieces[i]);
   }
   host.links.keys = pieces[kKeysPiece].empty() ? "=" : pieces[kKeysPiece];
   host.links.waiter = &host.waiter;
