@@ -163,11 +163,12 @@ class SilentCallerOpener : public LinkOpener {
 };
 
 // The host a fuzzed door runs on: a fixed clock that waits move on, an environment of
-// the target's own, the BBS's files in memory, the sysop's console (SysopConsole is
-// MemoryConsole or a target's own kind of it) and the caller's link opener.
+// the target's own, the BBS's files in memory under root, the sysop's console
+// (SysopConsole is MemoryConsole or a target's own kind of it) and the caller's link opener.
 template <class SysopConsole, class Opener = testing::FakeLinkOpener>
 struct FuzzHostWith {
-  explicit FuzzHostWith(LocalTime start) : clock(start), waiter(clock) {}
+  explicit FuzzHostWith(LocalTime start, std::string root = "/bbs")
+      : clock(start), waiter(clock), files(std::move(root)) {}
   FuzzHostWith(const FuzzHostWith&) = delete;
   FuzzHostWith& operator=(const FuzzHostWith&) = delete;
 

@@ -71,9 +71,18 @@ class AnsweringOpener : public yoxi::LinkOpener {
 
 using ReportHost = yoxi::fuzzing::FuzzHostWith<yoxi::NullConsole, AnsweringOpener>;
 
-// The door's host lives for the whole process; its files are made anew for each input.
+// The door's host lives for the whole process; its files are made anew for each input, its
+// environment (which the door only reads) once. The BBS directory has a short name: the
+// paths of the BBS's files in it ("/b/USERON.BBS") fit a string's own room, so the door
+// makes no allocation for each name it resolves.
 ReportHost& Host() {
-  static ReportHost host(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
+  static ReportHost& host = []() -> ReportHost& {
+    static ReportHost made(yoxi::LocalTime{1996, 3, 14, 4, 23, 59}, "/b");
+    const std::string& root = made.files.root();
+    made.env = yoxi::MapEnvironment(
+        {{"RA", root}, {"FD", root}, {"FD2", root + "/FD2"}, {"FD3", root + "/FD3"}});
+    return made;
+  }();
   return host;
 }
 
@@ -88,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReportHost& host = Host();
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
     host.waiter.WakeForBytes(nullptr);  // the line went with the door
-    host.EndRun();
+    host.files.Clear();
   });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 23, 59});
   yoxi::fuzzing::MemoryFiles& files = host.files;
@@ -106,10 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   caller.avatar = (flags & 0x01) != 0;
   caller.status_page = (flags & 0x20) ? 1 : 10;
   files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
-  host.env = yoxi::MapEnvironment({{"RA", files.root()},
-                                   {"FD", files.root()},
-                                   {"FD2", files.root() + "/FD2"},
-                                   {"FD3", files.root() + "/FD3"}});
 
   Door door(host.platform());
   zeb::ReportState state;
