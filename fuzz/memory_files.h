@@ -308,7 +308,7 @@ class MemoryFiles : public FileSystem {
     uint64_t at = ~uint64_t{0};  // names_changed_ when the names were listed
     std::vector<std::string> names;
   };
-  std::map<std::string, Listed> listings_;  // by host directory (a target's few)
+  std::unordered_map<std::string, Listed> listings_;  // by host directory (a target's few)
 };
 
 }  // namespace yoxi::fuzzing
