@@ -18,6 +18,7 @@
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,37 @@ ReportHost& Host() {
   return host;
 }
 
+// CONFIG.RA of a single- or multi-line system, and EXITINFO.BBS of an ANSI or AVATAR caller
+// on status page 10 or 1: each made once and lent to the runs' files (the door writes
+// EXITINFO.BBS back into a copy of its own).
+std::string_view ConfigImage(bool multi_line) {
+  static const std::array<std::string, 2> images = [] {
+    std::array<std::string, 2> made;
+    for (size_t multi = 0; multi < made.size(); ++multi) {
+      yoxi::fixture::ConfigValues config;
+      config.system_path = Host().files.root();
+      config.multi_line = multi != 0;
+      made[multi] = yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config));
+    }
+    return made;
+  }();
+  return images[multi_line];
+}
+
+std::string_view ExitInfoImage(bool avatar, bool first_status_page) {
+  static const std::array<std::string, 4> images = [] {
+    std::array<std::string, 4> made;
+    for (size_t kind = 0; kind < made.size(); ++kind) {
+      yoxi::fixture::ExitInfoValues caller;
+      caller.avatar = (kind & 1) != 0;
+      caller.status_page = (kind & 2) ? 1 : 10;
+      made[kind] = yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller));
+    }
+    return made;
+  }();
+  return images[(avatar ? 1 : 0) + (first_status_page ? 2 : 0)];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -107,14 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   host.links.keys = pieces[kKeysPiece].empty() ? "=" : pieces[kKeysPiece];
   host.links.waiter = &host.waiter;
-  yoxi::fixture::ConfigValues config;
-  config.system_path = files.root();
-  config.multi_line = (flags & 0x10) != 0;
-  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
-  yoxi::fixture::ExitInfoValues caller;
-  caller.avatar = (flags & 0x01) != 0;
-  caller.status_page = (flags & 0x20) ? 1 : 10;
-  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
+  files.Lend("CONFIG.RA", ConfigImage((flags & 0x10) != 0));
+  files.Lend("EXITINFO.BBS", ExitInfoImage((flags & 0x01) != 0, (flags & 0x20) != 0));
 
   Door door(host.platform());
   zeb::ReportState state;
