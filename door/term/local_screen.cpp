@@ -4,7 +4,8 @@
 #include "door/term/local_screen.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace yoxi {
@@ -57,13 +58,41 @@ void RowsUp(VideoMemory& video, int first, int last, int count, uint8_t attr) {
   Blank(video, last - count + 1, last, attr);
 }
 
-// The characters Put does not store but acts on: bell, backspace, line feed, return (a
-// table: one look per character of a run).
-constexpr std::array<bool, 256> kActsOnTheCursor = [] {
-  std::array<bool, 256> acts{};
-  for (const int ch : {7, 8, 10, 13}) acts[ch] = true;
-  return acts;
-}();
+// The characters Put does not store but acts on: bell, backspace, line feed, return (one
+// test of a bit per character of a run, no look into memory).
+constexpr uint32_t kActingBits = (1u << 7) | (1u << 8) | (1u << 10) | (1u << 13);
+constexpr bool ActsOnTheCursor(uint8_t ch) { return ch <= 13 && ((kActingBits >> ch) & 1) != 0; }
+
+// Eight bytes of a text looked at as one word: a run of ordinary characters is tested and
+// stored eight at a time, where a look at each byte is many times the work (and, in the
+// fuzzers' checked build, a check of each byte's load).
+uint64_t EightBytes(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof(word));
+  return word;
+}
+
+// Whether a byte of the word is below n (n at most 128): a byte below n borrows into its
+// top bit when n is taken from it, and a byte with its top bit set is not below n. A borrow
+// can mark a byte above one that is below n, never a word without one.
+constexpr bool AnyByteBelow(uint64_t word, uint8_t n) {
+  constexpr uint64_t kEveryByte = 0x0101010101010101;
+  return ((word - kEveryByte * n) & ~word & (kEveryByte * 0x80)) != 0;
+}
+static_assert(!AnyByteBelow(0x2020202020202020, 32) && AnyByteBelow(0x20202020201F2020, 32));
+static_assert(!AnyByteBelow(0xFFFF80807F7F2020, 32) && AnyByteBelow(0x00FF80807F7F2020, 1));
+
+// Four characters (the low half of chars) as four cells of the attribute, the way they lie
+// in memory: each character in the low byte of its cell, on a machine that keeps a word's
+// low byte first.
+constexpr bool kCellsAsWords = std::endian::native == std::endian::little &&
+                               offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1;
+inline uint64_t FourCells(uint64_t chars, uint8_t attr) {
+  uint64_t cells = chars & 0xFFFFFFFF;
+  cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFF;
+  cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FF;
+  return cells | (uint64_t{0x0100010001000100} * attr);
+}
 
 }  // namespace
 
@@ -145,7 +174,7 @@ void LocalScreen::Write(std::string_view text, uint8_t attr) {
       LineFeeds(feeds, attr);
       continue;
     }
-    if (kActsOnTheCursor[ch]) {
+    if (ActsOnTheCursor(ch)) {
       Put(ch, attr);
       ++i;
       continue;
@@ -154,11 +183,24 @@ void LocalScreen::Write(std::string_view text, uint8_t attr) {
     Cell* cell = &video.at(column_ - 1, ScreenRow() - 1);
     const size_t room = static_cast<size_t>(kScreenColumns - column_ + 1);
     const size_t most = std::min(room, text.size() - i);
+    const char* chars = text.data() + i;
     size_t n = 0;
-    for (; n < most; ++n) {
-      const uint8_t c = static_cast<uint8_t>(text[i + n]);
-      if (kActsOnTheCursor[c]) break;
+    while (n < most) {
+      if (kCellsAsWords && most - n >= 8) {
+        // Eight at a time while no byte of them can act (all act below 14).
+        const uint64_t eight = EightBytes(chars + n);
+        if (!AnyByteBelow(eight, 14)) {
+          const uint64_t low = FourCells(eight, attr), high = FourCells(eight >> 32, attr);
+          std::memcpy(static_cast<void*>(cell + n), &low, sizeof(low));
+          std::memcpy(static_cast<void*>(cell + n + 4), &high, sizeof(high));
+          n += 8;
+          continue;
+        }
+      }
+      const uint8_t c = static_cast<uint8_t>(chars[n]);
+      if (ActsOnTheCursor(c)) break;
       cell[n] = Cell{c, attr};
+      ++n;
     }
     i += n;
     if (n < room) {
@@ -176,7 +218,7 @@ void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
     LineFeeds(std::max(count, 0), attr);
     return;
   }
-  if (kActsOnTheCursor[ch]) {
+  if (ActsOnTheCursor(ch)) {
     for (int i = 0; i < count; ++i) Put(ch, attr);
     return;
   }
