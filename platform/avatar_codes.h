@@ -35,8 +35,9 @@ constexpr bool IsAvatarCommand(uint8_t command) {
 
 // The length of the whole code that begins code, once its first bytes tell it; 0 while
 // they do not yet. code begins with a byte that StartsAvatarCode, and a 22 is followed
-// by an IsAvatarCommand byte. (Asked at every byte of a code being collected.)
-constexpr size_t AvatarCodeLength(std::string_view code) {
+// by an IsAvatarCommand byte. Inlined where it is used: each of its users (the door's
+// AVATAR step, the UTF-8 layer) then has its own copy, compiled as that user is.
+[[gnu::always_inline]] constexpr size_t AvatarCodeLength(std::string_view code) {
   if (code.empty()) return 0;
   const auto at = [&](size_t i) { return static_cast<uint8_t>(code[i]); };
   switch (at(0)) {

@@ -198,8 +198,14 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
       }
     }
 
-    after_avatar.clear();
     joined.clear();
+    if (!st.avatar.Pending() && !StartsAvatarCode(ch)) {
+      // No AVATAR code open or begun: the AVATAR step passes the character on as text.
+      Expand(display, st.ticks, ch, joined);
+      if (!joined.empty()) SendAndDraw(joined);
+      continue;
+    }
+    after_avatar.clear();
     switch (st.avatar.AvatarStep(ch, after_avatar, source)) {
       case AvatarResult::kHeld:
         continue;
@@ -237,17 +243,22 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   }
   // A line end at the bottom of a window shorter than the caller's screen scrolls the
   // local window but would move the caller's cursor on down. An AVATAR terminal is told to
-  // scroll the window's rows instead, so that his rows stay the local ones.
+  // scroll the window's rows instead, so that his rows stay the local ones. Until a line
+  // end does, what he is sent is the text as it is.
   std::string& sent = st.sent;  // nothing drawn here writes through the door again
-  sent.clear();
+  bool rewritten = false;       // sent holds what he is sent up to here
   size_t from = 0;
   for (; line_end != std::string_view::npos; line_end = text.find('\n', from)) {
     const std::string_view before = text.substr(from, line_end - from);
     st.ansi.Draw(before);
-    sent += before;
     const bool scrolls = screen.WindowBottom() < kScreenRows &&
                          screen.WhereY() == screen.WindowRows() && !st.ansi.InEscape() &&
                          control.CallerRowsShared();
+    if (scrolls && !rewritten) {
+      sent.assign(text.substr(0, from));
+      rewritten = true;
+    }
+    if (rewritten) sent += before;
     if (scrolls) {
       sent += {'\x16',
                '\x0a',
@@ -257,7 +268,7 @@ void DoorOutput::SendAndDraw(std::string_view text) {
                static_cast<char>(screen.WindowBottom()),
                static_cast<char>(kScreenColumns)};
       control.InsertMode = false;
-    } else {
+    } else if (rewritten) {
       sent += '\n';
     }
     st.ansi.AnsiStep('\n');
@@ -266,6 +277,10 @@ void DoorOutput::SendAndDraw(std::string_view text) {
   }
   const std::string_view rest = text.substr(from);
   st.ansi.Draw(rest);
+  if (!rewritten) {
+    port.SendText(text);
+    return;
+  }
   sent += rest;
   port.SendText(sent);
 }
