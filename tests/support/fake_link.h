@@ -1,5 +1,6 @@
 // A caller link in memory: what the door sends collects in sent(), what the caller
-// types is queued with Type(), and the carrier can be dropped at any moment.
+// types is queued with Type(), and the carrier can be dropped at any moment (or, as a
+// socket's, only by a write that fails: FailFlush).
 #pragma once
 
 #include <deque>
@@ -13,10 +14,18 @@ namespace yoxi::testing {
 class FakeLink : public Link {
  public:
   void Send(std::string_view bytes) override {
-    if (carrier_) pending_ += bytes;
+    if (carrier_) {
+      pending_ += bytes;
+    } else {
+      sent_without_carrier_ += bytes;
+    }
   }
   void Flush() override {
-    sent_ += pending_;
+    if (flushes_ == failing_flush_) {
+      carrier_ = false;  // the write failed: the caller is gone, and so is what waited
+    } else {
+      sent_ += pending_;
+    }
     pending_.clear();
     ++flushes_;
   }
@@ -44,6 +53,11 @@ class FakeLink : public Link {
   // The caller types these bytes.
   void Type(std::string_view bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
   void DropCarrier() { carrier_ = false; }
+  // The carrier goes only as a socket's does, by a write that fails: the one of the flush
+  // after the next `after` flushes.
+  void FailFlush(int after) { failing_flush_ = flushes_ + after; }
+  // What was handed to Send after the carrier had gone.
+  const std::string& sent_without_carrier() const { return sent_without_carrier_; }
   // Everything flushed so far (and takes it away when asked).
   const std::string& sent() const { return sent_; }
   std::string TakeSent() { return std::exchange(sent_, {}); }
@@ -57,7 +71,9 @@ class FakeLink : public Link {
   std::deque<char> input_;
   std::string pending_;
   std::string sent_;
+  std::string sent_without_carrier_;
   bool carrier_ = true;
+  int failing_flush_ = -1;  // none
   bool closed_ = false;
   int flushes_ = 0;
   int purges_ = 0;

@@ -1,6 +1,7 @@
 // The door text device: start-up text, pieces, stop keys and reading a line.
 #include <gtest/gtest.h>
 
+#include "platform/failure.h"
 #include "tests/term/term_door.h"
 
 namespace yoxi::testing {
@@ -42,6 +43,33 @@ TEST(DoorOutput, LostCarrierSilencesOnlyTheCaller) {
   t.door->output.Write("still shown");
   EXPECT_EQ(t.Sent(), "");
   EXPECT_EQ(t.Row(1).substr(0, 11), "still shown");
+}
+
+// The caller's line goes as a socket's does, by a write that fails: here the flush of the
+// piece's second screen-control code, in the middle of the piece. Nothing of the piece
+// after it is handed to the line, the local screen goes on, and the time check that
+// follows ends the door.
+TEST(DoorOutput, ACarrierLostInThePieceStopsItsNextSend) {
+  struct {
+    Terminal terminal;
+    std::string text;
+    std::string received;  // before the failed write
+    std::string shown;     // row 1 of the local screen
+  } cases[] = {
+      {Terminal::kAnsi, "`a14:abc`a10:def", "\x1b[1;33m", "abcdef"},
+      {Terminal::kAvatar, "`a14:abc`a10:def", "\x16\x01\x0e", "abcdef"},
+      // A plain caller's move is a write of its own: its time check ends the door at once.
+      {Terminal::kPlain, "abc`x6:def`x10:ghi", "abc  ", "abc  def  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Name(c.terminal));
+    TermDoor t(c.terminal);
+    t.link->FailFlush(1);
+    EXPECT_THROW(t.door->output.Write(c.text), DoorExit);
+    EXPECT_EQ(t.Sent(), c.received);
+    EXPECT_EQ(t.link->sent_without_carrier(), "");
+    EXPECT_EQ(t.Row(1).substr(0, c.shown.size() + 1), c.shown + " ");
+  }
 }
 
 TEST(StopKeys, AStopKeyEndsTheOutputAndIsReadNext) {
