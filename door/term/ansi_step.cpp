@@ -45,7 +45,9 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
     return;
   }
   if (ch == '[') {
-    parameters_.fill(0);
+    // Each parameter is zeroed when the list reaches it (the first two here: a move reads
+    // both, given or not), not all hundred at every sequence.
+    parameters_[0] = parameters_[1] = 0;
     count_ = 0;
     overflow_ = false;
     return;
@@ -73,6 +75,7 @@ void AnsiInterpreter::AnsiStep(uint8_t ch) {
   if (ch == ';') {
     if (count_ == 0) count_ = 1;
     if (count_ <= kMaxParameters) ++count_;
+    if (count_ <= kMaxParameters) parameters_[count_ - 1] = 0;
     return;
   }
   pen_.InEscape = false;

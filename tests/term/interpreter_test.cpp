@@ -38,6 +38,8 @@ const Case kCases[] = {
     {"ANSI up past the top", Terminal::kAnsi, "\r\n\r\n", "\x1b[5A", "\x1b[5A", "", 7, 1, 3},
     {"ANSI up", Terminal::kAnsi, "\r\n\r\n", "\x1b[2A", "\x1b[2A", "", 7, 1, 1},
     {"ANSI position", Terminal::kAnsi, "", "\x1b[3;7H", "\x1b[3;7H", "", 7, 7, 3},
+    {"ANSI row alone after a full position", Terminal::kAnsi, "\x1b[5;9H", "\x1b[3H", "\x1b[3H", "", 7, 1, 3},
+    {"ANSI empty parameters after given ones", Terminal::kAnsi, "\x1b[1;5;7m", "\x1b[;;m", "\x1b[;;m", "", 7, 1, 1},
     {"ANSI save and restore", Terminal::kAnsi, "ab", "\x1b[s\x1b[9;9H\x1b[u", "\x1b[s\x1b[9;9H\x1b[u", "ab", 7, 3, 1},
     {"ANSI clear to end", Terminal::kAnsi, "abcd\x1b[1;2H", "\x1b[K", "\x1b[K", "a   ", 7, 2, 1},
     {"ANSI reverse, blue, blink", Terminal::kAnsi, "", "\x1b[7m", "\x1b[7m", "", 0x70, 1, 1},
