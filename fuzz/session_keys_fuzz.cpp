@@ -144,9 +144,16 @@ class ScriptOpener final : public yoxi::LinkOpener {
 
 using KeysHost = yoxi::fuzzing::FuzzHostWith<ScriptConsole, ScriptOpener>;
 
-// The door's host lives for the whole process; its files are made anew for each input.
+// The door's host lives for the whole process; its files are made anew for each input, its
+// environment (which the door only reads) once. The BBS directory has a short name: the
+// paths of its files ("/b/EXITINFO.BBS") fit a string's own room, so the door makes no
+// allocation for each name it resolves.
 KeysHost& Host() {
-  static KeysHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  static KeysHost& host = []() -> KeysHost& {
+    static KeysHost made(yoxi::LocalTime{1996, 3, 14, 4, 14, 30}, "/b");
+    made.env = yoxi::MapEnvironment({{"RA", made.files.root()}});
+    return made;
+  }();
   return host;
 }
 
@@ -231,8 +238,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CutPieces(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   KeysHost& host = Host();
+  yoxi::fuzzing::MemoryFiles& files = host.files;
+  // The drop file and the configuration of this run, lent to the files in memory (the
+  // door's write-back of EXITINFO.BBS makes the file's own copy).
+  yoxi::fixture::ConfigValues config;
+  config.system_path = files.root();
+  config.message_dir = files.root();
+  config.multi_line = true;
+  const std::string config_image = yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config));
+  yoxi::fixture::ExitInfoValues caller;
+  const int terminal = (flags >> 3) & 3;
+  caller.ansi = terminal == 1;
+  caller.avatar = terminal >= 2;
+  caller.status_page = (flags & 0x20) ? (terminal == 3 ? 2 : 1) : 10;
+  const std::string exit_info_image =
+      yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller));
+  // Made after the images: the files that hold them are gone before they are.
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
-    host.EndRun();
+    host.files.Clear();
     host.console.Load({});
     host.links.caller_bytes = {};
   });
@@ -240,19 +263,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.console.Load(pieces[kSysop]);
   host.links.caller_bytes = pieces[kCaller];
   host.links.console = &host.console;
-  yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();
-  yoxi::fixture::ConfigValues config;
-  config.system_path = files.root();
-  config.message_dir = files.root();
-  config.multi_line = true;
-  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
-  yoxi::fixture::ExitInfoValues caller;
-  const int terminal = (flags >> 3) & 3;
-  caller.ansi = terminal == 1;
-  caller.avatar = terminal >= 2;
-  caller.status_page = (flags & 0x20) ? (terminal == 3 ? 2 : 1) : 10;
-  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
+  files.Lend("CONFIG.RA", config_image);
+  files.Lend("EXITINFO.BBS", exit_info_image);
   const struct {
     Piece piece;
     const char* name;
@@ -261,10 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 {kPageStat, "PAGESTAT.RA"},
                 {kMsgInfo, "MSGINFO.BBS"},
                 {kUsers, "USERS.BBS"}};
+  // The files the input brings stay in it (libFuzzer holds it for the run).
   for (const auto& file : kFiles) {
-    if (!pieces[file.piece].empty()) files.Put(file.name, pieces[file.piece]);
+    if (!pieces[file.piece].empty()) files.Lend(file.name, pieces[file.piece]);
   }
-  host.env = yoxi::MapEnvironment({{"RA", files.root()}});
 
   Door door(host.platform());
   try {
