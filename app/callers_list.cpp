@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/history_streams.h"
 #include "app/page_prompt.h"
@@ -42,7 +43,7 @@ int EndMinutes(const yoxi::HistoryRecord& r) {
 // Where a stream's current call stands in the order of listing.
 int OrderKey(const HistoryStream& s) {
   const int end = EndMinutes(s.current);
-  return s.current.Get(yoxi::history::Name).empty() ? kUnnamedOrder + end : end;
+  return Unnamed(s.current) ? kUnnamedOrder + end : end;
 }
 
 // Whether a stream's call ended by the caller's log-off (hour, minute as the stored text
@@ -50,8 +51,7 @@ int OrderKey(const HistoryStream& s) {
 // clock time ("10:75") is placed by its hour. A call without a name counts as ending at
 // hour 25.
 bool EndedBy(const HistoryStream& s, int hour, int minute) {
-  const int h =
-      s.current.Get(yoxi::history::Name).empty() ? 25 : s.current.Get(yoxi::history::Hour);
+  const int h = Unnamed(s.current) ? 25 : s.current.Get(yoxi::history::Hour);
   const int m = s.current.Get(yoxi::history::Minute);
   return h < hour || (h == hour && m <= minute);
 }
@@ -185,8 +185,10 @@ void ShowMailerCall(yoxi::Door& door, ReportState& state) {
   if (start < 0) start += kMinutesPerDay;
 
   RowText row(door);
-  row.At(4, "`a14:", r.Get(yoxi::history::Name).substr(0, 23));
-  row.At(26, "`a12:", r.Get(yoxi::history::Location).substr(0, 25));
+  const std::string name = r.Get(yoxi::history::Name);
+  const std::string location = r.Get(yoxi::history::Location);
+  row.At(4, "`a14:", std::string_view(name).substr(0, 23));
+  row.At(26, "`a12:", std::string_view(location).substr(0, 25));
   row.At(64, "`a13:", TwoDigits(hour) + ":" + TwoDigits(minute));
   row.At(58, "", TwoDigits(start / 60) + ":");
   row.Text("`a13:" + TwoDigits(start % 60));

@@ -107,7 +107,7 @@ void FindTodaysFirst(const yoxi::Platform& host, HistoryStream& stream) {
     // its size) is passed over: the walk goes on from the records the file still has.
     if (!file.ReadAt(k, record.span())) continue;
     bool today = IsToday(record, host.clock->Now());
-    if (today && StopsAtEmptyName(stream) && record.Get(yoxi::history::Name).empty()) {
+    if (today && StopsAtEmptyName(stream) && Unnamed(record)) {
       today = false;
     }
     if (!today) {

@@ -65,4 +65,10 @@ bool AnyPending(const HistoryStreams& streams);
 // Whether a history record carries today's month and day (no year is stored).
 bool IsToday(const yoxi::HistoryRecord& record, const yoxi::LocalTime& now);
 
+// Whether the call's remote side has no name (its stored length is 0), told without making
+// the name's text.
+inline bool Unnamed(const yoxi::HistoryRecord& record) {
+  return record.Get(yoxi::U8Field{yoxi::history::Name.offset}) == 0;
+}
+
 }  // namespace zeb
