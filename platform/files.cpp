@@ -208,7 +208,9 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
       rest = turned;
     }
   }
-  path.reserve(path.size() + 1 + rest.size());
+  // Room for the whole name: a separator after the directory (none after the root) and
+  // the components with theirs.
+  path.reserve(path.size() + (path.empty() || path.back() == '/' ? 0 : 1) + rest.size());
   const size_t base_size = path.size();
   std::string_view part;
 
