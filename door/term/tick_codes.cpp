@@ -198,7 +198,8 @@ int CentredColumn(std::string_view piece, const PairText& pair_text) {
       i += 2;
       continue;
     }
-    if (!shown(piece.substr(i, 1))) break;
+    if (ch == '\n' || ch == '\r') break;  // a character of the piece itself
+    ++length;
     ++i;
   }
   return length <= kScreenColumns ? 41 - length / 2 : 1;

@@ -81,6 +81,7 @@ TEST(Centring, StartOfAPieceCentresItsFirstLine) {
       {"`c:`a14:Twenty visible chars", "Twenty", 31},
       {"`c:" + std::string(81, 'w'), "w", 1},
       {"`c:Line one\r\nsecond line that is longer", "Line", 37},
+      {"`c:Tiny\na second line that is longer", "Tiny", 39},
       {" `c:Title", "Title", 2},
   };
   for (const auto& c : cases) {
