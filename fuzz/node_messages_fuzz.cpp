@@ -10,13 +10,15 @@
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "door/door.h"
 #include "door/session/door_startup.h"
@@ -46,19 +48,59 @@ class EnterConsole : public yoxi::fuzzing::UnseenConsole {
 // The caller types nothing; what he is sent is thrown away.
 using MessagesHost = yoxi::fuzzing::FuzzHostWith<EnterConsole, yoxi::fuzzing::SilentCallerOpener>;
 
-// The door's host lives for the whole process; its files are made anew for each input.
+// The door's host lives for the whole process; its files are made anew for each input, its
+// environment (which the door only reads) once. The BBS directory has a short name: the
+// paths of its files ("/b/NODE1.RA") fit a string's own room, so the door makes no
+// allocation for each name it resolves.
 MessagesHost& Host() {
-  static MessagesHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
+  static MessagesHost& host = []() -> MessagesHost& {
+    static MessagesHost made(yoxi::LocalTime{1996, 3, 14, 4, 14, 30}, "/b");
+    made.env = yoxi::MapEnvironment({{"RA", made.files.root()}});
+    return made;
+  }();
   return host;
+}
+
+// CONFIG.RA of the multi-line system, made once and lent to every run's files.
+std::string_view ConfigImage() {
+  static const std::string image = [] {
+    yoxi::fixture::ConfigValues config;
+    config.system_path = Host().files.root();
+    config.multi_line = true;
+    return yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config));
+  }();
+  return image;
+}
+
+// EXITINFO.BBS of a plain, ANSI or AVATAR caller on status page 10 or 1, each made once and
+// lent to the runs' files (the door writes it back into a copy of its own).
+std::string_view ExitInfoImage(int terminal, bool first_status_page) {
+  static const std::array<std::string, 6> images = [] {
+    std::array<std::string, 6> made;
+    for (size_t kind = 0; kind < made.size(); ++kind) {
+      yoxi::fixture::ExitInfoValues caller;
+      caller.ansi = kind % 3 == 1;
+      caller.avatar = kind % 3 == 2;
+      caller.status_page = kind >= 3 ? 1 : 10;
+      made[kind] = yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller));
+    }
+    return made;
+  }();
+  return images[static_cast<size_t>(terminal) + (first_status_page ? 3 : 0)];
+}
+
+bool SameNameAnyCase(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (std::toupper(static_cast<uint8_t>(name[i])) != upper[i]) return false;
+  }
+  return true;
 }
 
 bool AnyNodeFileLeft(const yoxi::fuzzing::MemoryFiles& files) {
   for (const std::string& path : files.Paths()) {
-    const std::string name = path.substr(path.rfind('/') + 1);
-    std::string upper;
-    for (const char c : name)
-      upper.push_back(static_cast<char>(std::toupper(static_cast<uint8_t>(c))));
-    if (upper == "NODE1.RA" || upper == "NODE1.RA.YOXI") return true;
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    if (SameNameAnyCase(name, "NODE1.RA") || SameNameAnyCase(name, "NODE1.RA.YOXI")) return true;
   }
   return false;
 }
@@ -71,20 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
   MessagesHost& host = Host();
-  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.files.Clear(); });
   host.clock.Set(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   yoxi::fuzzing::MemoryFiles& files = host.files;
   files.Clear();
-  yoxi::fixture::ConfigValues config;
-  config.system_path = files.root();
-  config.multi_line = true;
-  files.Put("CONFIG.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config)));
-  yoxi::fixture::ExitInfoValues caller;
-  caller.ansi = (flags & 3) == 1;
-  caller.avatar = (flags & 3) >= 2;
-  caller.status_page = (flags & 4) ? 1 : 10;
-  files.Put("EXITINFO.BBS", yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller)));
-  host.env = yoxi::MapEnvironment({{"RA", files.root()}});
+  files.Lend("CONFIG.RA", ConfigImage());
+  files.Lend("EXITINFO.BBS", ExitInfoImage(std::min(flags & 3, 2), (flags & 4) != 0));
 
   Door door(host.platform());
   yoxi::StartDoor(door);
@@ -92,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string node_file = door.messages.NodeFileName(1);
   if (flags & 8) {
-    const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(input, 2);
+    const auto pieces = yoxi::fuzzing::SplitPieceViews<2>(input);
     files.AppendBytes(node_file + ".YOXI", pieces[0]);
     files.AppendBytes(node_file, pieces[1]);
   } else {
