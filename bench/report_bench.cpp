@@ -16,6 +16,7 @@
 #include "app/history_streams.h"
 #include "app/report_screens.h"
 #include "app/report_state.h"
+#include "bench/report_bench_bbs.h"
 #include "door/door.h"
 #include "door/session/door_startup.h"
 #include "platform/environment.h"
@@ -59,28 +60,16 @@ void WriteRecords(const std::string& path, uint64_t count, Make make) {
   out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
-std::string Clock(uint64_t minutes) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(minutes / 60 % 24),
-                static_cast<int>(minutes % 60));
-  return text;
-}
-
 void MakeBbs(const std::string& dir, uint64_t callers, uint64_t history, uint64_t todays) {
-  fixture::ConfigValues config;
-  config.system_path = dir;
-  config.multi_line = true;
-  fixture::WriteConfig(dir, config);
-  fixture::ExitInfoValues caller;
-  caller.status_page = 1;
-  fixture::WriteExitInfo(dir, caller);
+  bench::WriteReportSystem(dir);
 
   WriteRecords(dir + "/LASTCALL.BBS", callers, [&](uint64_t i) {
     const uint64_t off = i * 1440 / callers;
     return fixture::ImageBytes(fixture::MakeLastCall(
         {static_cast<uint8_t>(i % 8 + 1), "Caller Number " + std::to_string(i), "Some City",
          static_cast<uint16_t>(i % 3 == 0 ? 0 : 14400), static_cast<int32_t>(i % 50),
-         Clock(off > 5 ? off - 5 : 0), Clock(off), static_cast<uint8_t>(i % 97 == 0 ? 1 : 0)}));
+         bench::ClockText(static_cast<long>(off > 5 ? off - 5 : 0)),
+         bench::ClockText(static_cast<long>(off)), static_cast<uint8_t>(i % 97 == 0 ? 1 : 0)}));
   });
   for (const char* name : {"INBOUND.HIS", "OUTBOUND.HIS"}) {
     WriteRecords(dir + "/" + name, history, [&](uint64_t i) {

@@ -15,6 +15,7 @@
 
 #include "app/report_screens.h"
 #include "app/report_state.h"
+#include "bench/report_bench_bbs.h"
 #include "door/door.h"
 #include "door/session/door_startup.h"
 #include "platform/environment.h"
@@ -85,25 +86,14 @@ class CountingOpener : public LinkOpener {
   std::string ahead;  // the keys typed ahead of his Enter
 };
 
-std::string Clock(int minutes) {
-  const std::string h = std::to_string(minutes / 60 % 24), m = std::to_string(minutes % 60);
-  return std::string(2 - h.size(), '0') + h + ":" + std::string(2 - m.size(), '0') + m;
-}
-
 void MakeBbs(const std::string& dir) {
-  fx::ConfigValues config;
-  config.system_path = dir;
-  config.multi_line = true;
-  fx::WriteConfig(dir, config);
-  fx::ExitInfoValues caller;
-  caller.status_page = 1;
-  fx::WriteExitInfo(dir, caller);
+  bench::WriteReportSystem(dir);
 
   std::vector<fx::LastCallValues> callers;
   for (int i = 0; i < 40; ++i) {
     callers.push_back({static_cast<uint8_t>(i % 4 + 1), "Caller Number " + std::to_string(i),
                        "Some City", static_cast<uint16_t>(i % 3 == 0 ? 0 : 14400), i % 7 + 1,
-                       Clock(i * 30), Clock(i * 30 + 12), 0});
+                       bench::ClockText(i * 30), bench::ClockText(i * 30 + 12), 0});
   }
   fx::WriteLastCall(dir, callers);
   for (const char* name : {"INBOUND.HIS", "OUTBOUND.HIS"}) {
