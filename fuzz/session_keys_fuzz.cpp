@@ -157,6 +157,37 @@ KeysHost& Host() {
   return host;
 }
 
+// CONFIG.RA of the multi-line system, made once and lent to every run's files.
+std::string_view ConfigImage() {
+  static const std::string image = [] {
+    yoxi::fixture::ConfigValues config;
+    config.system_path = Host().files.root();
+    config.message_dir = Host().files.root();
+    config.multi_line = true;
+    return yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config));
+  }();
+  return image;
+}
+
+// EXITINFO.BBS of each caller the flags can choose (terminal 0-3, status line on or off),
+// each made once and lent to the runs' files (the door writes it back into a copy of its
+// own).
+std::string_view ExitInfoImage(int terminal, bool status_line) {
+  static const std::array<std::string, 8> images = [] {
+    std::array<std::string, 8> made;
+    for (size_t kind = 0; kind < made.size(); ++kind) {
+      const size_t kind_terminal = kind % 4;
+      yoxi::fixture::ExitInfoValues caller;
+      caller.ansi = kind_terminal == 1;
+      caller.avatar = kind_terminal >= 2;
+      caller.status_page = kind >= 4 ? (kind_terminal == 3 ? 2 : 1) : 10;
+      made[kind] = yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller));
+    }
+    return made;
+  }();
+  return images[static_cast<size_t>(terminal) + (status_line ? 4 : 0)];
+}
+
 // The input cut at the piece marks as SplitPieces cuts it, each piece a view into the
 // input (libFuzzer holds it for the whole run).
 using Pieces = std::array<std::string_view, kPieces>;
@@ -239,21 +270,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   KeysHost& host = Host();
   yoxi::fuzzing::MemoryFiles& files = host.files;
-  // The drop file and the configuration of this run, lent to the files in memory (the
-  // door's write-back of EXITINFO.BBS makes the file's own copy).
-  yoxi::fixture::ConfigValues config;
-  config.system_path = files.root();
-  config.message_dir = files.root();
-  config.multi_line = true;
-  const std::string config_image = yoxi::fixture::ImageBytes(yoxi::fixture::MakeConfig(config));
-  yoxi::fixture::ExitInfoValues caller;
-  const int terminal = (flags >> 3) & 3;
-  caller.ansi = terminal == 1;
-  caller.avatar = terminal >= 2;
-  caller.status_page = (flags & 0x20) ? (terminal == 3 ? 2 : 1) : 10;
-  const std::string exit_info_image =
-      yoxi::fixture::ImageBytes(yoxi::fixture::MakeExitInfo(caller));
-  // Made after the images: the files that hold them are gone before they are.
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] {
     host.files.Clear();
     host.console.Load({});
@@ -264,8 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host.links.caller_bytes = pieces[kCaller];
   host.links.console = &host.console;
   files.Clear();
-  files.Lend("CONFIG.RA", config_image);
-  files.Lend("EXITINFO.BBS", exit_info_image);
+  // The drop file and the configuration of this run (the door's write-back of
+  // EXITINFO.BBS makes the file's own copy).
+  files.Lend("CONFIG.RA", ConfigImage());
+  files.Lend("EXITINFO.BBS", ExitInfoImage((flags >> 3) & 3, (flags & 0x20) != 0));
   const struct {
     Piece piece;
     const char* name;
