@@ -64,8 +64,8 @@ void StatusLine::Show(int p, Redraw redraw) {
   if (p != kNoStatusLine) {
     const StatusPageText text = BuildStatusPage(door_, p, p == 1 && paging_shown_);
     const uint8_t colour = StatusColour();
-    Draw(0, kLine1Row, text.line1, colour);
-    Draw(0, kLine2Row, text.line2, colour);
+    Draw(0, kLine1Row, text.line1.view(), colour);
+    Draw(0, kLine2Row, text.line2.view(), colour);
   } else if (old != kNoStatusLine) {
     // The line taken away: its rows blanked in the plain colour (once; a line already
     // taken away is left as it is).
@@ -108,12 +108,13 @@ void StatusLine::FoldForConsole(int page) {
   const uint8_t colour = StatusColour();
   row.fill(Cell{' ', colour});
   if (page == 1) {
-    const std::string text = FoldedCallSummary(door_, paging_shown_);
+    const StatusText folded = FoldedCallSummary(door_, paging_shown_);
+    const std::string_view text = folded.view();
     for (size_t i = 0; i < text.size() && i < row.size(); ++i) {
       row[i] = Cell{static_cast<uint8_t>(text[i]), colour};
     }
     if (door_.session.ExitInfo.Get(exitinfo::WantsChat)) {
-      const std::string mark = "[WANTS CHAT]";
+      constexpr std::string_view mark = "[WANTS CHAT]";
       for (size_t i = 0; i < mark.size(); ++i) {
         row[kFoldedWantsChatColumn + i] = Cell{static_cast<uint8_t>(mark[i]), WantsChatColour()};
       }

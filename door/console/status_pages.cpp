@@ -12,187 +12,228 @@ namespace yoxi {
 
 namespace {
 
-constexpr size_t kWidth = 80;
+constexpr size_t kWidth = StatusText::kWidth;
 constexpr uint8_t kDateFormatDdMmmYy = 4;
-
-// Every text on the status line is cut to the width of the screen.
-std::string Cut(std::string text, size_t width = kWidth) {
-  if (text.size() > width) text.resize(width);
-  return text;
-}
-
-// Pads to n columns without cutting, then cuts to the screen's width.
-std::string PadTo(const std::string& text, int n) { return Cut(PadRight(text, n)); }
-
-// The same two in place, for the pages drawn most (every redraw of page 1 and its fold
-// on a small console), which would otherwise make a new text at every step.
-void CutOn(std::string& text, size_t width = kWidth) {
-  if (text.size() > width) text.resize(width);
-}
-void PadOn(std::string& text, int n) {
-  const size_t width = static_cast<size_t>(std::max(n, 0));
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  CutOn(text);
-}
 
 template <typename N>
 std::string Number(N value) {
   return std::to_string(value);
 }
 
+// The text without the blanks at either end, where it stands.
+std::string_view Trimmed(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && IsBlank(static_cast<uint8_t>(text[n - 1]))) --n;
+  size_t i = 0;
+  while (i < n && IsBlank(static_cast<uint8_t>(text[i]))) ++i;
+  return text.substr(i, n - i);
+}
+
 // Centred on the 80-column line: 40 - (length div 2) blanks in front.
 std::string Centred(const std::string& text) {
-  return Cut(std::string(40 - text.size() / 2, ' ') + text);
+  return std::string(40 - text.size() / 2, ' ') + text;
 }
 
 StatusPageText CallSummary(Door& door, bool paging_allowed) {
   DoorSession& s = door.session;
   const RecordView u = s.User();
   StatusPageText text;
-  std::string& line1 = text.line1;
-  line1.reserve(2 * kWidth);
-  line1 += u.Get(user::Name);
+  StatusText& line1 = text.line1;
+  line1 += u.View(user::Name);
   line1 += " from ";
-  line1 += u.Get(user::Location);
+  line1 += u.View(user::Location);
   line1 += " at ";
   line1 += Number(s.ExitInfo.Get(exitinfo::ConnectSpeed));
   if (s.ExitInfo.Get(exitinfo::ErrorFreeConnect)) {
     line1 += '/';
-    line1 += s.Modem.Get(modem::ErrorCorrectionName);
+    line1 += s.Modem.View(modem::ErrorCorrectionName);
   }
   line1 += " bps";
-  CutOn(line1);
   if (s.ExitInfo.Get(exitinfo::IemsiSession)) {
-    CutOn(line1, 50);
-    PadOn(line1, 51);
+    line1.Cut(50);
+    line1.Pad(51);
     line1 += "[EMSI]";
   }
-  CutOn(line1, 57);
-  PadOn(line1, 58);
+  line1.Cut(57);
+  line1.Pad(58);
   line1 += paging_allowed ? "[PAGE ON]" : "[PAGE OFF]";
-  PadOn(line1, 69);
+  line1.Pad(69);
   line1 += "[Line:";
   line1 += PadLeft(Number(s.LineNumber), 2);
   line1 += ']';
 
-  std::string& line2 = text.line2;
-  line2.reserve(2 * kWidth);
+  StatusText& line2 = text.line2;
   line2 += "Security: ";
   line2 += PadRight(Number(u.Get(user::Security)), 5);
   line2 += " Time: ";
   line2 += Number(s.ExitInfo.Get(exitinfo::MinutesLeft));
   line2 += " mins ";
   if (s.ExitInfo.Get(exitinfo::SysopNext)) {
-    PadOn(line2, 38);
+    line2.Pad(38);
     line2 += "[SN]";
   }
   if (s.RemoteAnsi) {
-    PadOn(line2, 43);
+    line2.Pad(43);
     line2 += "[ANSI]";
   }
   if (s.RemoteAvatar) {
-    PadOn(line2, 50);
+    line2.Pad(50);
     line2 += "[AVT]";
   }
-  PadOn(line2, 69);
+  line2.Pad(69);
   line2 += "[F9]=Help";
   return text;
 }
 
 }  // namespace
 
-std::string FoldedCallSummary(Door& door, bool paging_allowed) {
+StatusText FoldedCallSummary(Door& door, bool paging_allowed) {
   DoorSession& s = door.session;
   const RecordView u = s.User();
-  std::string row = u.Get(user::Name);
-  row.reserve(2 * kWidth);
-  CutOn(row, 25);
-  PadOn(row, 26);
+  StatusText row = u.View(user::Name);
+  row.Cut(25);
+  row.Pad(26);
   row += "[Line:";
   row += PadLeft(Number(s.LineNumber), 2);
   row += ']';
-  PadOn(row, 36);
+  row.Pad(36);
   row += "Sec: ";
   row += Number(u.Get(user::Security));
-  PadOn(row, 46);
+  row.Pad(46);
   row += "Time: ";
   row += Number(s.ExitInfo.Get(exitinfo::MinutesLeft));
   row += " mins";
-  PadOn(row, kFoldedWantsChatColumn);
+  row.Pad(kFoldedWantsChatColumn);
   row += paging_allowed ? "[PAGE ON]" : "[PAGE OFF]";
   if (s.ExitInfo.Get(exitinfo::SysopNext)) {
-    PadOn(row, 76);
+    row.Pad(76);
     row += "[SN]";
   }
-  CutOn(row);
   return row;
 }
 
 namespace {
 
+// A phone number in the first 22 of the 29 columns before the second column of page 2.
+StatusText PhoneColumn(std::string_view label, std::string_view phone) {
+  StatusText column = label;
+  column += phone;
+  column.Pad(22);
+  column.Cut(29);
+  return column;
+}
+
 StatusPageText Phones(Door& door) {
   const RecordView u = door.session.User();
   Language& l = door.language;
-  const std::string line1 =
-      Cut(PadTo("Voice#: " + u.Get(user::VoicePhone), 22), 29) +
-      "Last Call    : " + u.Get(user::LastTime) + " on " +
-      l.FormatDate(u.Get(user::LastDate), kDateFormatDdMmmYy) +
-      "  First Call : " + l.FormatDate(u.Get(user::FirstDate), kDateFormatDdMmmYy);
-  std::string line2 = Cut(PadTo("Data #: " + u.Get(user::DataPhone), 22), 29) +
-                      "Times Called : " + Number(u.Get(user::NumberOfCalls));
-  const uint8_t age = AgeFromBirthDate(u.Get(user::BirthDate), door.clock().Now());
-  line2 = PadTo(line2, 47) + "Age : " + Number(age);
-  line2 =
-      PadTo(line2, 58) + "Birthdate : " + l.FormatDate(u.Get(user::BirthDate), kDateFormatDdMmmYy);
-  return {Cut(line1), Cut(line2)};
+  StatusPageText text{PhoneColumn("Voice#: ", u.View(user::VoicePhone)),
+                      PhoneColumn("Data #: ", u.View(user::DataPhone))};
+  StatusText& line1 = text.line1;
+  line1 += "Last Call    : ";
+  line1 += u.View(user::LastTime);
+  line1 += " on ";
+  line1 += l.FormatDate(u.View(user::LastDate), kDateFormatDdMmmYy);
+  line1 += "  First Call : ";
+  line1 += l.FormatDate(u.View(user::FirstDate), kDateFormatDdMmmYy);
+  StatusText& line2 = text.line2;
+  line2 += "Times Called : ";
+  line2 += Number(u.Get(user::NumberOfCalls));
+  const uint8_t age = AgeFromBirthDate(u.View(user::BirthDate), door.clock().Now());
+  line2.Pad(47);
+  line2 += "Age : ";
+  line2 += Number(age);
+  line2.Pad(58);
+  line2 += "Birthdate : ";
+  line2 += l.FormatDate(u.View(user::BirthDate), kDateFormatDdMmmYy);
+  return text;
 }
 
 StatusPageText Transfers(Door& door) {
   const RecordView u = door.session.User();
-  std::string line1 =
-      "UpLoads: " + Number(u.Get(user::UploadK)) + "k, " + Number(u.Get(user::Uploads)) + " files";
-  line1 = PadTo(line1, 32) + "Downloads: " + Number(u.Get(user::DownloadK)) + "k, " +
-          Number(u.Get(user::Downloads)) + " files";
-  std::string line2 =
-      "Flags: (A):" + FlagText(u.Get(user::FlagsA)) + "  (B):" + FlagText(u.Get(user::FlagsB)) +
-      "  (C):" + FlagText(u.Get(user::FlagsC)) + "  (D):" + FlagText(u.Get(user::FlagsD));
+  StatusPageText text;
+  StatusText& line1 = text.line1;
+  line1 += "UpLoads: ";
+  line1 += Number(u.Get(user::UploadK));
+  line1 += "k, ";
+  line1 += Number(u.Get(user::Uploads));
+  line1 += " files";
+  line1.Pad(32);
+  line1 += "Downloads: ";
+  line1 += Number(u.Get(user::DownloadK));
+  line1 += "k, ";
+  line1 += Number(u.Get(user::Downloads));
+  line1 += " files";
+  StatusText& line2 = text.line2;
+  line2 += "Flags: (A):";
+  line2 += FlagText(u.Get(user::FlagsA));
+  line2 += "  (B):";
+  line2 += FlagText(u.Get(user::FlagsB));
+  line2 += "  (C):";
+  line2 += FlagText(u.Get(user::FlagsC));
+  line2 += "  (D):";
+  line2 += FlagText(u.Get(user::FlagsD));
   // The character set the caller's terminal gets (none on a local call).
   if (const Link* link = door.port.link()) {
     const Link::Charset set = link->CallerCharset();
-    line2 = PadTo(line2, 64) + "Charset: " +
-            (set == Link::Charset::kUtf8    ? "UTF-8"
-             : set == Link::Charset::kCp437 ? "CP437"
-                                            : "?");
+    line2.Pad(64);
+    line2 += "Charset: ";
+    line2 += set == Link::Charset::kUtf8 ? "UTF-8" : set == Link::Charset::kCp437 ? "CP437" : "?";
   }
-  return {Cut(line1), Cut(line2)};
+  return text;
 }
 
 StatusPageText SystemAndEvent(Door& door) {
   DoorSession& s = door.session;
-  std::string line1 = "Last Caller: " + s.ExitInfo.Get(exitinfo::LastCaller) +
-                      "    Total System Calls : " + Number(s.ExitInfo.Get(exitinfo::TotalCalls));
-  line1 = PadTo(Cut(line1), 67) + "[Time:" + TimeText(door.clock().Now()) + "]";
-  std::string line2 = "Next Event: none, errlvl: 0";
+  StatusPageText text;
+  StatusText& line1 = text.line1;
+  line1 += "Last Caller: ";
+  line1 += s.ExitInfo.View(exitinfo::LastCaller);
+  line1 += "    Total System Calls : ";
+  line1 += Number(s.ExitInfo.Get(exitinfo::TotalCalls));
+  line1.Pad(67);
+  line1 += "[Time:";
+  line1 += TimeText(door.clock().Now());
+  line1 += ']';
+  StatusText& line2 = text.line2;
   if (s.ExitInfo.Get(exitinfo::EventStatus) == 1) {
-    line2 = "Next Event: " + s.ExitInfo.Get(exitinfo::EventStartTime) +
-            ", errlvl: " + Number(s.ExitInfo.Get(exitinfo::EventErrorLevel));
+    line2 += "Next Event: ";
+    line2 += s.ExitInfo.View(exitinfo::EventStartTime);
+    line2 += ", errlvl: ";
+    line2 += Number(s.ExitInfo.Get(exitinfo::EventErrorLevel));
+  } else {
+    line2 += "Next Event: none, errlvl: 0";
   }
-  const std::string comment = Trim(s.User().Get(user::Comment));
-  if (!comment.empty()) line2 += ", Com: " + comment;
-  return {Cut(line1), Cut(line2)};
+  const std::string_view comment = Trimmed(s.User().View(user::Comment));
+  if (!comment.empty()) {
+    line2 += ", Com: ";
+    line2 += comment;
+  }
+  return text;
 }
 
 StatusPageText MessagesAndLanguage(Door& door) {
   DoorSession& s = door.session;
   const RecordView u = s.User();
-  const std::string language_name = s.Language.Get(language::Name);
-  std::string line1 = "Msgs posted    : " + Number(u.Get(user::MsgsPosted));
-  line1 = PadTo(line1, 29) + "Highread : " + Number(u.Get(user::HighMsgRead));
-  line1 = PadTo(line1, 65 - static_cast<int>(language_name.size())) + language_name;
-  line1 = PadTo(line1, 67) + "Group : " + Number(u.Get(user::Group));
-  std::string line2 = "Netmail credit : " + Number(u.Get(user::Credit));
-  line2 = PadTo(line2, 29) + "Handle   : " + u.Get(user::Handle);
-  return {Cut(line1), Cut(line2)};
+  const std::string_view language_name = s.Language.View(language::Name);
+  StatusPageText text;
+  StatusText& line1 = text.line1;
+  line1 += "Msgs posted    : ";
+  line1 += Number(u.Get(user::MsgsPosted));
+  line1.Pad(29);
+  line1 += "Highread : ";
+  line1 += Number(u.Get(user::HighMsgRead));
+  line1.Pad(65 - static_cast<int>(language_name.size()));
+  line1 += language_name;
+  line1.Pad(67);
+  line1 += "Group : ";
+  line1 += Number(u.Get(user::Group));
+  StatusText& line2 = text.line2;
+  line2 += "Netmail credit : ";
+  line2 += Number(u.Get(user::Credit));
+  line2.Pad(29);
+  line2 += "Handle   : ";
+  line2 += u.View(user::Handle);
+  return text;
 }
 
 StatusPageText IemsiTerminal(Door& door) {
@@ -207,9 +248,10 @@ StatusPageText IemsiTerminal(Door& door) {
     software.resize(blank + 1);
   }
   const std::string requests = s.ExitInfo.Get(exitinfo::IemsiRequests);
-  const std::string line2 =
-      PadTo("Serial number " + serial, 79 - static_cast<int>(requests.size())) + requests;
-  return {Cut("Remote is using " + software), Cut(line2)};
+  StatusPageText text{"Remote is using " + software, "Serial number " + serial};
+  text.line2.Pad(79 - static_cast<int>(requests.size()));
+  text.line2 += requests;
+  return text;
 }
 
 StatusPageText Help() {
@@ -260,10 +302,8 @@ StatusPageText BuildStatusPage(Door& door, int page, bool paging_allowed) {
     default:
       break;
   }
-  for (std::string* line : {&text.line1, &text.line2}) {
-    CutOn(*line);
-    PadOn(*line, kWidth);
-  }
+  text.line1.Pad(kWidth);
+  text.line2.Pad(kWidth);
   return text;
 }
 

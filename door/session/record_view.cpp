@@ -58,12 +58,16 @@ void PutI32(MutableBytes image, size_t offset, int32_t value) {
 }
 
 std::string GetText(ConstBytes image, size_t offset, size_t width) {
+  return std::string(GetTextView(image, offset, width));
+}
+
+std::string_view GetTextView(ConstBytes image, size_t offset, size_t width) {
   if (offset >= image.size()) return {};
   size_t length = image[offset];
   if (length > width) length = width;
   const size_t available = image.size() - offset - 1;
   if (length > available) length = available;
-  return std::string(reinterpret_cast<const char*>(image.data() + offset + 1), length);
+  return std::string_view(reinterpret_cast<const char*>(image.data() + offset + 1), length);
 }
 
 void PutText(MutableBytes image, size_t offset, size_t width, std::string_view text) {

@@ -33,6 +33,8 @@ void PutI32(MutableBytes image, size_t offset, int32_t value);
 // larger than the width reads as the width (reading on would show the next field's
 // bytes as text).
 std::string GetText(ConstBytes image, size_t offset, size_t width);
+// The same text where it stands in the image (valid while the image is).
+std::string_view GetTextView(ConstBytes image, size_t offset, size_t width);
 // Stores text cut to width; the character bytes after the new length keep whatever
 // they held.
 void PutText(MutableBytes image, size_t offset, size_t width, std::string_view text);
@@ -58,6 +60,9 @@ inline int16_t Get(ConstBytes b, I16Field f) { return GetI16(b, f.offset); }
 inline uint32_t Get(ConstBytes b, U32Field f) { return GetU32(b, f.offset); }
 inline int32_t Get(ConstBytes b, I32Field f) { return GetI32(b, f.offset); }
 inline std::string Get(ConstBytes b, TextField f) { return GetText(b, f.offset, f.width); }
+inline std::string_view View(ConstBytes b, TextField f) {
+  return GetTextView(b, f.offset, f.width);
+}
 
 inline void Set(MutableBytes b, U8Field f, uint8_t v) { PutU8(b, f.offset, v); }
 inline void Set(MutableBytes b, BoolField f, bool v) { PutU8(b, f.offset, v ? 1 : 0); }
@@ -77,6 +82,7 @@ class RecordView {
   auto Get(F field) const {
     return yoxi::Get(ConstBytes(bytes_), field);
   }
+  std::string_view View(TextField field) const { return yoxi::View(ConstBytes(bytes_), field); }
   template <typename F, typename V>
   void Set(F field, V value) {
     yoxi::Set(bytes_, field, value);
@@ -97,6 +103,7 @@ struct ByteImage {
   auto Get(F field) const {
     return yoxi::Get(ConstBytes(bytes), field);
   }
+  std::string_view View(TextField field) const { return yoxi::View(ConstBytes(bytes), field); }
   template <typename F, typename V>
   void Set(F field, V value) {
     yoxi::Set(MutableBytes(bytes), field, value);
