@@ -15,7 +15,7 @@ namespace yoxi {
 namespace {
 
 // Rows 1 to 23 without the last cell of row 23.
-constexpr int kRepaintCells = 23 * kScreenColumns - 1;
+constexpr int kRepaintRows = 23;
 // About this much is drawn between two idle steps, so the sysop's hotkeys stay live.
 constexpr size_t kIdleEvery = 100;
 
@@ -69,39 +69,41 @@ void DoorOutput::RepaintRemote() {
 
   colour(7);
   int last_attr = 7;
-  int start = 0;
-  for (int i = 0; i < kRepaintCells; ++i) {
-    const int cell_column = i % kScreenColumns;
-    const Cell* cells = snapshot.Row(i / kScreenColumns);
-    const Cell cell = cells[cell_column];
-    const int next = i + 1;
-    const bool row_end = cell_column + 1 == kScreenColumns;
-    if (next < kRepaintCells && !row_end && cells[cell_column + 1] == cell) continue;
-    const int length = next - start;
-    if (cell.attr != last_attr) {
-      colour(cell.attr);
-      last_attr = cell.attr;
+  for (int r = 0; r < kRepaintRows; ++r) {
+    const Cell* cells = snapshot.Row(r);
+    const int row_length = r + 1 == kRepaintRows ? kScreenColumns - 1 : kScreenColumns;
+    for (int start = 0; start < row_length;) {
+      // A run of equal cells, found in one look along the row.
+      const Cell cell = cells[start];
+      int end = start + 1;
+      while (end < row_length && cells[end] == cell) ++end;
+      const int length = end - start;
+      const int next = r * kScreenColumns + end;  // the cell after the run
+      if (cell.attr != last_attr) {
+        colour(cell.attr);
+        last_attr = cell.attr;
+      }
+      if (cell.ch == '`') {
+        // With tick codes on a back-tick is written as the code for one back-tick.
+        hold(static_cast<size_t>(s.TickCodesEnabled ? 2 * length : length), '`');
+      } else if (length == 1) {
+        hold(1, static_cast<char>(cell.ch));
+      } else if (cell.ch == ' ' && length > 3 && (cell.attr & 0x70) == 0) {
+        move(next % kScreenColumns + 1, next / kScreenColumns + 1);
+      } else if (length < 5) {
+        hold(static_cast<size_t>(length), static_cast<char>(cell.ch));
+      } else {
+        draw_text();
+        control.RepeatChar(cell.ch, length);
+      }
+      if (end == kScreenColumns) {
+        move(1, 1);
+        move(control.WhereX(), next / kScreenColumns + 1);
+      }
+      if (held > kIdleEvery) draw_text();
+      idle_when_due();
+      start = end;
     }
-    if (cell.ch == '`') {
-      // With tick codes on a back-tick is written as the code for one back-tick.
-      hold(static_cast<size_t>(s.TickCodesEnabled ? 2 * length : length), '`');
-    } else if (length == 1) {
-      hold(1, static_cast<char>(cell.ch));
-    } else if (cell.ch == ' ' && length > 3 && (cell.attr & 0x70) == 0) {
-      move(next % kScreenColumns + 1, next / kScreenColumns + 1);
-    } else if (length < 5) {
-      hold(static_cast<size_t>(length), static_cast<char>(cell.ch));
-    } else {
-      draw_text();
-      control.RepeatChar(cell.ch, length);
-    }
-    if (row_end) {
-      move(1, 1);
-      move(control.WhereX(), next / kScreenColumns + 1);
-    }
-    if (held > kIdleEvery) draw_text();
-    idle_when_due();
-    start = next;
   }
   colour(remote_attr);
   move(column, row);
