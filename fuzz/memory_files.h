@@ -117,12 +117,8 @@ class MemoryFiles : public FileSystem {
         dos_name, root_, drives_,
         [this](const std::string& path)
             YOXI_FUZZ_PLUMBING { return files_.count(path) || dirs_.count(path); },
-        [this](const std::string& dir, const std::function<void(std::string_view)>& each)
-            YOXI_FUZZ_PLUMBING {
-              if (!dirs_.count(dir)) return false;
-              for (const std::string& name : Listing(dir)) each(name);
-              return true;
-            });
+        [this](const std::string& dir, std::string_view name)
+            YOXI_FUZZ_PLUMBING { return FindButForCase(dir, name); });
   }
 
   YOXI_FUZZ_PLUMBING std::unique_ptr<File> Open(std::string_view dos_name, OpenMode mode,
@@ -288,6 +284,20 @@ class MemoryFiles : public FileSystem {
     for (const auto& entry : files_) take(entry.first);
     kept.at = names_changed_;
     return kept.names;
+  }
+
+  // The name in dir that is name but for case; of several, the first in byte order.
+  YOXI_FUZZ_PLUMBING std::optional<std::string> FindButForCase(const std::string& dir,
+                                                               std::string_view name) {
+    if (!dirs_.count(dir)) return std::nullopt;
+    const std::string* match = nullptr;
+    for (const std::string& entry : Listing(dir)) {
+      if (entry.size() == name.size() && SameButForCase(entry, name) &&
+          (match == nullptr || entry < *match))
+        match = &entry;
+    }
+    if (match == nullptr) return std::nullopt;
+    return *match;
   }
 
   YOXI_FUZZ_PLUMBING bool ParentExists(const std::string& path) const {

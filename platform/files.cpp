@@ -93,9 +93,7 @@ std::string File::ReadAll() {
 
 // ---------------------------------------------------------------- name resolution
 
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameButForCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     const auto x = static_cast<unsigned char>(a[i]);
@@ -104,6 +102,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
 
 // dir, then name in it.
 void Append(std::string& dir, std::string_view name) {
@@ -147,17 +147,6 @@ std::string Parent(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// The name in directory dir that is part but for case; of several, the first in byte
-// order, the same choice on every run.
-std::optional<std::string> MatchIn(const std::string& dir, std::string_view part,
-                                   const DirectoryLister& list) {
-  std::optional<std::string> match;
-  list(dir, [&](std::string_view entry) {
-    if (SameIgnoringCase(entry, part) && (!match || entry < *match)) match = entry;
-  });
-  return match;
-}
-
 // Takes the component of a name at i (up to the next separator) into part and moves i
 // past it; false once the name is used up.
 bool NextComponent(std::string_view rest, char separator, size_t& i, std::string_view& part) {
@@ -173,7 +162,7 @@ bool NextComponent(std::string_view rest, char separator, size_t& i, std::string
 ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
                             const std::map<char, std::string>& drives,
                             const std::function<bool(const std::string&)>& exists,
-                            const DirectoryLister& list) {
+                            const NameFinder& find) {
   if (name.empty()) return {};
   // The path grows in place from the directory the name starts in, a component at a time:
   // a name is resolved in one string, made once with room for the whole name.
@@ -235,7 +224,7 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     // through the same directories, each there as spelt, and search this one.
     path.resize(last_dir);
     if (last_dir == base_size || exists(path)) {
-      const std::optional<std::string> match = MatchIn(path, last, list);
+      const std::optional<std::string> match = find(path, last);
       Append(path, match ? std::string_view(*match) : last);
       return {std::move(path), match.has_value()};
     }
@@ -260,7 +249,7 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
       continue;
     }
     path.resize(dir_size);
-    const std::optional<std::string> match = MatchIn(path, part, list);
+    const std::optional<std::string> match = find(path, part);
     // Not there: the rest is where it would be created, spelt as given.
     if (!match) found = false;
     seen = match.has_value();
@@ -375,15 +364,19 @@ bool HostExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool HostList(const std::string& dir, const std::function<void(std::string_view)>& each) {
+// The directory read through once, keeping only the name that matches: of names that differ
+// only in case, the first in byte order, whatever order the directory gives them in.
+std::optional<std::string> HostFind(const std::string& dir, std::string_view name) {
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return false;
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> match;
   while (const dirent* entry = ::readdir(d)) {
     const std::string_view n = entry->d_name;
-    if (n != "." && n != "..") each(n);
+    if (n == "." || n == "..") continue;
+    if (SameButForCase(n, name) && (!match || n < *match)) match = n;
   }
   ::closedir(d);
-  return true;
+  return match;
 }
 
 // Takes the lock of a sharing mode, waiting up to a second for another program to let
@@ -429,7 +422,7 @@ void DosFileSystem::MapDrive(char letter, std::string host_dir) {
 }
 
 ResolvedName DosFileSystem::Resolve(std::string_view dos_name) {
-  return ResolveDosName(dos_name, current_dir_, drives_, HostExists, HostList);
+  return ResolveDosName(dos_name, current_dir_, drives_, HostExists, HostFind);
 }
 
 std::unique_ptr<File> DosFileSystem::Failed(std::string reason) {

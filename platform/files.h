@@ -102,25 +102,29 @@ struct ResolvedName {
   bool found = false;
 };
 
-// Hands every name in a host directory to each, in no particular order; false when the
-// directory cannot be read. Nothing is collected: a BBS directory may hold thousands of
-// files, and only the one name that matches is kept.
-using DirectoryLister = std::function<bool(const std::string& host_dir,
-                                           const std::function<void(std::string_view)>& each)>;
+// Finds the name in a host directory that is name but for case: of several, the one first
+// in byte order, the same on every run however the directory lists them; nullopt when
+// there is none or the directory cannot be read. It is asked only for a name whose exact
+// spelling is not there. Nothing is collected: a BBS directory may hold thousands of files,
+// and only the one name that matches is kept.
+using NameFinder =
+    std::function<std::optional<std::string>(const std::string& host_dir, std::string_view name)>;
+
+// Whether two names are the same but for the case of their letters.
+bool SameButForCase(std::string_view a, std::string_view b);
 
 // The pure part of name resolution.
 //   name          a DOS name or a Linux path as stored in a BBS file or the environment
 //   current_dir   the host directory that stands for the DOS current directory
 //   drives        drive letter (upper case) -> host directory
 //   exists        whether a host path exists (exact spelling)
-//   list          the listing of a host directory
+//   find          the name in a host directory that is a component but for case
 // Each component is tried with its exact spelling first, then by a case-insensitive
-// search of the listing; of several names that differ only in case the one first in
-// byte order is taken, the same on every run.
+// search of its directory.
 ResolvedName ResolveDosName(std::string_view name, const std::string& current_dir,
                             const std::map<char, std::string>& drives,
                             const std::function<bool(const std::string&)>& exists,
-                            const DirectoryLister& list);
+                            const NameFinder& find);
 
 class FileSystem {
  public:

@@ -33,8 +33,9 @@ struct Tree {
     }
     return false;
   }
-  bool List(const std::string& dir, const std::function<void(std::string_view)>& each) const {
-    if (!Exists(dir)) return false;
+  // The name in dir that is name but for case: of several, the first in byte order.
+  std::optional<std::string> Find(const std::string& dir, std::string_view name) const {
+    if (!Exists(dir)) return std::nullopt;
     const std::string prefix = dir == "/" ? "/" : dir + "/";
     std::set<std::string> names;
     for (const auto& q : paths) {
@@ -42,9 +43,10 @@ struct Tree {
       const std::string rest = q.substr(prefix.size());
       names.insert(rest.substr(0, rest.find('/')));
     }
-    // Backwards: a listing comes in no particular order.
-    for (auto it = names.rbegin(); it != names.rend(); ++it) each(*it);
-    return true;
+    for (const std::string& n : names) {
+      if (SameButForCase(n, name)) return n;
+    }
+    return std::nullopt;
   }
 };
 
@@ -64,7 +66,7 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
       {"C:CONFIG.RA", "/", "/srv/bbs/config.ra", true},
       {"NODE3.RA", "/srv/bbs", "/srv/bbs/Node3.RA", true},
       {"node3.ra", "/srv/bbs", "/srv/bbs/Node3.RA", true},
-      // Names that differ only in case: the first in byte order, however they are listed.
+      // Names that differ only in case: the one the search of the directory gives.
       {"twin.txt", "/srv/bbs", "/srv/bbs/TWIN.txt", true},
       {"WORK\\LASTCALL.BBS", "/srv/bbs", "/srv/bbs/work/lastcall.bbs", true},
       {"..\\CONFIG.RA", "/srv/bbs/work", "/srv/bbs/config.ra", true},
@@ -96,9 +98,7 @@ TEST(ResolveDosName, FollowsDrivesCaseAndCurrentDirectory) {
     SCOPED_TRACE(c.name);
     const ResolvedName r = ResolveDosName(
         c.name, c.current, drives, [&](const std::string& p) { return tree.Exists(p); },
-        [&](const std::string& d, const std::function<void(std::string_view)>& each) {
-          return tree.List(d, each);
-        });
+        [&](const std::string& d, std::string_view n) { return tree.Find(d, n); });
     EXPECT_EQ(r.host_path, c.path);
     EXPECT_EQ(r.found, c.found);
   }
@@ -130,6 +130,21 @@ TEST_F(DosFiles, FindsAnyCaseAndCreatesAsSpelt) {
   again.reset();
   EXPECT_EQ(dir.Read("Config.Ra"), "");
   EXPECT_FALSE(dir.Exists("config.ra"));
+}
+
+// Of names that differ only in case the first in byte order is taken, whichever the
+// directory lists first; the exact spelling, when it is there, before all of them.
+TEST(DosFileNames, TakeTheFirstInByteOrderOfNamesThatDifferOnlyInCase) {
+  const std::vector<std::string> twins = {"twin.TXT", "Twin.txt", "TWIN.txt", "tWin.txt"};
+  for (size_t first = 0; first < twins.size(); ++first) {
+    TempDir dir;
+    for (size_t i = 0; i < twins.size(); ++i) dir.Write(twins[(first + i) % twins.size()], "x");
+    DosFileSystem files(dir.path());
+    SCOPED_TRACE(twins[first]);
+    EXPECT_EQ(files.Resolve("TWIN.TXT").host_path, dir.Path("TWIN.txt"));
+    EXPECT_EQ(files.Resolve("tWin.txt").host_path, dir.Path("tWin.txt"));
+    EXPECT_FALSE(files.Resolve("TWINS.TXT").found);
+  }
 }
 
 TEST_F(DosFiles, DirectoryIsNotAFile) {
