@@ -94,20 +94,52 @@ class MemoryFiles : public FileSystem {
     return paths;
   }
 
-  // Every file with its content, by host path.
-  YOXI_FUZZ_PLUMBING std::map<std::string, std::string> Snapshot() const {
-    std::map<std::string, std::string> all;
-    for (const auto& [path, bytes] : files_) all[path] = bytes->view();
-    return all;
+  // Every file with its content at one moment, for Matches: the bytes of a lent file where
+  // they stand (a change to the file goes into a copy of its own, never there), a copy of
+  // the others'.
+  class Snapshot {
+   public:
+    // Whether a file of that host path was there.
+    YOXI_FUZZ_PLUMBING bool Has(std::string_view host_path) const {
+      return std::any_of(files_.begin(), files_.end(),
+                         [host_path](const Kept& kept) { return kept.path == host_path; });
+    }
+
+   private:
+    friend class MemoryFiles;
+    struct Kept {
+      std::string path;
+      std::string_view lent;
+      std::string own;
+      bool is_lent = false;
+      YOXI_FUZZ_PLUMBING std::string_view view() const {
+        return is_lent ? lent : std::string_view(own);
+      }
+    };
+    std::vector<Kept> files_;
+  };
+  YOXI_FUZZ_PLUMBING Snapshot TakeSnapshot() const {
+    Snapshot snapshot;
+    snapshot.files_.reserve(files_.size());
+    for (const auto& [path, bytes] : files_) {
+      Snapshot::Kept& kept = snapshot.files_.emplace_back();
+      kept.path = path;
+      kept.is_lent = bytes->is_lent();
+      if (kept.is_lent) {
+        kept.lent = bytes->view();
+      } else {
+        kept.own = bytes->view();
+      }
+    }
+    return snapshot;
   }
 
-  // Whether the files are those of a Snapshot, each with the content it had (without a
-  // second copy of every file).
-  YOXI_FUZZ_PLUMBING bool Matches(const std::map<std::string, std::string>& snapshot) const {
-    if (files_.size() != snapshot.size()) return false;
-    for (const auto& [path, bytes] : files_) {
-      const auto kept = snapshot.find(path);
-      if (kept == snapshot.end() || kept->second != bytes->view()) return false;
+  // Whether the files are those of a Snapshot, each with the content it had.
+  YOXI_FUZZ_PLUMBING bool Matches(const Snapshot& snapshot) const {
+    if (files_.size() != snapshot.files_.size()) return false;
+    for (const Snapshot::Kept& kept : snapshot.files_) {
+      const auto file = files_.find(kept.path);
+      if (file == files_.end() || file->second->view() != kept.view()) return false;
     }
     return true;
   }
@@ -187,6 +219,7 @@ class MemoryFiles : public FileSystem {
       return is_lent_ ? lent_ : std::string_view(own_);
     }
     YOXI_FUZZ_PLUMBING size_t size() const { return view().size(); }
+    YOXI_FUZZ_PLUMBING bool is_lent() const { return is_lent_; }
     YOXI_FUZZ_PLUMBING std::string& Own() {
       if (is_lent_) {
         own_.assign(lent_);

@@ -101,14 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The names.
-  const auto before = files.Snapshot();
+  const auto before = files.TakeSnapshot();
   for (const std::string& name : Split(pieces[2], '\n')) {
     const yoxi::ResolvedName where = files.Resolve(name);
     const yoxi::ResolvedName again = files.Resolve(name);
     Require(where.host_path == again.host_path && where.found == again.found,
             "one name resolved to two places");
     if (where.found) {
-      const bool is_file = before.count(where.host_path) > 0;
+      const bool is_file = before.Has(where.host_path);
       Require(!where.host_path.empty() && where.host_path[0] == '/', "a found name not absolute");
       Require(files.Exists(name), "a found name that does not exist");
       if (is_file) {

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/install_check.h"
@@ -47,6 +49,25 @@ using SessionHost = yoxi::fuzzing::FuzzHostWith<yoxi::fuzzing::UnseenConsole>;
 SessionHost& Host() {
   static SessionHost host(yoxi::LocalTime{1996, 3, 14, 4, 14, 30});
   return host;
+}
+
+// What the installation check reports goes nowhere: only the files it leaves are judged.
+class Discarded : public std::streambuf {
+ protected:
+  YOXI_FUZZ_PLUMBING int overflow(int c) override { return traits_type::not_eof(c); }
+  YOXI_FUZZ_PLUMBING std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::ostream& Report() {
+  static Discarded nowhere;
+  static std::ostream report(&nowhere);
+  return report;
+}
+
+// MODEM.RA, made once and lent to every run's files.
+std::string_view ModemImage() {
+  static const std::string image = yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({}));
+  return image;
 }
 
 void StartAndStop(Door& door) {
@@ -85,9 +106,9 @@ void StartAndStop(Door& door) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t flags = data[0];
-  const std::vector<std::string> pieces = yoxi::fuzzing::SplitPieces(
-      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1),
-      std::size(kSessionFiles));
+  // The files read their pieces where they stand in the input (a change goes into a copy).
+  const auto pieces = yoxi::fuzzing::SplitPieceViews<std::size(kSessionFiles)>(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   SessionHost& host = Host();
   const yoxi::fuzzing::AtEndOfRun end_of_run([&host] { host.EndRun(); });
@@ -97,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.Clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
     const bool flagged = i < kFilesWithFlags && (flags & (1u << i));
-    if (!pieces[i].empty() || flagged) files.Put(kSessionFiles[i], pieces[i]);
+    if (!pieces[i].empty() || flagged) files.Lend(kSessionFiles[i], pieces[i]);
   }
-  files.Put("MODEM.RA", yoxi::fixture::ImageBytes(yoxi::fixture::MakeModem({})));
+  files.Lend("MODEM.RA", ModemImage());
 
   host.env.Set("RA", files.root());
   if (flags & 0x20) host.env.Set("DORINFO", "DORINFO1.DEF");
@@ -109,9 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 0x80) {
     StartAndStop(door);
   } else {
-    const auto before = files.Snapshot();
-    std::ostringstream report;
-    zeb::CheckInstallation(door, {}, report);
+    const auto before = files.TakeSnapshot();
+    zeb::CheckInstallation(door, {}, Report());
     Require(files.Matches(before), "the installation check changed a file");
   }
   return 0;
