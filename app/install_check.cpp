@@ -43,11 +43,7 @@ class Report {
  public:
   Report(Door& door, std::ostream& out) : door_(door), out_(out) {}
 
-  void Line(std::string_view label, std::string_view value) {
-    std::string l(label);
-    l.resize(std::max<size_t>(l.size() + 1, 20), ' ');
-    out_ << l << Shown(value) << "\n";
-  }
+  void Line(std::string_view label, std::string_view value) { yoxi::CheckLine(out_, label, value); }
 
   // One file the start-up looks for, shown as the Linux path it resolves to; when_missing
   // says what its absence means, if it is no fault.
@@ -316,11 +312,15 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
 
   if (!s.Warnings.empty()) {
     out << "\nWarnings\n";
-    for (const std::string& w : s.Warnings) out << "  " << Shown(w) << "\n";
+    for (const std::string& w : s.Warnings) {
+      out << "  ";
+      yoxi::WriteForSysopTerminal(out, w);
+      out << "\n";
+    }
   }
   if (!s.StartupMessages.empty()) {
     out << "\nStart-up messages\n";
-    out << Shown(s.StartupMessages);
+    yoxi::WriteForSysopTerminal(out, s.StartupMessages);
   }
   out << "\n";
   if (stops.empty()) {

@@ -89,12 +89,6 @@ int RunBody(Door& door, const DoorBody& body, const std::vector<std::string>& wo
   return Shutdown(door, nullptr, 0);
 }
 
-// One line of a check: the label in a column of 20, then the value.
-void CheckLine(std::ostream& out, std::string label, const std::string& value) {
-  label.resize(std::max<size_t>(label.size() + 1, 20), ' ');
-  out << label << ForSysopTerminal(value) << "\n";
-}
-
 std::string TerminalMode(const DoorSession& s) {
   std::string mode = s.RemoteAvatar ? "AVATAR" : s.RemoteAnsi ? "ANSI" : "plain text";
   if (s.LocalOnly) mode += ", local session";
@@ -128,9 +122,15 @@ int CheckDoorFiles(Door& door, std::ostream& out) {
   line("  log file", door.log.LogFileName());
   out << "\nWarnings\n";
   if (s.Warnings.empty()) out << "  none\n";
-  for (const std::string& w : s.Warnings) out << "  " << ForSysopTerminal(w) << "\n";
-  if (!s.StartupMessages.empty())
-    out << "\nStart-up messages\n" << ForSysopTerminal(s.StartupMessages);
+  for (const std::string& w : s.Warnings) {
+    out << "  ";
+    WriteForSysopTerminal(out, w);
+    out << "\n";
+  }
+  if (!s.StartupMessages.empty()) {
+    out << "\nStart-up messages\n";
+    WriteForSysopTerminal(out, s.StartupMessages);
+  }
   if (!stopped.empty()) out << "\n" << stopped << "\n";
   door.language.CloseLanguage();
   return 0;
@@ -154,26 +154,49 @@ void ReportDropFile(const DoorSession& s, std::ostream& out) {
   if (s.CallerSocket) CheckLine(out, "  caller's socket", std::to_string(*s.CallerSocket));
 }
 
-std::string ForSysopTerminal(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+namespace {
+
+// Hands put the text as the sysop's terminal shows it, a piece at a time: plain characters
+// in runs, a code page 437 character as its UTF-8, a line end as it is.
+template <class Put>
+void ShowForSysop(std::string_view text, Put put) {
   for (size_t i = 0; i < text.size();) {
-    // Plain characters go over in runs.
     size_t end = i;
     while (end < text.size() && static_cast<uint8_t>(text[end]) >= 32 &&
            static_cast<uint8_t>(text[end]) < 128)
       ++end;
-    out.append(text, i, end - i);
+    if (end > i) put(text.substr(i, end - i));
     if (end == text.size()) break;
     const uint8_t b = static_cast<uint8_t>(text[end]);
     if (b >= 128) {
-      AppendUtf8(kCp437ToUnicode[b], out);
+      std::string glyph;  // three bytes at most: no room of its own
+      AppendUtf8(kCp437ToUnicode[b], glyph);
+      put(glyph);
     } else if (b == '\n') {
-      out += '\n';
+      put("\n");
     }
     i = end + 1;
   }
+}
+
+}  // namespace
+
+void CheckLine(std::ostream& out, std::string_view label, std::string_view value) {
+  constexpr std::string_view kBlanks = "                    ";
+  out << label << kBlanks.substr(0, label.size() + 1 < kBlanks.size() ? kBlanks.size() - label.size() : 1);
+  WriteForSysopTerminal(out, value);
+  out << '\n';
+}
+
+std::string ForSysopTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ShowForSysop(text, [&out](std::string_view piece) { out.append(piece); });
   return out;
+}
+
+void WriteForSysopTerminal(std::ostream& out, std::string_view text) {
+  ShowForSysop(text, [&out](std::string_view piece) { out << piece; });
 }
 
 int RunDoor(int argc, char** argv, const DoorInfo& info, const DoorBody& body) {

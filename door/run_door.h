@@ -61,8 +61,14 @@ struct DoorSession;
 // caller's socket a DOOR32.SYS names.
 void ReportDropFile(const DoorSession& s, std::ostream& out);
 
+// One line of an installation check: the label in a column of 20 (a blank after a longer
+// one), then the value as the sysop's terminal shows it.
+void CheckLine(std::ostream& out, std::string_view label, std::string_view value);
+
 // A code page 437 text as UTF-8 for the sysop's terminal (control bytes but line ends
 // left out).
 std::string ForSysopTerminal(std::string_view text);
+// The same written straight to out.
+void WriteForSysopTerminal(std::ostream& out, std::string_view text);
 
 }  // namespace yoxi

@@ -3,6 +3,7 @@
 // other control bytes left out.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "door/run_door.h"
@@ -25,7 +26,12 @@ TEST(ForSysopTerminal, CodePage437AsUtf8AndNoControlBytes) {
       {"ends in\xB3", "ends in\u2502"},
       {"\x01\x02\x7f", "\x7f"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ForSysopTerminal(c.text), c.shown) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ForSysopTerminal(c.text), c.shown) << c.text;
+    std::ostringstream written;
+    WriteForSysopTerminal(written, c.text);
+    EXPECT_EQ(written.str(), c.shown) << c.text;
+  }
 }
 
 }  // namespace
