@@ -183,7 +183,8 @@ void ShowForSysop(std::string_view text, Put put) {
 
 void CheckLine(std::ostream& out, std::string_view label, std::string_view value) {
   constexpr std::string_view kBlanks = "                    ";
-  out << label << kBlanks.substr(0, label.size() + 1 < kBlanks.size() ? kBlanks.size() - label.size() : 1);
+  out << label
+      << kBlanks.substr(0, label.size() + 1 < kBlanks.size() ? kBlanks.size() - label.size() : 1);
   WriteForSysopTerminal(out, value);
   out << '\n';
 }
