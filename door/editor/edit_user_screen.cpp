@@ -314,7 +314,7 @@ void UserEditorForm::DrawValue(const MainField& f) {
   std::string text;
   switch (f.kind) {
     case Kind::kText:
-      text = FieldText(user.Get(TextField{f.offset, static_cast<size_t>(f.size)}),
+      text = FieldText(user.View(TextField{f.offset, static_cast<size_t>(f.size)}),
                        static_cast<size_t>(f.width));
       break;
     case Kind::kWord:
@@ -339,7 +339,7 @@ void UserEditorForm::DrawValue(const MainField& f) {
       break;
     case Kind::kDatePart:
       if (f.width != 1) return;  // the whole text is drawn once, for its first part
-      text = FieldText(user.Get(TextField{f.offset, static_cast<size_t>(f.size)}),
+      text = FieldText(user.View(TextField{f.offset, static_cast<size_t>(f.size)}),
                        static_cast<size_t>(f.size));
       break;
     case Kind::kSex:
@@ -368,6 +368,15 @@ template <typename Field, typename Edit>
 void EditStored(RecordView record, Field field, Edit edit) {
   auto value = record.Get(field);
   const auto old = value;
+  edit(value);
+  if (value != old) record.Set(field, value);
+}
+// A text field's old value is kept on the stack (a field holds at most 255 characters).
+template <typename Edit>
+void EditStored(RecordView record, TextField field, Edit edit) {
+  std::string value = record.Get(field);
+  std::array<char, 255> old_chars;
+  const std::string_view old(old_chars.data(), value.copy(old_chars.data(), old_chars.size()));
   edit(value);
   if (value != old) record.Set(field, value);
 }

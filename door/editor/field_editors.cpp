@@ -1,6 +1,7 @@
 #include "door/editor/field_editors.h"
 
 #include <algorithm>
+#include <array>
 
 #include "door/door.h"
 #include "door/term/text.h"
@@ -59,13 +60,20 @@ class EditorOptions {
 
 bool IsFlagSet(char ch) { return ch == 'X' || ch == 'x'; }
 
+constexpr int kMaxFieldWidth = 255;
+
+// A control character would act on the screen: the field shows '?' in its place.
+void MarkControls(std::string& shown) {
+  for (char& ch : shown) {
+    if (static_cast<uint8_t>(ch) < 32) ch = '?';
+  }
+}
+
 }  // namespace
 
 std::string FieldText(std::string_view text, size_t width) {
   std::string shown(text.substr(0, width));
-  for (char& ch : shown) {
-    if (static_cast<uint8_t>(ch) < 32) ch = '?';
-  }
+  MarkControls(shown);
   return shown;
 }
 
@@ -97,12 +105,15 @@ void FieldEditors::EditField(int column, int row, std::string& text, int width, 
   EditorOptions options(door_.editor);
   EditingColours();
   if (numeric) width = NumberWidth(maximum);
-  const size_t w = static_cast<size_t>(std::clamp(width, 1, 255));
-  const std::string shown = FieldText(text, w);
+  const size_t w = static_cast<size_t>(std::clamp(width, 1, kMaxFieldWidth));
   // Room for the whole field: the edit and the fill drawn after it need no other text.
   std::string edited;
   edited.reserve(w);
-  edited = shown;
+  edited.assign(text, 0, w);
+  MarkControls(edited);
+  // What the field showed, kept on the stack to tell whether the edit changed it.
+  std::array<char, kMaxFieldWidth> shown_chars;
+  const std::string_view shown(shown_chars.data(), edited.copy(shown_chars.data(), w));
   const CharSet allowed = numeric ? CharRange('0', '9') : CharRange(32, 255);
   for (;;) {
     door_.control.MoveCursor(column, row);

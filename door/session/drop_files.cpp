@@ -336,7 +336,7 @@ void ReadDorInfo(const SessionContext& door) {
 
 void WriteBackExitInfo(const SessionContext& door) {
   DoorSession& s = door.session;
-  if (s.User().Get(user::Name).empty() || !s.ExitInfoLoaded || s.CheckOnly) return;
+  if (s.User().View(user::Name).empty() || !s.ExitInfoLoaded || s.CheckOnly) return;
   const std::optional<std::string> name = ChooseDropFiles(DropFileSettingOf(door)).exit_info;
   if (!name) return;
   auto file = door.files().Open(*name, OpenMode::kReadWrite, Share::kDenyAll);
