@@ -106,7 +106,8 @@ void AnsiInterpreter::Draw(std::string_view text) {
       i += n;
       continue;
     }
-    const size_t end = std::min(text.find(static_cast<char>(kEsc), i), text.size());
+    const size_t esc = text.find(static_cast<char>(kEsc), i);
+    const size_t end = esc < text.size() ? esc : text.size();
     screen_.Write(std::string_view(text.data() + i, end - i), pen_.CurrentAttr);
     if (end < text.size()) pen_.InEscape = true;
     i = end + 1;

@@ -12,20 +12,46 @@ namespace yoxi {
 
 namespace {
 
+// Whether a word of four cells is each cell's character in its low byte and the attribute
+// in its high byte, as on a machine that keeps a word's low byte first.
+constexpr bool kCellsAsWords = std::endian::native == std::endian::little &&
+                               offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1;
+
+// Four cells of one kind as one word, worked out in a register where the cells lie that way
+// (no array in memory for each fill).
+inline uint64_t FourOf(Cell cell) {
+  if constexpr (kCellsAsWords) {
+    return uint64_t{0x0001000100010001} * (uint64_t{cell.attr} << 8 | cell.ch);
+  } else {
+    const Cell four[4] = {cell, cell, cell, cell};
+    uint64_t word;
+    std::memcpy(&word, four, sizeof(word));
+    return word;
+  }
+}
+
 // count cells from first take the cell. Up to a row's worth four at a time as one 8-byte
 // word, in plain stores; the rest of a longer run in copies of what is filled, doubling
 // each time (five copies for a whole screen). Under AddressSanitizer a copy is a call that
-// checks its whole block, too dear for a row, cheap for a screen.
+// checks its whole block, too dear for a row, cheap for a screen. (Plain comparisons
+// rather than std::min here and in the steps a character goes through: its references
+// keep their operands in memory, a stack frame of its own under AddressSanitizer.)
 void Fill(Cell* first, size_t count, Cell cell) {
-  const Cell four[4] = {cell, cell, cell, cell};
-  uint64_t word;
-  std::memcpy(&word, four, sizeof(word));
-  const size_t stored = std::min<size_t>(count, kScreenColumns);
+  const uint64_t word = FourOf(cell);
+  const size_t stored = count < kScreenColumns ? count : size_t{kScreenColumns};
   size_t i = 0;
+  if (stored == kScreenColumns) {
+    // A whole row (a row scrolled in, a row of a cleared window) in one straight run of
+    // stores, without a loop's test and count at every word.
+#pragma GCC unroll 20
+    for (size_t k = 0; k < kScreenColumns; k += 4)
+      std::memcpy(static_cast<void*>(first + k), &word, sizeof(word));
+    i = kScreenColumns;
+  }
   for (; i + 4 <= stored; i += 4) std::memcpy(static_cast<void*>(first + i), &word, sizeof(word));
   for (; i < stored; ++i) first[i] = cell;
   for (size_t done = stored; done < count;) {
-    const size_t block = std::min(done, count - done);
+    const size_t block = done < count - done ? done : count - done;
     std::memcpy(first + done, first, block * sizeof(Cell));
     done += block;
   }
@@ -83,10 +109,7 @@ static_assert(!AnyByteBelow(0x2020202020202020, 32) && AnyByteBelow(0x2020202020
 static_assert(!AnyByteBelow(0xFFFF80807F7F2020, 32) && AnyByteBelow(0x00FF80807F7F2020, 1));
 
 // Four characters (the low half of chars) as four cells of the attribute, the way they lie
-// in memory: each character in the low byte of its cell, on a machine that keeps a word's
-// low byte first.
-constexpr bool kCellsAsWords = std::endian::native == std::endian::little &&
-                               offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1;
+// in memory.
 inline uint64_t FourCells(uint64_t chars, uint8_t attr) {
   uint64_t cells = chars & 0xFFFFFFFF;
   cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFF;
@@ -147,12 +170,14 @@ void LocalScreen::Put(uint8_t ch, uint8_t attr) {
 }
 
 void LocalScreen::LineFeeds(int count, uint8_t attr) {
-  const int down = std::min(count, WindowRows() - row_);
+  const int below = WindowRows() - row_;
+  const int down = count < below ? count : below;
   row_ += down;
   const int scrolls = count - down;
   if (scrolls <= 0) return;
   // The window scrolled that many times at its bottom: at most all its rows move.
-  RowsUp(video, window_top_ - 1, window_bottom_ - 1, std::min(scrolls, WindowRows()), attr);
+  RowsUp(video, window_top_ - 1, window_bottom_ - 1,
+         scrolls < WindowRows() ? scrolls : WindowRows(), attr);
   if (window_bottom_ < kScreenRows) short_window_scrolls_ += static_cast<uint64_t>(scrolls);
 }
 
@@ -182,7 +207,7 @@ void LocalScreen::Write(std::string_view text, uint8_t attr) {
     // Ordinary characters up to the end of the row.
     Cell* cell = &video.at(column_ - 1, ScreenRow() - 1);
     const size_t room = static_cast<size_t>(kScreenColumns - column_ + 1);
-    const size_t most = std::min(room, text.size() - i);
+    const size_t most = room < text.size() - i ? room : text.size() - i;
     const char* chars = text.data() + i;
     size_t n = 0;
     while (n < most) {
