@@ -107,7 +107,10 @@ options_of() {
 }
 
 # Runs count workers of target t for secs seconds in the background; their logs are
-# <phase>-worker<w>.log.
+# <phase>-worker<w>.log. The workers of a target take up what the others found every
+# 10 seconds, not every second (libFuzzer's default): each look lists the working corpus
+# and reads the time of every file in it, and the corpus of a deep target grows to tens of
+# thousands of files in a run, so that the look each second took a tenth of its time.
 pids=()
 run_workers() {
   local t=$1 count=$2 secs=$3 phase=$4
@@ -117,9 +120,9 @@ run_workers() {
     seed_option=()
     [ -n "${FUZZ_SEED:-}" ] && seed_option=(-seed=$((FUZZ_SEED + w - 1)))
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -timeout=10 -rss_limit_mb=2560 "${options[@]}" \
-      -max_total_time="$secs" "${seed_option[@]}" -print_final_stats=1 -artifact_prefix="$dir/" \
-      "$dir/corpus" > "$dir/$phase-worker$w.log" 2>&1 &
+      "$build/fuzz/${t}_fuzz" -dict="fuzz/$t.dict" -timeout=10 -rss_limit_mb=2560 -reload=10 \
+      "${options[@]}" -max_total_time="$secs" "${seed_option[@]}" -print_final_stats=1 \
+      -artifact_prefix="$dir/" "$dir/corpus" > "$dir/$phase-worker$w.log" 2>&1 &
     pids+=($!)
   done
 }
