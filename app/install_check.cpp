@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/history_streams.h"
 #include "app/switches.h"
@@ -47,37 +51,38 @@ class Report {
 
   // One file the start-up looks for, shown as the Linux path it resolves to; when_missing
   // says what its absence means, if it is no fault.
-  void File(std::string_view label, const std::string& dos_name,
-            std::string_view when_missing = {}) {
+  void File(std::string_view label, std::string_view dos_name, std::string_view when_missing = {}) {
     FileIn(label, {dos_name}, when_missing);
   }
 
   // The first of several places that holds the file, or where it was looked for (each
   // place once) when none does.
-  void FileIn(std::string_view label, const std::vector<std::string>& names,
+  void FileIn(std::string_view label, std::initializer_list<std::string_view> names,
               std::string_view when_missing = {}) {
     std::vector<std::string> looked;
-    for (const std::string& name : names) {
+    looked.reserve(names.size());
+    for (const std::string_view name : names) {
       if (name.empty()) continue;
-      const yoxi::ResolvedName r = door_.files().Resolve(name);
+      yoxi::ResolvedName r = door_.files().Resolve(name);
       if (r.found) {
         Line(label, r.host_path);
         return;
       }
-      const std::string where =
-          r.host_path.empty() ? name + " (its drive or directory does not exist)" : r.host_path;
+      std::string where = r.host_path.empty()
+                              ? std::string(name) + " (its drive or directory does not exist)"
+                              : std::move(r.host_path);
       if (std::none_of(looked.begin(), looked.end(),
                        [&where](const std::string& l) { return SameName(l, where); })) {
-        looked.push_back(where);
+        looked.push_back(std::move(where));
       }
     }
     if (looked.empty()) {
       Line(label, "(no name)");
       return;
     }
-    std::string text = "not found: " + looked[0];
-    for (size_t i = 1; i < looked.size(); ++i) text += " or " + looked[i];
-    if (!when_missing.empty()) text += "; " + std::string(when_missing);
+    std::string text = "not found: ";
+    for (size_t i = 0; i < looked.size(); ++i) text.append(i == 0 ? "" : " or ").append(looked[i]);
+    if (!when_missing.empty()) text.append("; ").append(when_missing);
     Line(label, text);
   }
 
@@ -205,9 +210,10 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
     if (names[0].empty() && names[1].empty()) {
       report.Line(kStreamLabels[i], "not looked for: " + not_set);
     } else {
-      report.FileIn(
-          kStreamLabels[i], {names[0], names[1]},
-          not_set.empty() ? std::string(kNoFrontEnd) : not_set + "; " + std::string(kNoFrontEnd));
+      std::string when_missing = std::move(not_set);
+      if (!when_missing.empty()) when_missing += "; ";
+      when_missing += kNoFrontEnd;
+      report.FileIn(kStreamLabels[i], {names[0], names[1]}, when_missing);
     }
     for (const std::string& name : names) {
       if (!name.empty() && door.files().Resolve(name).found) {
