@@ -108,6 +108,21 @@ constexpr bool AnyByteBelow(uint64_t word, uint8_t n) {
 static_assert(!AnyByteBelow(0x2020202020202020, 32) && AnyByteBelow(0x20202020201F2020, 32));
 static_assert(!AnyByteBelow(0xFFFF80807F7F2020, 32) && AnyByteBelow(0x00FF80807F7F2020, 1));
 
+// Whether a byte of the word is one that acts (7, 8, 10 or 13), for a word with bytes below
+// 14 in it (a run with a NUL or another control character among its text): each test marks
+// a zero byte of the word made by taking the acting byte out of each byte; a borrow marks
+// only bytes above a zero one, so the answer is exact.
+constexpr bool AnyByteActs(uint64_t word) {
+  constexpr uint64_t kEveryByte = 0x0101010101010101;
+  constexpr uint64_t kTopBits = kEveryByte * 0x80;
+  const auto zero_bytes = [](uint64_t x) { return (x - kEveryByte) & ~x & kTopBits; };
+  return (zero_bytes(word ^ (kEveryByte * 7)) | zero_bytes(word ^ (kEveryByte * 8)) |
+          zero_bytes(word ^ (kEveryByte * 10)) | zero_bytes(word ^ (kEveryByte * 13))) != 0;
+}
+static_assert(!AnyByteActs(0x000102030405060E) && !AnyByteActs(0x090B0C0E0F1F2000));
+static_assert(AnyByteActs(0x0000000000000700) && AnyByteActs(0x0800000000000000) &&
+              AnyByteActs(0x00000A0000000000) && AnyByteActs(0x000000000000000D));
+
 // Four characters (the low half of chars) as four cells of the attribute, the way they lie
 // in memory.
 inline uint64_t FourCells(uint64_t chars, uint8_t attr) {
@@ -212,9 +227,10 @@ void LocalScreen::Write(std::string_view text, uint8_t attr) {
     size_t n = 0;
     while (n < most) {
       if (kCellsAsWords && most - n >= 8) {
-        // Eight at a time while no byte of them can act (all act below 14).
+        // Eight at a time while no byte of them can act (all act below 14: most words are
+        // told by one test).
         const uint64_t eight = EightBytes(chars + n);
-        if (!AnyByteBelow(eight, 14)) {
+        if (!AnyByteBelow(eight, 14) || !AnyByteActs(eight)) {
           const uint64_t low = FourCells(eight, attr), high = FourCells(eight >> 32, attr);
           std::memcpy(static_cast<void*>(cell + n), &low, sizeof(low));
           std::memcpy(static_cast<void*>(cell + n + 4), &high, sizeof(high));

@@ -86,21 +86,26 @@ TEST(LocalScreen, WriteDrawsAsPutDoes) {
 // another kind at each place of a run, from columns where the run fits the row and where it
 // wraps, draws as a character at a time draws it (high bytes and a high attribute included).
 TEST(LocalScreen, EveryKindOfCharacterInARunDrawsAsPutDoes) {
-  const uint8_t kinds[] = {7, 8, 10, 13, 14, 27, 31, 32, 0x7F, 0x80, 0xFF};
+  const uint8_t kinds[] = {0, 7, 8, 9, 10, 12, 13, 14, 27, 31, 32, 0x7F, 0x80, 0xFF};
   for (const int column : {1, 3, 61, 75}) {
     for (const uint8_t kind : kinds) {
       for (size_t at = 0; at < 20; ++at) {
-        std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        text[at] = static_cast<char>(kind);
-        LocalScreen put, write;
-        for (LocalScreen* s : {&put, &write}) s->GotoXY(column, 2);
-        Write(put, text, 0x9E);
-        write.Write(text, 0x9E);
-        const std::string what =
-            std::to_string(column) + "/" + std::to_string(kind) + "/" + std::to_string(at);
-        ASSERT_TRUE(put.video == write.video) << what;
-        ASSERT_EQ(write.WhereX(), put.WhereX()) << what;
-        ASSERT_EQ(write.WhereY(), put.WhereY()) << what;
+        // Alone among letters, and with a control character that only shows (a NUL) two
+        // places after it.
+        for (const bool with_nul : {false, true}) {
+          std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+          text[at] = static_cast<char>(kind);
+          if (with_nul) text[at + 2] = '\0';
+          LocalScreen put, write;
+          for (LocalScreen* s : {&put, &write}) s->GotoXY(column, 2);
+          Write(put, text, 0x9E);
+          write.Write(text, 0x9E);
+          const std::string what = std::to_string(column) + "/" + std::to_string(kind) + "/" +
+                                   std::to_string(at) + (with_nul ? " with NUL" : "");
+          ASSERT_TRUE(put.video == write.video) << what;
+          ASSERT_EQ(write.WhereX(), put.WhereX()) << what;
+          ASSERT_EQ(write.WhereY(), put.WhereY()) << what;
+        }
       }
     }
   }
