@@ -8,23 +8,49 @@ namespace zeb {
 
 namespace {
 
+// The variables that name the three front-ends' directories.
+constexpr std::array<const char*, 3> kFrontEndVariables = {"FD", "FD2", "FD3"};
+
+// The front-ends' directories (empty for one whose variable is unset), read once for all
+// the streams that are opened together.
+using FrontEndDirs = std::array<std::string, 3>;
+
+FrontEndDirs ReadFrontEndDirs(yoxi::Environment& env) {
+  FrontEndDirs dirs;
+  for (size_t i = 0; i < dirs.size(); ++i) dirs[i] = env.Value(kFrontEndVariables[i]);
+  return dirs;
+}
+
 struct FileNames {
-  const char* first_variable;
+  size_t first_front_end;  // 0-2: FD, FD2, FD3
   const char* first_file;
-  const char* second_variable;
+  size_t second_front_end;
   const char* second_file;
 };
 
 // Where each stream looks, in stream order: numbered files in the first front-end's
 // directory take the place of a second or third front-end's own directory.
 constexpr std::array<FileNames, 6> kFileNames{{
-    {"FD", "\\INB1.HIS", "FD", "\\INBOUND.HIS"},
-    {"FD", "\\INB2.HIS", "FD2", "\\INBOUND.HIS"},
-    {"FD", "\\INB3.HIS", "FD3", "\\INBOUND.HIS"},
-    {"FD", "\\OUTB1.HIS", "FD", "\\OUTBOUND.HIS"},
-    {"FD", "\\OUTB2.HIS", "FD2", "\\OUTBOUND.HIS"},
-    {"FD", "\\OUTB3.HIS", "FD3", "\\OUTBOUND.HIS"},
+    {0, "\\INB1.HIS", 0, "\\INBOUND.HIS"},
+    {0, "\\INB2.HIS", 1, "\\INBOUND.HIS"},
+    {0, "\\INB3.HIS", 2, "\\INBOUND.HIS"},
+    {0, "\\OUTB1.HIS", 0, "\\OUTBOUND.HIS"},
+    {0, "\\OUTB2.HIS", 1, "\\OUTBOUND.HIS"},
+    {0, "\\OUTB3.HIS", 2, "\\OUTBOUND.HIS"},
 }};
+
+// The two names of a stream in the front-ends' directories. An unset variable names no
+// front-end: its file is not looked for in the root directory that the bare file part
+// would name.
+std::array<std::string, 2> NamesIn(const FrontEndDirs& dirs, size_t stream) {
+  const FileNames& names = kFileNames[stream];
+  const auto name = [&dirs](size_t front_end, const char* file) {
+    const std::string& dir = dirs[front_end];
+    return dir.empty() ? std::string() : dir + file;
+  };
+  return {name(names.first_front_end, names.first_file),
+          name(names.second_front_end, names.second_file)};
+}
 
 std::unique_ptr<RecordStream> OpenRecords(const yoxi::Platform& host, const std::string& name) {
   auto file = host.files->Open(name, yoxi::OpenMode::kRead, yoxi::Share::kDenyNone);
@@ -32,8 +58,9 @@ std::unique_ptr<RecordStream> OpenRecords(const yoxi::Platform& host, const std:
   return std::make_unique<RecordStream>(std::move(file), yoxi::kHistoryRecordSize);
 }
 
-void OpenStream(const yoxi::Platform& host, HistoryStream& stream, size_t index) {
-  const std::array<std::string, 2> names = HistoryFileNames(*host.env, index);
+void OpenStream(const yoxi::Platform& host, const FrontEndDirs& dirs, HistoryStream& stream,
+                size_t index) {
+  const std::array<std::string, 2> names = NamesIn(dirs, index);
   if (!names[0].empty()) stream.file = OpenRecords(host, names[0]);
   if (!stream.file && !names[1].empty()) stream.file = OpenRecords(host, names[1]);
   stream.Pending = false;
@@ -50,19 +77,12 @@ bool StopsAtEmptyName(const HistoryStream& stream) {
 }  // namespace
 
 std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream) {
-  const FileNames& names = kFileNames[stream];
-  // An unset variable names no front-end: its file is not looked for in the root
-  // directory that the bare file part would name.
-  const auto name = [&env](const char* variable, const char* file) {
-    const std::string dir = env.Value(variable);
-    return dir.empty() ? std::string() : dir + file;
-  };
-  return {name(names.first_variable, names.first_file),
-          name(names.second_variable, names.second_file)};
+  return NamesIn(ReadFrontEndDirs(env), stream);
 }
 
 std::array<const char*, 2> HistoryVariables(size_t stream) {
-  return {kFileNames[stream].first_variable, kFileNames[stream].second_variable};
+  return {kFrontEndVariables[kFileNames[stream].first_front_end],
+          kFrontEndVariables[kFileNames[stream].second_front_end]};
 }
 
 HistoryStreams MakeHistoryStreams() {
@@ -79,15 +99,17 @@ bool IsToday(const yoxi::HistoryRecord& record, const yoxi::LocalTime& now) {
 }
 
 void OpenHistoryFiles(const yoxi::Platform& host, HistoryStreams& streams) {
-  for (size_t i = 0; i < streams.size(); ++i) OpenStream(host, streams[i], i);
+  const FrontEndDirs dirs = ReadFrontEndDirs(*host.env);
+  for (size_t i = 0; i < streams.size(); ++i) OpenStream(host, dirs, streams[i], i);
   for (size_t i = 0; i < kFirstOutbound; ++i) {
     if (streams[i].is_open()) FindTodaysFirst(host, streams[i]);
   }
 }
 
 void OpenOutboundFiles(const yoxi::Platform& host, HistoryStreams& streams) {
+  const FrontEndDirs dirs = ReadFrontEndDirs(*host.env);
   for (size_t i = kFirstOutbound; i < streams.size(); ++i) {
-    if (!streams[i].is_open()) OpenStream(host, streams[i], i);
+    if (!streams[i].is_open()) OpenStream(host, dirs, streams[i], i);
   }
 }
 
