@@ -136,7 +136,7 @@ void StartDoor(Door& door) {
   s.LocalOnly = s.ExitInfo.Get(exitinfo::ConnectSpeed) == 0;
   if (!s.ConsoleNote.empty()) door.log.WriteLogLine("No sysop's console: " + s.ConsoleNote);
 
-  if (!s.LocalOnly && !s.User().Get(user::Name).empty()) {
+  if (!s.LocalOnly && !s.User().View(user::Name).empty()) {
     OpenCallerPort(door);
     ChooseCallerCharset(door);
   }
