@@ -29,7 +29,6 @@
 #include "platform/files.h"
 #include "platform/link.h"
 #include "platform/platform.h"
-#include "tests/support/fake_door.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -79,31 +78,66 @@ class CallerLink : public yoxi::Link {
   bool carrier_ = true;
 };
 
-// A door started as far as its output needs. Its host is made here rather than on the
-// tests' fake host: no temporary directory for each input keeps the fuzzer fast, and with
-// an empty file system in memory display codes find no files.
-struct FuzzDoor {
-  FuzzDoor(uint8_t mode, yoxi::AvatarTerminal* caller) : waiter(clock) {
-    using yoxi::testing::CallerTerminal;
-    constexpr CallerTerminal kTerminals[] = {CallerTerminal::kPlain, CallerTerminal::kAnsi,
-                                             CallerTerminal::kAvatar};
-    const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, &waiter};
-    yoxi::testing::OutputDoor made =
-        yoxi::testing::MakeOutputDoor(platform, kTerminals[mode % 3], StatusLine(mode));
-    door = std::move(made.door);
-    door->port.AttachLink(std::make_unique<CallerLink>(caller));
-    yoxi::DoorSession& s = door->session;
-    s.TickCodesEnabled = (mode & 0x10) == 0;
-    s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
-  }
-  static bool StatusLine(uint8_t mode) { return (mode & 0x08) != 0; }
-
+// The host of the door: made once for the whole process, as its parts hold nothing from one
+// run to the next that the door could see (the clock is set back and the files are
+// cleared at each run's start; the console only counts what it is shown). No temporary
+// directory for each input keeps the fuzzer fast, and with an empty file system in memory
+// display codes find no files.
+struct OutputHost {
   yoxi::FakeClock clock;
-  yoxi::testing::ClockWaiter waiter;
+  yoxi::testing::ClockWaiter waiter{clock};
   yoxi::MapEnvironment env;
   yoxi::fuzzing::MemoryFiles files{"/no-such-bbs-directory"};
   EnterConsole console;
-  std::unique_ptr<Door> door;
+  const yoxi::Platform platform{&clock, &env, &files, &console, nullptr, &waiter};
+};
+
+YOXI_FUZZ_PLUMBING OutputHost& Host() {
+  static OutputHost host;
+  return host;
+}
+
+bool StatusLine(uint8_t mode) { return (mode & 0x08) != 0; }
+
+// A door started as far as its output needs (the library started, the text device
+// installed, no BBS files read), in room kept for it across the runs: made anew for each
+// input and ended with it, without an allocation of its own each time. Plumbing, as the
+// caller's line is: its steps tell the fuzzer nothing about the door (and kept out of line,
+// where the run's own code would take them into its coverage).
+class FuzzDoor {
+ public:
+  [[gnu::noinline]] YOXI_FUZZ_PLUMBING FuzzDoor(uint8_t mode, yoxi::AvatarTerminal* caller) {
+    OutputHost& host = Host();
+    host.clock.Set(yoxi::LocalTime{});
+    host.files.Clear();
+    Door& door = Room().emplace(host.platform);
+    yoxi::DoorSession& s = door.session;
+    s.RemoteAnsi = mode % 3 == 1;
+    s.RemoteAvatar = mode % 3 == 2;
+    s.LibraryStarted = true;
+    s.DeviceInstalled = true;
+    s.ExitInfo.Set(yoxi::exitinfo::StatusPage,
+                   StatusLine(mode) ? 1 : yoxi::StatusLine::kNoStatusLine);
+    if (StatusLine(mode)) door.screen.SetWindow(1, yoxi::kScreenRows - 2);
+    door.port.AttachLink(std::make_unique<CallerLink>(caller));
+    s.TickCodesEnabled = (mode & 0x10) == 0;
+    s.ExitInfo.Set(yoxi::exitinfo::MinutesLeft, 600);
+  }
+  FuzzDoor(const FuzzDoor&) = delete;
+  FuzzDoor& operator=(const FuzzDoor&) = delete;
+  // The door and any file it made end with the run, so that what they took is given back
+  // within it.
+  [[gnu::noinline]] YOXI_FUZZ_PLUMBING ~FuzzDoor() {
+    Room().reset();
+    Host().files.Clear();
+  }
+  YOXI_FUZZ_PLUMBING Door& door() { return *Room(); }
+
+ private:
+  YOXI_FUZZ_PLUMBING static std::optional<Door>& Room() {
+    static std::optional<Door> room;
+    return room;
+  }
 };
 
 void Require(bool ok, const char* what) {
@@ -132,10 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The caller's screen, beside the status line as tall as the door's window.
   std::optional<yoxi::AvatarTerminal> caller;
   if (avatar) {
-    caller.emplace(FuzzDoor::StatusLine(mode) ? yoxi::kScreenRows - 2 : yoxi::kScreenRows);
+    caller.emplace(StatusLine(mode) ? yoxi::kScreenRows - 2 : yoxi::kScreenRows);
   }
   FuzzDoor fuzz(mode, caller ? &*caller : nullptr);
-  Door& door = *fuzz.door;
+  Door& door = fuzz.door();
   try {
     for (size_t at = 0; at < text.size(); at += piece) {
       door.output.Write(std::string_view(text).substr(at, piece));
