@@ -77,7 +77,13 @@ bool StopsAtEmptyName(const HistoryStream& stream) {
 }  // namespace
 
 std::array<std::string, 2> HistoryFileNames(yoxi::Environment& env, size_t stream) {
-  return NamesIn(ReadFrontEndDirs(env), stream);
+  // Only the variables of the stream's two front-ends are read.
+  const FileNames& names = kFileNames[stream];
+  FrontEndDirs dirs;
+  dirs[names.first_front_end] = env.Value(kFrontEndVariables[names.first_front_end]);
+  if (names.second_front_end != names.first_front_end)
+    dirs[names.second_front_end] = env.Value(kFrontEndVariables[names.second_front_end]);
+  return NamesIn(dirs, stream);
 }
 
 std::array<const char*, 2> HistoryVariables(size_t stream) {

@@ -56,17 +56,19 @@ class Report {
   }
 
   // The first of several places that holds the file, or where it was looked for (each
-  // place once) when none does.
-  void FileIn(std::string_view label, std::initializer_list<std::string_view> names,
-              std::string_view when_missing = {}) {
+  // place once) when none does; which of the names found it.
+  std::optional<size_t> FileIn(std::string_view label,
+                               std::initializer_list<std::string_view> names,
+                               std::string_view when_missing = {}) {
     std::vector<std::string> looked;
     looked.reserve(names.size());
-    for (const std::string_view name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names.begin()[i];
       if (name.empty()) continue;
       yoxi::ResolvedName r = door_.files().Resolve(name);
       if (r.found) {
         Line(label, r.host_path);
-        return;
+        return i;
       }
       std::string where = r.host_path.empty()
                               ? std::string(name) + " (its drive or directory does not exist)"
@@ -78,12 +80,13 @@ class Report {
     }
     if (looked.empty()) {
       Line(label, "(no name)");
-      return;
+      return std::nullopt;
     }
     std::string text = "not found: ";
     for (size_t i = 0; i < looked.size(); ++i) text.append(i == 0 ? "" : " or ").append(looked[i]);
     if (!when_missing.empty()) text.append("; ").append(when_missing);
     Line(label, text);
+    return std::nullopt;
   }
 
   // Names are matched without regard to case, so two that differ only in case are one.
@@ -209,18 +212,15 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
     if (!unset.empty()) not_set += unset.size() == 1 ? " is not set" : " are not set";
     if (names[0].empty() && names[1].empty()) {
       report.Line(kStreamLabels[i], "not looked for: " + not_set);
-    } else {
-      std::string when_missing = std::move(not_set);
-      if (!when_missing.empty()) when_missing += "; ";
-      when_missing += kNoFrontEnd;
-      report.FileIn(kStreamLabels[i], {names[0], names[1]}, when_missing);
+      continue;
     }
-    for (const std::string& name : names) {
-      if (!name.empty() && door.files().Resolve(name).found) {
-        if (std::find(history_files.begin(), history_files.end(), name) == history_files.end())
-          history_files.push_back(name);
-        break;
-      }
+    std::string when_missing = std::move(not_set);
+    if (!when_missing.empty()) when_missing += "; ";
+    when_missing += kNoFrontEnd;
+    if (const auto found = report.FileIn(kStreamLabels[i], {names[0], names[1]}, when_missing)) {
+      const std::string& name = names[*found];
+      if (std::find(history_files.begin(), history_files.end(), name) == history_files.end())
+        history_files.push_back(name);
     }
   }
 
