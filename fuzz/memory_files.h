@@ -40,11 +40,13 @@ class MemoryFiles : public FileSystem {
   explicit MemoryFiles(std::string root = "/bbs") : root_(std::move(root)) { Clear(); }
 
   // Forgets every file and directory but the root, and the drive map (nothing to do when
-  // nothing came since the last time).
+  // nothing came since the last time). Their map nodes, and the bytes of the files no
+  // longer open, are kept for the files and directories to come: a fuzzer makes the same
+  // few for every input.
   YOXI_FUZZ_PLUMBING void Clear() {
     if (cleared_at_ == names_changed_) return;
-    files_.clear();
-    dirs_.clear();
+    while (!files_.empty()) Retire(files_.extract(files_.begin()));
+    while (!dirs_.empty()) spare_dirs_.push_back(dirs_.extract(dirs_.begin()));
     drives_.clear();
     ++names_changed_;
     AddDirectory(root_);
@@ -56,7 +58,7 @@ class MemoryFiles : public FileSystem {
   // A directory (and its parents) by host path.
   YOXI_FUZZ_PLUMBING void AddDirectory(const std::string& host_dir) {
     std::string path = host_dir;
-    while (!path.empty() && dirs_.insert(path).second) {
+    while (!path.empty() && InsertDirectory(path)) {
       ++names_changed_;
       const size_t slash = path.rfind('/');
       if (slash == std::string::npos) break;
@@ -71,12 +73,12 @@ class MemoryFiles : public FileSystem {
 
   // A file of the root directory (or, with a slash in it, below it) by name.
   YOXI_FUZZ_PLUMBING void Put(std::string_view name, std::string_view bytes) {
-    Add(name, std::make_shared<Bytes>(std::string(bytes)));
+    Add(name).Assign(bytes);
   }
   // The same, with bytes that stay where they are until the next Clear (a fuzzer's input
   // does for its run): the file reads them there, and copies them only when it is changed.
   YOXI_FUZZ_PLUMBING void Lend(std::string_view name, std::string_view bytes) {
-    Add(name, std::make_shared<Bytes>(bytes));
+    Add(name).Lend(bytes);
   }
 
   // The content of a file by host path (nullopt when there is none).
@@ -161,7 +163,7 @@ class MemoryFiles : public FileSystem {
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
       if (mode != OpenMode::kCreate || !ParentExists(where.host_path)) return nullptr;
-      it = files_.emplace(where.host_path, std::make_shared<Bytes>()).first;
+      it = MakeFile(where.host_path);
       ++names_changed_;
     }
     if (mode == OpenMode::kCreate) it->second->Clear();
@@ -174,7 +176,9 @@ class MemoryFiles : public FileSystem {
 
   YOXI_FUZZ_PLUMBING bool Remove(std::string_view dos_name) override {
     const ResolvedName where = Resolve(dos_name);
-    if (!where.found || files_.erase(where.host_path) != 1) return false;
+    const auto it = where.found ? files_.find(where.host_path) : files_.end();
+    if (it == files_.end()) return false;
+    Retire(files_.extract(it));
     ++names_changed_;
     return true;
   }
@@ -201,7 +205,7 @@ class MemoryFiles : public FileSystem {
     auto it = files_.find(where.host_path);
     if (it == files_.end()) {
       if (!ParentExists(where.host_path)) return FileResult::Failed("no such directory");
-      it = files_.emplace(where.host_path, std::make_shared<Bytes>()).first;
+      it = MakeFile(where.host_path);
       ++names_changed_;
     }
     it->second->Own().append(bytes);
@@ -212,14 +216,23 @@ class MemoryFiles : public FileSystem {
   // A file's bytes: its own, or bytes lent to it, copied into its own at the first change.
   class Bytes {
    public:
-    Bytes() = default;
-    explicit Bytes(std::string own) : own_(std::move(own)) {}
-    explicit Bytes(std::string_view lent) : lent_(lent), is_lent_(true) {}
+    // Bytes of its own, a copy of these.
+    YOXI_FUZZ_PLUMBING void Assign(std::string_view bytes) {
+      own_.assign(bytes);
+      is_lent_ = false;
+    }
+    // Bytes lent to it, read where they stand.
+    YOXI_FUZZ_PLUMBING void Lend(std::string_view bytes) {
+      own_.clear();
+      lent_ = bytes;
+      is_lent_ = true;
+    }
     YOXI_FUZZ_PLUMBING std::string_view view() const {
       return is_lent_ ? lent_ : std::string_view(own_);
     }
     YOXI_FUZZ_PLUMBING size_t size() const { return view().size(); }
     YOXI_FUZZ_PLUMBING bool is_lent() const { return is_lent_; }
+    YOXI_FUZZ_PLUMBING size_t room() const { return own_.capacity(); }
     YOXI_FUZZ_PLUMBING std::string& Own() {
       if (is_lent_) {
         own_.assign(lent_);
@@ -238,13 +251,55 @@ class MemoryFiles : public FileSystem {
     bool is_lent_ = false;
   };
 
-  YOXI_FUZZ_PLUMBING void Add(std::string_view name, std::shared_ptr<Bytes> bytes) {
-    std::string path;
-    if (!name.starts_with('/')) path.append(root_).append("/");
-    path.append(name);
-    AddDirectory(path.substr(0, path.rfind('/')));
-    files_.insert_or_assign(std::move(path), std::move(bytes));
+  using Files = std::unordered_map<std::string, std::shared_ptr<Bytes>>;
+
+  // The file of a name as Put and Lend take it, empty; one of that name is replaced (a file
+  // still open keeps the bytes it had).
+  YOXI_FUZZ_PLUMBING Bytes& Add(std::string_view name) {
+    path_.clear();
+    if (!name.starts_with('/')) path_.append(root_).append("/");
+    path_.append(name);
+    AddDirectory(path_.substr(0, path_.rfind('/')));
     ++names_changed_;
+    const auto it = files_.find(path_);
+    if (it == files_.end()) return *MakeFile(path_)->second;
+    it->second = std::make_shared<Bytes>();
+    return *it->second;
+  }
+
+  // A new empty file of a host path that is no file yet, in a map node and bytes kept from
+  // files gone when there are any.
+  YOXI_FUZZ_PLUMBING Files::iterator MakeFile(const std::string& host_path) {
+    if (spare_files_.empty()) return files_.emplace(host_path, std::make_shared<Bytes>()).first;
+    Files::node_type node = std::move(spare_files_.back());
+    spare_files_.pop_back();
+    node.key().assign(host_path);
+    if (node.mapped()) {
+      node.mapped()->Clear();
+    } else {
+      node.mapped() = std::make_shared<Bytes>();
+    }
+    return files_.insert(std::move(node)).position;
+  }
+
+  // Keeps the map node of a file gone, and its bytes when no open file has them and they
+  // took no more room than a fuzzer's file needs.
+  YOXI_FUZZ_PLUMBING void Retire(Files::node_type node) {
+    constexpr size_t kKeptRoom = 64 << 10;
+    if (node.mapped().use_count() != 1 || node.mapped()->room() > kKeptRoom) node.mapped().reset();
+    spare_files_.push_back(std::move(node));
+  }
+
+  // Makes a directory that is not there, in a map node kept from one gone when there is
+  // one; false when it is there.
+  YOXI_FUZZ_PLUMBING bool InsertDirectory(const std::string& host_dir) {
+    if (dirs_.count(host_dir)) return false;
+    if (spare_dirs_.empty()) return dirs_.insert(host_dir).second;
+    auto node = std::move(spare_dirs_.back());
+    spare_dirs_.pop_back();
+    node.value().assign(host_dir);
+    dirs_.insert(std::move(node));
+    return true;
   }
 
   class MemoryFile : public File {
@@ -342,8 +397,11 @@ class MemoryFiles : public FileSystem {
   std::string root_;
   // Looked up by the whole host path, as the name resolution asks for one path after
   // another.
-  std::unordered_map<std::string, std::shared_ptr<Bytes>> files_;
+  Files files_;
   std::unordered_set<std::string> dirs_;
+  std::vector<Files::node_type> spare_files_;  // of files gone, for the files to come
+  std::vector<std::unordered_set<std::string>::node_type> spare_dirs_;
+  std::string path_;  // the host path of the file Put or Lend makes
   std::map<char, std::string> drives_;
   uint64_t names_changed_ = 0;          // counts every file, directory or drive that came or went
   uint64_t cleared_at_ = ~uint64_t{0};  // names_changed_ just after the last Clear
