@@ -169,8 +169,10 @@ NodeClaim ClaimNodeFile(FileSystem& files, const std::string& node_file,
                         const std::string& claimed_name) {
   if (!files.Exists(node_file)) return NodeClaim::kNothing;  // (no lock file is made for nothing)
   NodeLock lock(files, node_file);
-  if (!files.Exists(node_file)) return NodeClaim::kNothing;
-  return files.Rename(node_file, claimed_name) ? NodeClaim::kClaimed : NodeClaim::kNotRenamed;
+  // Under the lock no sender comes between: a rename that fails finds the file gone (shown
+  // by whoever took it) or one that cannot be renamed here.
+  if (files.Rename(node_file, claimed_name)) return NodeClaim::kClaimed;
+  return files.Exists(node_file) ? NodeClaim::kNotRenamed : NodeClaim::kNothing;
 }
 
 std::string NodeMessages::NodeFileName(uint8_t line) const {

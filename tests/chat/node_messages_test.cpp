@@ -118,6 +118,11 @@ TEST(ClaimNodeFile, TakesTheFileAwayFromItsSharedName) {
   EXPECT_EQ(ClaimNodeFile(files, "NODE2.RA", "NODE2.RA.mine"), NodeClaim::kClaimed);
   EXPECT_FALSE(dir.Exists("node2.ra"));
   EXPECT_EQ(dir.Read("NODE2.RA.mine"), "abc");
+  // A file that cannot be renamed (a directory has its claimed name) stays where it is.
+  dir.Write("NODE3.RA", "def");
+  dir.MakeDir("NODE3.RA.mine");
+  EXPECT_EQ(ClaimNodeFile(files, "NODE3.RA", "NODE3.RA.mine"), NodeClaim::kNotRenamed);
+  EXPECT_EQ(dir.Read("NODE3.RA"), "def");
 }
 
 // ---------------------------------------------------------------- sending
