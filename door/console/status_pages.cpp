@@ -152,17 +152,18 @@ StatusPageText Transfers(Door& door) {
   const RecordView u = door.session.User();
   StatusPageText text;
   StatusText& line1 = text.line1;
+  // "0k, 0 files": the kilobytes and the files of one way.
+  const auto transfers = [&line1](auto kilobytes, auto files) {
+    line1 += Number(kilobytes);
+    line1 += "k, ";
+    line1 += Number(files);
+    line1 += " files";
+  };
   line1 += "UpLoads: ";
-  line1 += Number(u.Get(user::UploadK));
-  line1 += "k, ";
-  line1 += Number(u.Get(user::Uploads));
-  line1 += " files";
+  transfers(u.Get(user::UploadK), u.Get(user::Uploads));
   line1.Pad(32);
   line1 += "Downloads: ";
-  line1 += Number(u.Get(user::DownloadK));
-  line1 += "k, ";
-  line1 += Number(u.Get(user::Downloads));
-  line1 += " files";
+  transfers(u.Get(user::DownloadK), u.Get(user::Downloads));
   StatusText& line2 = text.line2;
   line2 += "Flags: (A):";
   line2 += FlagText(u.Get(user::FlagsA));
