@@ -188,22 +188,6 @@ std::string_view ExitInfoImage(int terminal, bool status_line) {
   return images[static_cast<size_t>(terminal) + (status_line ? 4 : 0)];
 }
 
-// The input cut at the piece marks as SplitPieces cuts it, each piece a view into the
-// input (libFuzzer holds it for the whole run).
-using Pieces = std::array<std::string_view, kPieces>;
-Pieces CutPieces(std::string_view input) {
-  Pieces pieces{};
-  size_t count = 0;
-  while (count + 1 < kPieces) {
-    const size_t at = input.find(yoxi::fuzzing::kPieceMark);
-    if (at == std::string_view::npos) break;
-    pieces[count++] = input.substr(0, at);
-    input.remove_prefix(at + yoxi::fuzzing::kPieceMark.size());
-  }
-  pieces[count] = input;
-  return pieces;
-}
-
 void CheckScreen(const Door& door) {
   const char* screen_fault = yoxi::fuzzing::ScreenFault(door.screen);
   Require(screen_fault == nullptr, screen_fault);
@@ -265,8 +249,8 @@ void Activity(Door& door, uint8_t flags, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t flags = data[0];
-  const Pieces pieces =
-      CutPieces(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  const auto pieces = yoxi::fuzzing::SplitPieceViews<kPieces>(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   KeysHost& host = Host();
   yoxi::fuzzing::MemoryFiles& files = host.files;
