@@ -20,15 +20,6 @@ std::string Number(N value) {
   return std::to_string(value);
 }
 
-// The text without the blanks at either end, where it stands.
-std::string_view Trimmed(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && IsBlank(static_cast<uint8_t>(text[n - 1]))) --n;
-  size_t i = 0;
-  while (i < n && IsBlank(static_cast<uint8_t>(text[i]))) ++i;
-  return text.substr(i, n - i);
-}
-
 // Centred on the 80-column line: 40 - (length div 2) blanks in front.
 std::string Centred(const std::string& text) {
   return std::string(40 - text.size() / 2, ' ') + text;
@@ -204,7 +195,7 @@ StatusPageText SystemAndEvent(Door& door) {
   } else {
     line2 += "Next Event: none, errlvl: 0";
   }
-  const std::string_view comment = Trimmed(s.User().View(user::Comment));
+  const std::string_view comment = TrimmedView(s.User().View(user::Comment));
   if (!comment.empty()) {
     line2 += ", Com: ";
     line2 += comment;

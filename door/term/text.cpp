@@ -136,13 +136,17 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
-std::string Trim(std::string_view text) {
-  // Both ends found first, then one copy of what lies between.
+std::string_view TrimmedView(std::string_view text) {
   size_t n = text.size();
   while (n > 0 && IsBlank(static_cast<uint8_t>(text[n - 1]))) --n;
   size_t i = 0;
   while (i < n && IsBlank(static_cast<uint8_t>(text[i]))) ++i;
-  return std::string(text.substr(i, n - i));
+  return text.substr(i, n - i);
+}
+
+std::string Trim(std::string_view text) {
+  // Both ends found first, then one copy of what lies between.
+  return std::string(TrimmedView(text));
 }
 
 char LastChar(std::string_view text) { return text.empty() ? '\0' : text.back(); }

@@ -40,6 +40,8 @@ bool IsBlank(uint8_t ch);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text);
+// The text without the blanks at either end, where it stands.
+std::string_view TrimmedView(std::string_view text);
 // The last character; byte 0 for the empty text.
 char LastChar(std::string_view text);
 // a-z and eight accented letters of code page 437 to their capitals.
