@@ -58,18 +58,16 @@ void RunStep(Step step, std::optional<DoorExit>& exit, std::optional<RuntimeFail
 }  // namespace
 
 void StartupMessage(Door& door, std::string_view text, bool end_line) {
-  // Put on the local screen as they stand, the line end after them: no copy of the text.
-  for (const char ch : text) door.screen.Put(static_cast<uint8_t>(ch), door.control.CurrentAttr);
   if (end_line) {
-    door.screen.Put('\r', door.control.CurrentAttr);
-    door.screen.Put('\n', door.control.CurrentAttr);
+    door.output.WriteLocalLine(text);
+  } else {
+    door.output.WriteLocal(text);
   }
   std::string& kept = door.session.StartupMessages;
   // Room for a start-up's few messages at once, not a new text at each.
   if (kept.capacity() < kKeptMessagesRoom) kept.reserve(kKeptMessagesRoom);
   kept += text;
   if (end_line) kept += '\n';
-  door.PresentConsole();
 }
 
 void StartupBells(Door& door) {

@@ -106,17 +106,22 @@ void DoorOutput::WriteLine(std::string_view text) {
   Write(line);
 }
 
-void DoorOutput::WriteLocal(std::string_view text) {
+void DoorOutput::PutLocal(std::string_view text) {
   for (const char ch : text) {
     door_.screen.Put(static_cast<uint8_t>(ch), door_.control.CurrentAttr);
   }
+}
+
+void DoorOutput::WriteLocal(std::string_view text) {
+  PutLocal(text);
   door_.PresentConsole();
 }
 
 void DoorOutput::WriteLocalLine(std::string_view text) {
-  std::string line(text);
-  line += "\r\n";
-  WriteLocal(line);
+  // The text where it stands, then the line end: no copy of it.
+  PutLocal(text);
+  PutLocal("\r\n");
+  door_.PresentConsole();
 }
 
 std::string DoorOutput::ExpandChar(uint8_t ch) {

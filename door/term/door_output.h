@@ -75,6 +75,8 @@ class DoorOutput : public TextWriter {
   void DeviceWrite(std::string_view piece, AvatarSource source);
   // Sends an expanded text to the caller and draws it on the local screen.
   void SendAndDraw(std::string_view text);
+  // Puts text on the local screen alone, without showing the console.
+  void PutLocal(std::string_view text);
   DeviceContext door_;
   State* state_;
 };
