@@ -232,6 +232,12 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
   }
 }
 
+bool DoorOutput::NothingHeld() const {
+  const State& st = *state_;
+  return StopKeys.empty() && !st.avatar.Pending() && st.ticks.Buffer().empty() &&
+         !door_.display.Pending();
+}
+
 void DoorOutput::SendAndDraw(std::string_view text) {
   State& st = *state_;
   const DoorSession& s = door_.session;

@@ -4,11 +4,16 @@
 // cells' characters go through the device in runs: the caller gets the bytes the same
 // picture written as tick codes would give him, without every code being put together
 // and taken apart again character by character, and whether or not tick codes are on.
+// A run the device would pass on as it is (the usual case: letters, digits, box
+// characters) is sent and drawn at once, without the device looking at it again.
 #include <algorithm>
 #include <array>
 
+#include "door/term/display_codes.h"
 #include "door/term/door_output.h"
 #include "door/term/text.h"
+#include "door/term/tick_codes.h"
+#include "platform/avatar_codes.h"
 
 namespace yoxi {
 
@@ -18,6 +23,12 @@ namespace {
 constexpr int kRepaintRows = 23;
 // About this much is drawn between two idle steps, so the sysop's hotkeys stay live.
 constexpr size_t kIdleEvery = 100;
+// The device takes a text in pieces of this many characters.
+constexpr size_t kPieceSize = 128;
+
+// Whether the device shows the character as it is: it starts no AVATAR code and is no
+// display code (a back-tick is looked at on its own).
+constexpr bool ShownAsItIs(uint8_t ch) { return !StartsAvatarCode(ch) && !DisplayCodes::Acts(ch); }
 
 }  // namespace
 
@@ -32,21 +43,56 @@ void DoorOutput::RepaintRemote() {
 
   // Characters of the cells not yet drawn: at most a little over kIdleEvery, and a row
   // of back-ticks written as codes (160) on top.
-  std::array<char, 2 * kIdleEvery + 2 * kScreenColumns> text;
+  constexpr size_t kRoom = 2 * kIdleEvery + 2 * kScreenColumns;
+  std::array<char, kRoom> text;
   size_t held = 0;
+  bool plain = true;        // every character held is shown as it is, or is a back-tick
+  bool ticks_held = false;  // a back-tick among them
   const auto hold = [&](size_t count, char ch) {
-    std::fill_n(text.data() + held, count, ch);
+    if (count == 1) {
+      text[held] = ch;
+    } else {
+      std::fill_n(text.data() + held, count, ch);
+    }
     held += count;
+    plain = plain && (ch == '`' || ShownAsItIs(static_cast<uint8_t>(ch)));
+    ticks_held = ticks_held || ch == '`';
+  };
+  // The held characters go straight to the caller and the local screen when the device
+  // would show them as they are: no code open in its steps, none of its pieces beginning
+  // with the centring code, and with tick codes on each back-tick one of a pair (the code
+  // for one back-tick, which shows one).
+  const auto draw_plain = [&]() -> bool {
+    if (!plain || !NothingHeld()) return false;
+    for (size_t at = 0; at < held; at += kPieceSize) {
+      if (StartsWithCentring(std::string_view(text.data() + at, held - at))) return false;
+    }
+    if (!ticks_held || !s.TickCodesEnabled) {
+      SendAndDraw(std::string_view(text.data(), held));
+      return true;
+    }
+    std::array<char, kRoom> shown;
+    size_t count = 0;
+    for (size_t i = 0; i < held; ++i) {
+      if (text[i] == '`' && (i + 1 == held || text[++i] != '`')) return false;
+      shown[count++] = text[i];
+    }
+    SendAndDraw(std::string_view(shown.data(), count));
+    return true;
   };
   size_t drawn = 0;  // what was drawn since the last idle step
   const auto draw_text = [&] {
     if (held == 0) return;
-    for (size_t at = 0; at < held; at += 128) {
-      DeviceWrite(std::string_view(text.data() + at, std::min<size_t>(128, held - at)),
-                  AvatarSource::kText);
+    if (!draw_plain()) {
+      for (size_t at = 0; at < held; at += kPieceSize) {
+        DeviceWrite(std::string_view(text.data() + at, std::min(kPieceSize, held - at)),
+                    AvatarSource::kText);
+      }
     }
     drawn += held;
     held = 0;
+    plain = true;
+    ticks_held = false;
   };
   const auto idle_when_due = [&] {
     if (drawn <= kIdleEvery) return;
