@@ -8,6 +8,8 @@
 // characters) is sent and drawn at once, without the device looking at it again.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "door/term/display_codes.h"
 #include "door/term/door_output.h"
@@ -30,6 +32,11 @@ constexpr size_t kPieceSize = 128;
 // display code (a back-tick is looked at on its own).
 constexpr bool ShownAsItIs(uint8_t ch) { return !StartsAvatarCode(ch) && !DisplayCodes::Acts(ch); }
 
+// Two cells compared as one word (a checked build then looks once at memory, not twice).
+bool SameCell(const Cell& a, const Cell& b) {
+  return std::bit_cast<uint16_t>(a) == std::bit_cast<uint16_t>(b);
+}
+
 }  // namespace
 
 void DoorOutput::RepaintRemote() {
@@ -42,13 +49,15 @@ void DoorOutput::RepaintRemote() {
   door_.ClearScreen();
 
   // Characters of the cells not yet drawn: at most a little over kIdleEvery, and a row
-  // of back-ticks written as codes (160) on top.
+  // of back-ticks written as codes (160) on top. The steps below are inlined where they
+  // are used: the counts they share then stay in registers instead of being looked up
+  // (and, in a checked build, checked) in memory at every run of cells.
   constexpr size_t kRoom = 2 * kIdleEvery + 2 * kScreenColumns;
   std::array<char, kRoom> text;
   size_t held = 0;
   bool plain = true;        // every character held is shown as it is, or is a back-tick
   bool ticks_held = false;  // a back-tick among them
-  const auto hold = [&](size_t count, char ch) {
+  const auto hold = [&](size_t count, char ch) __attribute__((always_inline)) {
     if (count == 1) {
       text[held] = ch;
     } else {
@@ -58,35 +67,39 @@ void DoorOutput::RepaintRemote() {
     plain = plain && (ch == '`' || ShownAsItIs(static_cast<uint8_t>(ch)));
     ticks_held = ticks_held || ch == '`';
   };
-  // The held characters go straight to the caller and the local screen when the device
-  // would show them as they are: no code open in its steps, none of its pieces beginning
-  // with the centring code, and with tick codes on each back-tick one of a pair (the code
-  // for one back-tick, which shows one).
-  const auto draw_plain = [&]() -> bool {
-    if (!plain || !NothingHeld()) return false;
-    for (size_t at = 0; at < held; at += kPieceSize) {
-      if (StartsWithCentring(std::string_view(text.data() + at, held - at))) return false;
-    }
-    if (!ticks_held || !s.TickCodesEnabled) {
-      SendAndDraw(std::string_view(text.data(), held));
-      return true;
-    }
+  // With tick codes on each back-tick held must be one of a pair (the code for one
+  // back-tick, which shows one): what the caller is shown then, else nothing.
+  const auto show_ticks = [this](std::string_view held_text) {
     std::array<char, kRoom> shown;
     size_t count = 0;
-    for (size_t i = 0; i < held; ++i) {
-      if (text[i] == '`' && (i + 1 == held || text[++i] != '`')) return false;
-      shown[count++] = text[i];
+    for (size_t i = 0; i < held_text.size(); ++i) {
+      if (held_text[i] == '`' && (i + 1 == held_text.size() || held_text[++i] != '`')) {
+        return false;
+      }
+      shown[count++] = held_text[i];
     }
     SendAndDraw(std::string_view(shown.data(), count));
     return true;
   };
+  // The held characters go straight to the caller and the local screen when the device
+  // would show them as they are: no code open in its steps, and none of its pieces
+  // beginning with the centring code.
+  const auto draw_plain = [this, &s, &show_ticks](std::string_view held_text, bool ticks) {
+    if (!NothingHeld()) return false;
+    for (size_t at = 0; at < held_text.size(); at += kPieceSize) {
+      if (StartsWithCentring(held_text.substr(at))) return false;
+    }
+    if (ticks && s.TickCodesEnabled) return show_ticks(held_text);
+    SendAndDraw(held_text);
+    return true;
+  };
   size_t drawn = 0;  // what was drawn since the last idle step
-  const auto draw_text = [&] {
+  const auto draw_text = [&]() __attribute__((always_inline)) {
     if (held == 0) return;
-    if (!draw_plain()) {
+    const std::string_view held_text(text.data(), held);
+    if (!plain || !draw_plain(held_text, ticks_held)) {
       for (size_t at = 0; at < held; at += kPieceSize) {
-        DeviceWrite(std::string_view(text.data() + at, std::min(kPieceSize, held - at)),
-                    AvatarSource::kText);
+        DeviceWrite(held_text.substr(at, kPieceSize), AvatarSource::kText);
       }
     }
     drawn += held;
@@ -94,7 +107,7 @@ void DoorOutput::RepaintRemote() {
     plain = true;
     ticks_held = false;
   };
-  const auto idle_when_due = [&] {
+  const auto idle_when_due = [&]() __attribute__((always_inline)) {
     if (drawn <= kIdleEvery) return;
     drawn = 0;
     door_.port.Flush();
@@ -103,12 +116,12 @@ void DoorOutput::RepaintRemote() {
   };
   // The colour as a colour code sets it: in plain mode only the caller's is brought in
   // line.
-  const auto colour = [&](uint8_t attr) {
+  const auto colour = [&](uint8_t attr) __attribute__((always_inline)) {
     draw_text();
     if (s.RemoteAnsi || s.RemoteAvatar) control.CurrentAttr = attr;
     control.UpdateColour();
   };
-  const auto move = [&](int x, int y) {
+  const auto move = [&](int x, int y) __attribute__((always_inline)) {
     draw_text();
     control.MoveCursor(x, y);
   };
@@ -122,7 +135,7 @@ void DoorOutput::RepaintRemote() {
       // A run of equal cells, found in one look along the row.
       const Cell cell = cells[start];
       int end = start + 1;
-      while (end < row_length && cells[end] == cell) ++end;
+      while (end < row_length && SameCell(cells[end], cell)) ++end;
       const int length = end - start;
       const int next = r * kScreenColumns + end;  // the cell after the run
       if (cell.attr != last_attr) {
