@@ -34,8 +34,9 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
-std::vector<std::string> Split(std::string_view text, char at) {
-  std::vector<std::string> parts;
+// The parts of text between the marks, where they stand in it.
+std::vector<std::string_view> Split(std::string_view text, char at) {
+  std::vector<std::string_view> parts;
   size_t from = 0;
   for (;;) {
     const size_t end = text.find(at, from);
@@ -56,11 +57,12 @@ NamesHost& Host() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> pieces =
-      yoxi::fuzzing::SplitPieces(std::string_view(reinterpret_cast<const char*>(data), size), 3);
+  const auto pieces = yoxi::fuzzing::SplitPieceViews<3>(
+      std::string_view(reinterpret_cast<const char*>(data), size));
 
   // The command line.
-  const std::vector<std::string> args = Split(pieces[0], '\0');
+  const std::vector<std::string_view> arg_views = Split(pieces[0], '\0');
+  const std::vector<std::string> args(arg_views.begin(), arg_views.end());
   const yoxi::HostOptions options = yoxi::ParseHostOptions(args);
   std::vector<std::string> words;
   bool any_option_word = false;
@@ -91,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [letter, dir] : options.drives) files.MapDrive(letter, dir);
 
   // ZEB.CTL, read as the report reads it.
-  if (!pieces[1].empty()) files.Put("ZEB.CTL", pieces[1]);
+  if (!pieces[1].empty()) files.Lend("ZEB.CTL", pieces[1]);
   {
     yoxi::Door door(host.platform());
     door.session.SystemPath = files.root() + "/";
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The names.
   const auto before = files.TakeSnapshot();
-  for (const std::string& name : Split(pieces[2], '\n')) {
+  for (const std::string_view name : Split(pieces[2], '\n')) {
     const yoxi::ResolvedName where = files.Resolve(name);
     const yoxi::ResolvedName again = files.Resolve(name);
     Require(where.host_path == again.host_path && where.found == again.found,

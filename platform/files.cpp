@@ -111,26 +111,27 @@ void Append(std::string& dir, std::string_view name) {
   dir += name;
 }
 
-std::string StripTrailingSlashes(std::string dir) {
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+// A directory without the slashes at its end (the root keeps its one).
+std::string_view WithoutTrailingSlashes(std::string_view dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
   return dir;
 }
 
 // Whether path lies in dir (or is dir), comparing whole components.
-bool IsWithin(const std::string& path, const std::string& dir) {
+bool IsWithin(std::string_view path, std::string_view dir) {
   if (dir == "/") return !path.empty() && path[0] == '/';
-  if (path.compare(0, dir.size(), dir) != 0) return false;
+  if (!path.starts_with(dir)) return false;
   return path.size() == dir.size() || path[dir.size()] == '/';
 }
 
 // The root directory the current directory is mapped from: the deepest drive directory
-// that holds it, or "/" when it is on no drive.
-std::string RootOfCurrentDrive(const std::string& current_dir,
-                               const std::map<char, std::string>& drives) {
-  std::string best = "/";
+// that holds it, or "/" when it is on no drive (where it stands in the drive map).
+std::string_view RootOfCurrentDrive(std::string_view current_dir,
+                                    const std::map<char, std::string>& drives) {
+  std::string_view best = "/";
   size_t best_length = 0;
   for (const auto& [letter, dir] : drives) {
-    const std::string root = StripTrailingSlashes(dir);
+    const std::string_view root = WithoutTrailingSlashes(dir);
     if (root.empty() || !IsWithin(current_dir, root)) continue;
     if (root.size() > best_length) {
       best = root;
@@ -140,11 +141,11 @@ std::string RootOfCurrentDrive(const std::string& current_dir,
   return best;
 }
 
-std::string Parent(const std::string& path) {
+// The length of the directory that holds path: what is left of it after "..".
+size_t ParentLength(std::string_view path) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return path;
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+  if (slash == std::string_view::npos) return path.size();
+  return slash == 0 ? 1 : slash;
 }
 
 // Takes the component of a name at i (up to the next separator) into part and moves i
@@ -164,24 +165,22 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
                             const std::function<bool(const std::string&)>& exists,
                             const NameFinder& find) {
   if (name.empty()) return {};
-  // The path grows in place from the directory the name starts in, a component at a time:
-  // a name is resolved in one string, made once with room for the whole name.
-  std::string path;       // a host directory taken as it is, then what the name reaches
-  std::string_view rest;  // the components still to match, between '\' or '/'
+  std::string_view start;  // the host directory the name starts in, taken as it is
+  std::string_view rest;   // the components still to match, between '\' or '/'
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     auto drive = drives.find(letter);
     if (drive == drives.end() || drive->second.empty()) return {};  // names no file
-    path = StripTrailingSlashes(drive->second);
+    start = WithoutTrailingSlashes(drive->second);
     rest = name.substr(2);
   } else if (name[0] == '\\') {
-    path = RootOfCurrentDrive(StripTrailingSlashes(current_dir), drives);
+    start = RootOfCurrentDrive(WithoutTrailingSlashes(current_dir), drives);
     rest = name.substr(1);
   } else if (name[0] == '/') {
-    path = "/";
+    start = "/";
     rest = name.substr(1);
   } else {
-    path = StripTrailingSlashes(current_dir.empty() ? std::string(".") : current_dir);
+    start = WithoutTrailingSlashes(current_dir.empty() ? std::string_view(".") : current_dir);
     rest = name;
   }
   // '\\' and '/' separate components alike. A name spelt with one of them is split on it
@@ -197,9 +196,12 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
       rest = turned;
     }
   }
-  // Room for the whole name: a separator after the directory (none after the root) and
-  // the components with theirs.
-  path.reserve(path.size() + (path.empty() || path.back() == '/' ? 0 : 1) + rest.size());
+  // The path grows in place from the directory the name starts in, a component at a time:
+  // a name is resolved in one string, made once with room for the whole name (a separator
+  // after the directory, none after the root, and the components with theirs).
+  std::string path;
+  path.reserve(start.size() + (start.empty() || start.back() == '/' ? 0 : 1) + rest.size());
+  path.assign(start);
   const size_t base_size = path.size();
   std::string_view part;
 
@@ -237,7 +239,7 @@ ResolvedName ResolveDosName(std::string_view name, const std::string& current_di
     if (part.empty()) continue;
     if (part == ".") continue;
     if (part == "..") {
-      path = Parent(path);
+      path.resize(ParentLength(path));
       seen = false;
       continue;
     }
