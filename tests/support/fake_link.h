@@ -3,7 +3,6 @@
 // socket's, only by a write that fails: FailFlush).
 #pragma once
 
-#include <deque>
 #include <string>
 #include <utility>
 
@@ -29,11 +28,14 @@ class FakeLink : public Link {
     pending_.clear();
     ++flushes_;
   }
-  bool CharWaiting() override { return !input_.empty(); }
+  bool CharWaiting() override { return read_ < input_.size(); }
   int ReceiveChar() override {
-    if (input_.empty()) return -1;
-    const int c = static_cast<uint8_t>(input_.front());
-    input_.pop_front();
+    if (read_ >= input_.size()) return -1;
+    const int c = static_cast<uint8_t>(input_[read_++]);
+    if (read_ == input_.size()) {
+      input_.clear();
+      read_ = 0;
+    }
     return c;
   }
   bool Carrier() override { return carrier_; }
@@ -51,7 +53,7 @@ class FakeLink : public Link {
   int PollDescriptor() const override { return -1; }
 
   // The caller types these bytes.
-  void Type(std::string_view bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+  void Type(std::string_view bytes) { input_.append(bytes); }
   void DropCarrier() { carrier_ = false; }
   // The carrier goes only as a socket's does, by a write that fails: the one of the flush
   // after the next `after` flushes.
@@ -68,7 +70,8 @@ class FakeLink : public Link {
   bool closed() const { return closed_; }
 
  private:
-  std::deque<char> input_;
+  std::string input_;  // typed, read up to read_
+  size_t read_ = 0;
   std::string pending_;
   std::string sent_;
   std::string sent_without_carrier_;
