@@ -137,10 +137,11 @@ AvatarResult AvatarInterpreter::Execute(std::string_view code, std::string& out)
       // The caller is sent the pattern as written, not the code; a pattern cannot
       // repeat patterns of its own.
       if (in_pattern_) return AvatarResult::kHeld;
+      // The pattern once: whoever writes it repeats it, without a copy of every repeat
+      // (up to 255 of 255 bytes).
       const size_t k = At(code, 2);
-      const std::string_view pattern = std::string_view(code).substr(3, k);
-      out.reserve(out.size() + pattern.size() * At(code, 3 + k));
-      for (int i = 0; i < At(code, 3 + k); ++i) out += pattern;
+      out.append(code.substr(3, k));
+      pattern_repeats_ = At(code, 3 + k);
       return AvatarResult::kPattern;
     }
     default:

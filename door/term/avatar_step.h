@@ -28,8 +28,9 @@ enum class AvatarResult {
                 // caller gets them together
   kHeld,        // the character belongs to a code still being collected (or dropped)
   kCarriedOut,  // a code carried out on the local screen; out: what the caller is sent
-  kPattern,     // a pattern repeat (22, 25); out: the pattern as often as asked, to be
-                // written as text (the caller is sent the text, never the code)
+  kPattern,     // a pattern repeat (22, 25); out: the pattern once, to be written as text
+                // as often as PatternRepeats() says (the caller is sent the text, never
+                // the code)
 };
 
 // Whether the characters stepped are ordinary text or a pattern being written out.
@@ -53,6 +54,8 @@ class AvatarInterpreter {
   // neither complete it nor outgrow the collector (as AvatarStep would, each giving
   // kHeld); gives how many it took (none while no code of known length is open).
   size_t Collect(std::string_view bytes, AvatarSource source = AvatarSource::kText);
+  // How often the pattern of the last kPattern is written.
+  size_t PatternRepeats() const { return pattern_repeats_; }
 
  private:
   // Carries out a complete code (the pending sequence is emptied by the caller).
@@ -64,8 +67,9 @@ class AvatarInterpreter {
   LocalScreen& screen_;
   Pen& pen_;
   std::string sequence_;
-  size_t length_ = 0;        // the whole code's, once its first bytes tell it (0 before)
-  bool in_pattern_ = false;  // a byte of the code came from a pattern being written
+  size_t length_ = 0;           // the whole code's, once its first bytes tell it (0 before)
+  size_t pattern_repeats_ = 0;  // how often the last pattern repeat writes its pattern
+  bool in_pattern_ = false;     // a byte of the code came from a pattern being written
 };
 
 }  // namespace yoxi

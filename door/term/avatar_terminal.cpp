@@ -47,7 +47,9 @@ void DrawReceived(AvatarInterpreter& avatar, AnsiInterpreter& ansi, std::string_
         ansi.Draw(out);
         break;
       case AvatarResult::kPattern:
-        DrawReceived(avatar, ansi, out, AvatarSource::kPattern);
+        // Each repeat goes on from where the one before left the steps.
+        for (size_t n = avatar.PatternRepeats(); n > 0; --n)
+          DrawReceived(avatar, ansi, out, AvatarSource::kPattern);
         break;
       case AvatarResult::kHeld:
       case AvatarResult::kCarriedOut:

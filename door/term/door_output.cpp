@@ -81,11 +81,42 @@ void DoorOutput::WritePieces(std::string_view text, AvatarSource source) {
   do {
     const std::string_view piece = text.substr(0, kPieceSize);
     text.remove_prefix(piece.size());
-    DeviceWrite(piece, source);
-    door_.port.Flush();
-    door_.PresentConsole();
-    if (door_.session.LibraryStarted) door_.IdleStep();
+    WritePiece(piece, source);
   } while (!text.empty());
+}
+
+void DoorOutput::WritePiece(std::string_view piece, AvatarSource source) {
+  DeviceWrite(piece, source);
+  door_.port.Flush();
+  door_.PresentConsole();
+  if (door_.session.LibraryStarted) door_.IdleStep();
+}
+
+void DoorOutput::WritePattern(std::string_view pattern, size_t repeats) {
+  // The pieces the whole repeated text would be cut into, each put together from the
+  // pattern where it stands.
+  size_t left = pattern.size() * repeats;
+  size_t at = 0;  // where in the pattern the next byte is
+  std::array<char, kPieceSize> piece;
+  do {
+    const size_t size = left < kPieceSize ? left : kPieceSize;
+    if (pattern.size() >= 16) {
+      for (size_t n = 0; n < size;) {
+        const size_t part = size - n < pattern.size() - at ? size - n : pattern.size() - at;
+        std::copy_n(pattern.data() + at, part, piece.data() + n);
+        n += part;
+        at = at + part == pattern.size() ? 0 : at + part;
+      }
+    } else {
+      // A short pattern byte by byte rather than a copy of a few bytes at a time.
+      for (size_t n = 0; n < size; ++n) {
+        piece[n] = pattern[at];
+        at = at + 1 == pattern.size() ? 0 : at + 1;
+      }
+    }
+    left -= size;
+    WritePiece(std::string_view(piece.data(), size), AvatarSource::kPattern);
+  } while (left > 0);
 }
 
 void DoorOutput::WriteLine(std::string_view text) {
@@ -218,7 +249,7 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
         door_.port.SendText(after_avatar);
         continue;
       case AvatarResult::kPattern:
-        WritePieces(after_avatar, AvatarSource::kPattern);
+        WritePattern(after_avatar, st.avatar.PatternRepeats());
         continue;
       case AvatarResult::kLiteral:
         joined = after_avatar;

@@ -72,6 +72,10 @@ class DoorOutput : public TextWriter {
  private:
   struct State;
   void WritePieces(std::string_view text, AvatarSource source);
+  // One piece: the device, the flush to the caller, the console and an idle step.
+  void WritePiece(std::string_view piece, AvatarSource source);
+  // A pattern repeated, in the pieces of its whole text.
+  void WritePattern(std::string_view pattern, size_t repeats);
   void DeviceWrite(std::string_view piece, AvatarSource source);
   // Sends an expanded text to the caller and draws it on the local screen.
   void SendAndDraw(std::string_view text);

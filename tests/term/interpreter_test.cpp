@@ -99,6 +99,51 @@ TEST(Interpreters, EveryCutGivesTheSameResult) {
   }
 }
 
+// A pattern repeat shows, sends and flushes as the text it stands for written out, on
+// the door and on a caller's AVATAR terminal: long patterns and short ones, repeats that
+// cross the 128-byte pieces, codes cut between two repeats or two pieces.
+TEST(Interpreters, PatternRepeatIsItsTextWrittenOut) {
+  struct {
+    std::string what;
+    std::string pattern;
+    int repeats;
+  } cases[] = {
+      {"a pattern longer than a copy's least", "0123456789abcdefghij", 13},
+      {"a short pattern", "abc", 100},
+      {"one byte, wrapping and scrolling", "#", 255},
+      {"lines that scroll", "line\r\n", 40},
+      {"a colour code cut between repeats", "xy`a1", 70},
+      {"an AVATAR colour cut between repeats", "abc" + Bytes({22, 1}), 90},
+      {"a long pattern with a colour at a piece's end", std::string(118, 'q') + "`a14:", 9},
+      {"none", "abcdefghijklmnopq", 0},
+      {"of nothing", "", 5},
+  };
+  for (const auto& c : cases) {
+    std::string written;
+    for (int i = 0; i < c.repeats; ++i) written += c.pattern;
+    const std::string code =
+        Bytes({22, 25, static_cast<int>(c.pattern.size())}) + c.pattern + Bytes({c.repeats}) + "!";
+    TermDoor repeated(Terminal::kAvatar), plain(Terminal::kAvatar);
+    const int repeated_flushes = repeated.link->flushes(), plain_flushes = plain.link->flushes();
+    EXPECT_EQ(repeated.SentBy(code), plain.SentBy(written + "!")) << c.what;
+    EXPECT_EQ(repeated.link->flushes() - repeated_flushes,
+              plain.link->flushes() - plain_flushes + 1)
+        << c.what << ": the pieces of the text, then the piece of the code";
+    EXPECT_TRUE(repeated.screen().video == plain.screen().video) << c.what;
+    EXPECT_EQ(repeated.control().WhereX(), plain.control().WhereX()) << c.what;
+    EXPECT_EQ(repeated.control().WhereY(), plain.control().WhereY()) << c.what;
+    EXPECT_EQ(repeated.control().CurrentAttr, plain.control().CurrentAttr) << c.what;
+
+    // The caller's terminal draws the code as it draws the text.
+    TermDoor code_drawn(Terminal::kAvatar), text_drawn(Terminal::kAvatar);
+    code_drawn.door->output.Interpret(code);
+    text_drawn.door->output.Interpret(written + "!");
+    EXPECT_TRUE(code_drawn.screen().video == text_drawn.screen().video) << c.what;
+    EXPECT_EQ(code_drawn.control().WhereX(), text_drawn.control().WhereX()) << c.what;
+    EXPECT_EQ(code_drawn.control().WhereY(), text_drawn.control().WhereY()) << c.what;
+  }
+}
+
 TEST(Interpreters, ColourCodesSetBothAttributes) {
   struct {
     std::string sgr;
