@@ -38,9 +38,13 @@ constexpr bool IsAvatarCommand(uint8_t command) {
 // by an IsAvatarCommand byte. Inlined where it is used: each of its users (the door's
 // AVATAR step, the UTF-8 layer) then has its own copy, compiled as that user is.
 [[gnu::always_inline]] constexpr size_t AvatarCodeLength(std::string_view code) {
-  if (code.empty()) return 0;
-  const auto at = [&](size_t i) { return static_cast<uint8_t>(code[i]); };
-  switch (at(0)) {
+  // The bytes are read through a plain pointer taken once: in the checked build a call of
+  // the view's accessors on a rarely taken branch is left out of line, and the view then
+  // needs a stack frame in every caller.
+  const char* const bytes = code.data();
+  const size_t size = code.size();
+  if (size == 0) return 0;
+  switch (static_cast<uint8_t>(bytes[0])) {
     case kAvatarClear:
       return 1;
     case kAvatarRepeat:
@@ -48,8 +52,8 @@ constexpr bool IsAvatarCommand(uint8_t command) {
     default:
       break;
   }
-  if (code.size() < 2) return 0;
-  switch (at(1)) {
+  if (size < 2) return 0;
+  switch (static_cast<uint8_t>(bytes[1])) {
     case 1:
       return 3;
     case 8:
@@ -62,7 +66,7 @@ constexpr bool IsAvatarCommand(uint8_t command) {
     case 13:
       return 6;
     case kAvatarRepeat:
-      return code.size() < 3 ? 0 : at(2) + 4u;
+      return size < 3 ? 0 : static_cast<uint8_t>(bytes[2]) + 4u;
     default:
       return 2;
   }

@@ -3,6 +3,7 @@
 #include "door/term/ansi_step.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "door/term/local_screen.h"
 #include "door/term/screen_control.h"
@@ -106,8 +107,13 @@ void AnsiInterpreter::Draw(std::string_view text) {
       i += n;
       continue;
     }
-    const size_t esc = text.find(static_cast<char>(kEsc), i);
-    const size_t end = esc < text.size() ? esc : text.size();
+    // The next ESC looked for from where the text stands (the view itself stays in
+    // registers: a search through the view's own member is a call that takes its address,
+    // which in the checked build gives this function a stack frame at every run).
+    const void* const esc = std::memchr(text.data() + i, kEsc, text.size() - i);
+    const size_t end = esc != nullptr
+                           ? static_cast<size_t>(static_cast<const char*>(esc) - text.data())
+                           : text.size();
     screen_.Write(std::string_view(text.data() + i, end - i), pen_.CurrentAttr);
     if (end < text.size()) pen_.InEscape = true;
     i = end + 1;

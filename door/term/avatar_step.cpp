@@ -49,10 +49,12 @@ AvatarResult AvatarInterpreter::AvatarStep(uint8_t ch, std::string& out, AvatarS
 
 size_t AvatarInterpreter::Collect(std::string_view bytes, AvatarSource source) {
   if (length_ == 0) return 0;
-  // The byte after this size completes the code or makes it too long.
-  const size_t quiet = std::min(length_, kCapacity) - 1;
+  // The byte after this size completes the code or makes it too long. (Plain comparisons:
+  // std::min's references would give this function a stack frame in the checked build.)
+  const size_t quiet = (length_ < kCapacity ? length_ : kCapacity) - 1;
   if (sequence_.size() >= quiet) return 0;
-  const size_t taken = std::min(bytes.size(), quiet - sequence_.size());
+  const size_t room = quiet - sequence_.size();
+  const size_t taken = bytes.size() < room ? bytes.size() : room;
   if (taken == 0) return 0;
   if (source == AvatarSource::kPattern) in_pattern_ = true;
   sequence_.append(bytes.data(), taken);

@@ -49,42 +49,49 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 
 }  // namespace
 
-bool DisplayCodes::Pending() const {
-  return !colour_.empty() || !prompt_.empty() || ctrl_k_ || ctrl_f_;
-}
-
 void DisplayCodes::ExpandPending(uint8_t ch, std::string& out) {
-  if (!colour_.empty()) {
-    colour_ += static_cast<char>(UpCaseChar(ch));
-    if (colour_.size() == 3) {
-      door_.control.CurrentAttr = HexToByte(colour_.substr(1));
-      colour_.clear();
-      door_.control.UpdateColour();
-    }
-    return;
-  }
-  if (!prompt_.empty()) {
-    prompt_ += static_cast<char>(UpCaseChar(ch));
-    if (prompt_.size() < 4) return;
-    const int32_t number = TextToInt(prompt_.substr(1));
-    prompt_.clear();
-    if (number < 0) return;
-    // The prompt's own text is not expanded again.
-    out += door_.language.LanguageText(static_cast<uint16_t>(number));
-    return;
-  }
-  if (ctrl_k_) {
-    ctrl_k_ = false;
-    out += CtrlKText(UpCaseChar(ch), true);
-    return;
-  }
-  if (ctrl_f_) {
-    ctrl_f_ = false;
-    out += CtrlFText(AsciiUpCaseChar(ch));
-    return;
+  // The characters of a code are taken here, and only a code's end goes on to a function
+  // that makes its text (whose strings, in the checked build, would give every character
+  // a stack frame).
+  switch (collecting_) {
+    case Collecting::kColour:
+    case Collecting::kPrompt:
+      digits_[digit_count_++] = static_cast<char>(UpCaseChar(ch));
+      if (digit_count_ == (collecting_ == Collecting::kColour ? 2 : 3)) CodeCollected(out);
+      return;
+    case Collecting::kCtrlK:
+      collecting_ = Collecting::kNothing;
+      AppendCtrlK(UpCaseChar(ch), out);
+      return;
+    case Collecting::kCtrlF:
+      collecting_ = Collecting::kNothing;
+      AppendCtrlF(AsciiUpCaseChar(ch), out);
+      return;
+    case Collecting::kNothing:
+      break;
   }
   out += static_cast<char>(ch);
 }
+
+void DisplayCodes::CodeCollected(std::string& out) {
+  const std::string_view digits(digits_.data(), digit_count_);
+  const Collecting code = collecting_;
+  collecting_ = Collecting::kNothing;
+  digit_count_ = 0;
+  if (code == Collecting::kColour) {
+    door_.control.CurrentAttr = HexToByte(digits);
+    door_.control.UpdateColour();
+    return;
+  }
+  const int32_t number = TextToInt(digits);
+  if (number < 0) return;
+  // The prompt's own text is not expanded again.
+  out += door_.language.LanguageText(static_cast<uint16_t>(number));
+}
+
+void DisplayCodes::AppendCtrlK(uint8_t letter, std::string& out) { out += CtrlKText(letter, true); }
+
+void DisplayCodes::AppendCtrlF(uint8_t letter, std::string& out) { out += CtrlFText(letter); }
 
 void DisplayCodes::ExpandControl(uint8_t ch, std::string& out) {
   switch (ch) {
@@ -92,13 +99,13 @@ void DisplayCodes::ExpandControl(uint8_t ch, std::string& out) {
       door_.keys.WaitForKeyIn("\r");
       return;
     case kCtrlF:
-      ctrl_f_ = true;
+      collecting_ = Collecting::kCtrlF;
       return;
     case 7:
       door_.port.SendChar(7);  // the caller's bell; the sysop's screen stays quiet
       return;
     case kCtrlK:
-      ctrl_k_ = true;
+      collecting_ = Collecting::kCtrlK;
       return;
     case 12:
       door_.ClearScreen();
@@ -176,13 +183,13 @@ std::string DisplayCodes::CtrlKText(uint8_t letter, bool act) {
       if (act && !s.LocalOnly) door_.port.SetDtr(false);
       return {};
     case '[':
-      if (act) colour_ = "x";
+      if (act) Collect(Collecting::kColour);
       return {};
     case '\\':
       if (act) door_.control.ClearToEol();
       return {};
     case ']':
-      if (act) prompt_ = "x";
+      if (act) Collect(Collecting::kPrompt);
       return {};
     default:
       return {};

@@ -3,6 +3,7 @@
 // per-character expander; its states live across writes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ class DisplayCodes {
 
   // Whether a display-code state (colour or prompt accumulator, Ctrl-K or Ctrl-F
   // pending) takes the next character before the tick codes see it.
-  bool Pending() const;
+  bool Pending() const { return collecting_ != Collecting::kNothing; }
   // The pending state's result for this character, appended to out.
   void ExpandPending(uint8_t ch, std::string& out);
   // Whether the character is one of the single control bytes that act: Ctrl-A (wait for
@@ -44,11 +45,22 @@ class DisplayCodes {
   std::string MessageBaseValue(U16Field field);
   std::string UserCount();
 
+  // What the next characters belong to: the letter after Ctrl-K or Ctrl-F, the two hex
+  // digits of a colour (Ctrl-K [) or the three of a prompt number (Ctrl-K ]).
+  enum class Collecting : uint8_t { kNothing, kCtrlK, kCtrlF, kColour, kPrompt };
+  void Collect(Collecting code) {
+    collecting_ = code;
+    digit_count_ = 0;
+  }
+  // A colour's or prompt number's last digit came: the code is carried out.
+  [[gnu::noinline]] void CodeCollected(std::string& out);
+  [[gnu::noinline]] void AppendCtrlK(uint8_t letter, std::string& out);
+  [[gnu::noinline]] void AppendCtrlF(uint8_t letter, std::string& out);
+
   DeviceContext door_;
-  bool ctrl_k_ = false;
-  bool ctrl_f_ = false;
-  std::string colour_;
-  std::string prompt_;
+  Collecting collecting_ = Collecting::kNothing;
+  std::array<char, 3> digits_{};
+  uint8_t digit_count_ = 0;
 };
 
 }  // namespace yoxi

@@ -7,6 +7,7 @@
 #include "door/term/door_output.h"
 
 #include <array>
+#include <cstring>
 
 #include "door/term/ansi_step.h"
 #include "door/term/avatar_step.h"
@@ -270,19 +271,25 @@ bool DoorOutput::NothingHeld() const {
 }
 
 void DoorOutput::SendAndDraw(std::string_view text) {
-  State& st = *state_;
+  // Only an AVATAR caller's line ends are looked for. A text without one goes straight
+  // out and onto the local screen (the rest in a function of its own: in the checked build
+  // its stack frame would otherwise be set up for every run sent).
   const DoorSession& s = door_.session;
+  if (s.RemoteAvatar && !s.LocalOnly && !text.empty() &&
+      std::memchr(text.data(), '\n', text.size()) != nullptr) {
+    SendAndDrawScrolling(text);
+    return;
+  }
+  door_.port.SendText(text);
+  state_->ansi.Draw(text);
+}
+
+void DoorOutput::SendAndDrawScrolling(std::string_view text) {
+  State& st = *state_;
   LocalScreen& screen = door_.screen;
   ScreenControl& control = door_.control;
   SerialPort& port = door_.port;
-  // Only an AVATAR caller's line ends are looked for.
-  const bool avatar = s.RemoteAvatar && !s.LocalOnly;
-  size_t line_end = avatar ? text.find('\n') : std::string_view::npos;
-  if (line_end == std::string_view::npos) {
-    port.SendText(text);
-    st.ansi.Draw(text);
-    return;
-  }
+  size_t line_end = text.find('\n');
   // A line end at the bottom of a window shorter than the caller's screen scrolls the
   // local window but would move the caller's cursor on down. An AVATAR terminal is told to
   // scroll the window's rows instead, so that his rows stay the local ones. Until a line

@@ -79,6 +79,8 @@ class DoorOutput : public TextWriter {
   void DeviceWrite(std::string_view piece, AvatarSource source);
   // Sends an expanded text to the caller and draws it on the local screen.
   void SendAndDraw(std::string_view text);
+  // The same for an AVATAR caller's text with line ends.
+  [[gnu::noinline]] void SendAndDrawScrolling(std::string_view text);
   // Whether the device would hand a text of characters that every step passes on straight
   // to SendAndDraw: no stop keys to look for, and no AVATAR, tick or display code open.
   bool NothingHeld() const;
