@@ -146,10 +146,11 @@ void ReportDropFile(const DoorSession& s, std::ostream& out) {
                 : std::string(DropFileLabel(s.DropFile)) + " -> " + s.DropFilePath);
   for (size_t i = 0; i < s.DropFileLines.size(); ++i) {
     const size_t n = i + 1;
+    const std::string_view line = HostDropFileLineIsSecret(s.DropFile, n)
+                                      ? std::string_view("(not shown)")
+                                      : std::string_view(s.DropFileLines[i]);
     CheckLine(out, "  line " + std::to_string(n),
-              (HostDropFileLineIsSecret(s.DropFile, n) ? std::string("(not shown)")
-                                                       : s.DropFileLines[i]) +
-                  "  [" + std::string(HostDropFileLineMeaning(s.DropFile, n)) + "]");
+              {line, "  [", HostDropFileLineMeaning(s.DropFile, n), "]"});
   }
   if (s.CallerSocket) CheckLine(out, "  caller's socket", std::to_string(*s.CallerSocket));
 }
@@ -182,10 +183,15 @@ void ShowForSysop(std::string_view text, Put put) {
 }  // namespace
 
 void CheckLine(std::ostream& out, std::string_view label, std::string_view value) {
+  CheckLine(out, label, {value});
+}
+
+void CheckLine(std::ostream& out, std::string_view label,
+               std::initializer_list<std::string_view> value) {
   constexpr std::string_view kBlanks = "                    ";
   out << label
       << kBlanks.substr(0, label.size() + 1 < kBlanks.size() ? kBlanks.size() - label.size() : 1);
-  WriteForSysopTerminal(out, value);
+  for (const std::string_view piece : value) WriteForSysopTerminal(out, piece);
   out << '\n';
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ void ReportDropFile(const DoorSession& s, std::ostream& out);
 // One line of an installation check: the label in a column of 20 (a blank after a longer
 // one), then the value as the sysop's terminal shows it.
 void CheckLine(std::ostream& out, std::string_view label, std::string_view value);
+// The same with the value in pieces, each written where it stands.
+void CheckLine(std::ostream& out, std::string_view label,
+               std::initializer_list<std::string_view> value);
 
 // A code page 437 text as UTF-8 for the sysop's terminal (control bytes but line ends
 // left out).

@@ -73,9 +73,11 @@ std::string_view ModemImage() {
 void StartAndStop(Door& door) {
   try {
     yoxi::StartDoor(door);
+    std::string text;  // one room for every prompt looked at
     for (uint32_t n = 0; n <= 600; n += 3) {
-      Require(door.language.LanguageText(static_cast<uint16_t>(n)).size() <= 255,
-              "a prompt longer than a text");
+      text.clear();
+      door.language.AppendLanguageText(static_cast<uint16_t>(n), text);
+      Require(text.size() <= 255, "a prompt longer than a text");
     }
     const yoxi::DoorSession& s = door.session;
     const std::string last_date = s.User().Get(yoxi::user::LastDate);

@@ -30,6 +30,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -193,8 +194,16 @@ class HostFile {
     return !t.empty() && (t[0] == 'Y' || t[0] == 'y');
   }
 
-  void Warn(const std::string& text) {
-    s_.Warnings.push_back(std::string(DropFileLabel(kind_)) + " " + path_ + ": " + text);
+  // A warning: the file's kind and path, then the pieces, put together in one room.
+  void Warn(std::initializer_list<std::string_view> pieces) { Add({}, pieces); }
+  // A warning about line n: the file, the line's name, then the pieces.
+  void WarnLine(size_t n, std::initializer_list<std::string_view> pieces) {
+    Add({"line ", std::to_string(n), " (", HostDropFileLineMeaning(kind_, n), ")"}, pieces);
+  }
+  // Line n (1-based) trimmed at both ends, where it stands; empty when the file does not
+  // have it.
+  std::string_view TextView(size_t n) const {
+    return Has(n) ? TrimmedView(lines()[n - 1]) : std::string_view();
   }
   std::string LineName(size_t n) const {
     return "line " + std::to_string(n) + " (" + std::string(HostDropFileLineMeaning(kind_, n)) +
@@ -209,13 +218,13 @@ class HostFile {
     if (!Has(n)) return fallback;
     const std::optional<int64_t> value = WholeNumber(lines()[n - 1]);
     if (!value) {
-      Warn(LineName(n) + " \"" + Text(n) + "\" is no number; taken as " + std::to_string(fallback));
+      WarnLine(n, {" \"", TextView(n), "\" is no number; taken as ", std::to_string(fallback)});
       return fallback;
     }
     if (*value < lo || *value > hi) {
       const int64_t clamped = std::clamp(*value, lo, hi);
-      Warn(LineName(n) + " " + std::to_string(*value) + " is outside " + std::to_string(lo) +
-           " to " + std::to_string(hi) + "; taken as " + std::to_string(clamped));
+      WarnLine(n, {" ", std::to_string(*value), " is outside ", std::to_string(lo), " to ",
+                   std::to_string(hi), "; taken as ", std::to_string(clamped)});
       return clamped;
     }
     return *value;
@@ -226,8 +235,8 @@ class HostFile {
     if (!Has(n)) return fallback;
     const std::optional<int64_t> value = WholeNumber(lines()[n - 1]);
     if (!value || *value < 0 || *value > last) {
-      Warn(LineName(n) + " \"" + Text(n) + "\" is none of 0 to " + std::to_string(last) +
-           "; taken as " + std::to_string(fallback));
+      WarnLine(n, {" \"", TextView(n), "\" is none of 0 to ", std::to_string(last), "; taken as ",
+                   std::to_string(fallback)});
       return fallback;
     }
     return *value;
@@ -237,12 +246,12 @@ class HostFile {
   // line 1.
   uint8_t Node(size_t n) {
     if (!Has(n)) {
-      Warn(LineName(n) + " is missing; this is line 1");
+      WarnLine(n, {" is missing; this is line 1"});
       return 1;
     }
     const std::optional<int64_t> node = WholeNumber(lines()[n - 1]);
     if (!node || *node < 1 || *node > 255) {
-      Warn(LineName(n) + " \"" + Text(n) + "\" is no line number from 1 to 255; this is line 1");
+      WarnLine(n, {" \"", TextView(n), "\" is no line number from 1 to 255; this is line 1"});
       return 1;
     }
     return static_cast<uint8_t>(*node);
@@ -253,7 +262,7 @@ class HostFile {
     if (const auto date = DosDate(Text(n))) {
       user.Set(field, *date);
     } else {
-      Warn(LineName(n) + " \"" + Text(n) + "\" is no date (MM/DD/YY); left empty");
+      WarnLine(n, {" \"", TextView(n), "\" is no date (MM/DD/YY); left empty"});
     }
   }
 
@@ -270,6 +279,19 @@ class HostFile {
   }
 
  private:
+  void Add(std::initializer_list<std::string_view> line,
+           std::initializer_list<std::string_view> pieces) {
+    const std::string_view label = DropFileLabel(kind_);
+    size_t size = label.size() + 1 + path_.size() + 2;
+    for (const std::string_view piece : line) size += piece.size();
+    for (const std::string_view piece : pieces) size += piece.size();
+    std::string text;
+    text.reserve(size);
+    text.append(label).append(" ").append(path_).append(": ");
+    for (const std::string_view piece : line) text.append(piece);
+    for (const std::string_view piece : pieces) text.append(piece);
+    s_.Warnings.push_back(std::move(text));
+  }
   DoorSession& s_;
   DropFileKind kind_;
   std::string path_;
@@ -284,7 +306,7 @@ void TakeName(const SessionContext& door, HostFile& f, size_t name_line, size_t 
     f.Unusable(door, "it names no caller (" + f.LineName(name_line) + " and " +
                          f.LineName(alias_line) + " are empty)");
   if (name.empty()) {
-    f.Warn(f.LineName(name_line) + " is empty; the caller is called by his alias");
+    f.WarnLine(name_line, {" is empty; the caller is called by his alias"});
     name = alias;
   }
   user.Set(user::Name, ClampText(name, 35));
@@ -311,8 +333,8 @@ void SetAvatar(DoorSession& s) {
 uint16_t RemoteSpeed(HostFile& f, size_t n) {
   const int64_t baud = f.Number(n, 0, std::numeric_limits<int64_t>::max(), 0);
   if (baud == 0) {
-    f.Warn(f.LineName(n) + " gives no speed for a remote caller; taken as " +
-           std::to_string(kUnknownRemoteSpeed));
+    f.WarnLine(
+        n, {" gives no speed for a remote caller; taken as ", std::to_string(kUnknownRemoteSpeed)});
     return kUnknownRemoteSpeed;
   }
   return static_cast<uint16_t>(std::min<int64_t>(baud, 65535));
@@ -331,9 +353,8 @@ void ReadDoor32(const SessionContext& door, HostFile& f) {
   ExitInfoRecord& e = s.ExitInfo;
   RecordView user = s.User();
   if (f.lines().size() < kDoor32Lines)
-    f.Warn("has " + std::to_string(f.lines().size()) +
-           " of its 11 lines; the rest are taken "
-           "as empty");
+    f.Warn({"has ", std::to_string(f.lines().size()),
+            " of its 11 lines; the rest are taken as empty"});
   TakeName(door, f, 6, 7);
 
   const int64_t comm = f.Choice(1, 2, 2);
@@ -381,16 +402,15 @@ void ReadDoorSys(const SessionContext& door, HostFile& f) {
   RecordView user = s.User();
   const size_t count = f.lines().size();
   if (count < kDoorSysShortLines) {
-    f.Warn("has " + std::to_string(count) +
-           " lines, fewer than the 31 of its short form; the "
-           "rest are taken as empty");
+    f.Warn({"has ", std::to_string(count),
+            " lines, fewer than the 31 of its short form; the rest are taken as empty"});
   } else if (count > kDoorSysShortLines && count < kDoorSysLines) {
-    f.Warn("has " + std::to_string(count) + " lines, neither the 31 nor the 52 of its forms");
+    f.Warn({"has ", std::to_string(count), " lines, neither the 31 nor the 52 of its forms"});
   }
   TakeName(door, f, 10, 36);
 
   const std::optional<uint8_t> port = ComPortOf(f.Text(1));
-  if (!port) f.Warn(f.LineName(1) + " \"" + f.Text(1) + "\" names no COM port");
+  if (!port) f.WarnLine(1, {" \"", f.TextView(1), "\" names no COM port"});
   if (port && *port > 0) s.ComPort = port;  // COM0 names none
   const bool local = port ? *port == 0 : f.Number(2, 0, 65535, 0) == 0;
   e.Set(exitinfo::ConnectSpeed, local ? uint16_t{0} : RemoteSpeed(f, 2));
@@ -412,7 +432,7 @@ void ReadDoorSys(const SessionContext& door, HostFile& f) {
     // A caller in plain mode whose terminal still takes ANSI (line 39) gets ANSI.
     SetAnsi(s, f.Yes(39));
   } else if (f.Has(20)) {
-    f.Warn(f.LineName(20) + " \"" + f.Text(20) + "\" is none of GR, NG, 7E, RIP; ANSI is used");
+    f.WarnLine(20, {" \"", f.TextView(20), "\" is none of GR, NG, 7E, RIP; ANSI is used"});
     SetAnsi(s, true);
   }
   user.Set(user::ScreenLength, static_cast<uint16_t>(f.Number(21, 1, 255, 23)));

@@ -146,21 +146,29 @@ void Language::SelectLanguage() {
 
 std::string Language::LanguageText(uint16_t n) {
   std::string text;
+  AppendLanguageText(n, text);
+  return text;
+}
+
+void Language::AppendLanguageText(uint16_t n, std::string& out) {
+  const size_t from = out.size();
   if (ral_ && n >= 1 && n <= PromptCount) {
     try {
       const PromptSpan span = LocatePrompt(*ral_, n, PromptCount);
       if (span.valid) {
-        text.resize(span.length);
+        out.resize(from + span.length);
         // Cut short: the text would run past the end of the file.
-        if (ral_->ReadAt(span.start, text.data(), span.length) < span.length) text.clear();
-        while (!text.empty() && (text.back() == '\0' || text.back() == '\xFF')) text.pop_back();
+        if (ral_->ReadAt(span.start, out.data() + from, span.length) < span.length) {
+          out.resize(from);
+        }
+        while (out.size() > from && (out.back() == '\0' || out.back() == '\xFF')) out.pop_back();
       }
     } catch (const RuntimeFailure&) {
-      return {};  // a failed read gives the empty text, not the built-in one
+      out.resize(from);
+      return;  // a failed read gives the empty text, not the built-in one
     }
   }
-  if (text.empty()) text = std::string(BuiltInText(n));
-  return text;
+  if (out.size() == from) out += BuiltInText(n);
 }
 
 Language::DamagedPromptList Language::DamagedPrompts(size_t named) {

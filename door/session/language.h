@@ -30,6 +30,8 @@ class Language {
 
   void SelectLanguage();
   std::string LanguageText(uint16_t n);
+  // The same text appended to out: one room serves a run of texts.
+  void AppendLanguageText(uint16_t n, std::string& out);
   void CloseLanguage();
   // A MM-DD-YY date in format 1-4 (0 = the caller's), always 9 characters.
   std::string FormatDate(std::string_view date, uint8_t format);

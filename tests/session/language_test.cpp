@@ -44,7 +44,15 @@ TEST_F(LanguageTextTest, PromptsComeFromTheFileElseFromTheBuiltInTexts) {
       {258, "Press (Enter) to continue:"},  // above the prompt count: built in
       {117, "ON "},
   };
-  for (const auto& c : cases) EXPECT_EQ(Text(c.n), c.expected) << c.n;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Text(c.n), c.expected) << c.n;
+    // Appended, the text leaves what stands before it alone, even bytes 0 and 255 at its
+    // end.
+    const std::string before("ab\0\xFF", 4);
+    std::string appended = before;
+    f->language.AppendLanguageText(c.n, appended);
+    EXPECT_EQ(appended, before + c.expected) << c.n;
+  }
   EXPECT_EQ(f->language.DamagedPrompts(10).count, 0u);
 }
 
