@@ -100,4 +100,19 @@ const std::vector<uint8_t>& PasswordFrame() {
   return frame;
 }
 
+const FramePicture& MainFramePicture() {
+  static const FramePicture picture(MainFrame(), kMainFrameColumn, kMainFrameRow);
+  return picture;
+}
+
+const FramePicture& FlagsFramePicture() {
+  static const FramePicture picture(FlagsFrame(), kFlagsFrameColumn, kFlagsFrameRow);
+  return picture;
+}
+
+const FramePicture& PasswordFramePicture() {
+  static const FramePicture picture(PasswordFrame(), kPasswordFrameColumn, kPasswordFrameRow);
+  return picture;
+}
+
 }  // namespace yoxi

@@ -24,4 +24,9 @@ inline constexpr int kPasswordFrameColumn = 11;
 inline constexpr int kPasswordFrameRow = 3;
 const std::vector<uint8_t>& PasswordFrame();
 
+// Each frame at its place, as the editor draws it.
+const FramePicture& MainFramePicture();
+const FramePicture& FlagsFramePicture();
+const FramePicture& PasswordFramePicture();
+
 }  // namespace yoxi

@@ -357,7 +357,7 @@ void UserEditorForm::DrawValue(const MainField& f) {
 }
 
 void UserEditorForm::DrawMainPage() {
-  DrawScreenFrame(door_.screen.video, MainFrame(), kMainFrameColumn, kMainFrameRow);
+  MainFramePicture().Draw(door_.screen.video);
   editors_.RestingColours();
   for (const MainField& f : kMainFields) DrawValue(f);
 }
@@ -468,7 +468,7 @@ void UserEditorForm::RunFlag(const FlagField& f) {
 
 void UserEditorForm::PasswordBox() {
   const VideoMemory under = door_.screen.video;
-  DrawScreenFrame(door_.screen.video, PasswordFrame(), kPasswordFrameColumn, kPasswordFrameRow);
+  PasswordFramePicture().Draw(door_.screen.video);
   door_.control.MoveCursor(kPasswordAnswerColumn, kPasswordRow);
   uint8_t key = 0;
   do {
@@ -514,7 +514,7 @@ void UserEditorForm::Run() {
       RunMainField(f);
       if (f.kind == Kind::kFlagsPage && editors_.LastFieldKey == field_key::kEnter) {
         main_page = door_.screen.video;
-        DrawScreenFrame(door_.screen.video, FlagsFrame(), kFlagsFrameColumn, kFlagsFrameRow);
+        FlagsFramePicture().Draw(door_.screen.video);
         const ConstBytes user = User().bytes();
         for (const FlagField& flag : kFlagFields) {
           editors_.ShowFlagBit(kFlagColumn, flag.row, GetU8(user, flag.offset), flag.bit);

@@ -77,7 +77,13 @@ std::string FieldText(std::string_view text, size_t width) {
   return shown;
 }
 
-int NumberWidth(int32_t maximum) { return static_cast<int>(IntToText(maximum).size()); }
+int NumberWidth(int32_t maximum) {
+  // The digits IntToText spells, counted without spelling them (a field's width is asked
+  // at every draw and edit of a number); nothing above 0 is the one digit "0".
+  int width = 1;
+  for (int32_t rest = maximum; rest >= 10; rest /= 10) ++width;
+  return width;
+}
 
 std::string FlagString(uint8_t flags) {
   std::string text;
@@ -114,7 +120,9 @@ void FieldEditors::EditField(int column, int row, std::string& text, int width, 
   // What the field showed, kept on the stack to tell whether the edit changed it.
   std::array<char, kMaxFieldWidth> shown_chars;
   const std::string_view shown(shown_chars.data(), edited.copy(shown_chars.data(), w));
-  const CharSet allowed = numeric ? CharRange('0', '9') : CharRange(32, 255);
+  static const CharSet kDigits = CharRange('0', '9');
+  static const CharSet kPrintable = CharRange(32, 255);
+  const CharSet& allowed = numeric ? kDigits : kPrintable;
   for (;;) {
     door_.control.MoveCursor(column, row);
     LastFieldKey =

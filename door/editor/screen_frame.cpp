@@ -42,7 +42,14 @@ std::vector<PictureCell> RowCells(const FrameRow& row, std::span<const FrameColo
 
 }  // namespace
 
-void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int column, int row) {
+namespace {
+
+// Reads the frame with its first cell at the 1-based column and row, handing put(cells,
+// x, count, ch, attr) each character or run that falls on a row of the screen (cells: that
+// row; x may lie off its left or right end, count from there), and next_row(y) each
+// 0-based row it goes on to.
+template <typename Put>
+void ReadFrame(VideoMemory& video, std::span<const uint8_t> frame, int column, int row, Put put) {
   const int start_column = column - 1;
   int x = start_column;
   int y = row - 1;
@@ -53,7 +60,8 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
   };
   Cell* cells = row_cells(y);
   // The cells of a run that fall on the screen, written into their row.
-  auto put = [&](uint8_t ch, size_t count) {
+  auto run = [&](uint8_t ch, size_t count) {
+    if (cells != nullptr) put(y, x, static_cast<int>(count));
     const int end = x + static_cast<int>(count);
     if (cells != nullptr) {
       for (int c = std::max(x, 0); c < std::min(end, kScreenColumns); ++c)
@@ -65,7 +73,10 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
     const uint8_t byte = frame[i];
     if (byte >= 32) {
       // Most of a frame is single characters: put in place, without a run.
-      if (cells != nullptr && x >= 0 && x < kScreenColumns) cells[x] = Cell{byte, attr};
+      if (cells != nullptr && x >= 0 && x < kScreenColumns) {
+        put(y, x, 1);
+        cells[x] = Cell{byte, attr};
+      }
       ++x;
     } else if (byte < kBackgroundBase) {
       attr = static_cast<uint8_t>((attr & 0xF0) | byte);
@@ -76,15 +87,45 @@ void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int col
       cells = row_cells(++y);
     } else if (byte == kBlanks) {
       if (i + 1 >= frame.size()) return;
-      put(' ', frame[++i] + 1u);
+      run(' ', frame[++i] + 1u);
     } else if (byte == kRepeat) {
       if (i + 2 >= frame.size()) return;
       const size_t count = frame[i + 1] + 1u;
-      put(frame[i + 2], count);
+      run(frame[i + 2], count);
       i += 2;
     } else if (byte == kFlipBlink) {
       attr ^= kBlinkBit;
     }
+  }
+}
+
+}  // namespace
+
+void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int column, int row) {
+  ReadFrame(video, frame, column, row, [](int, int, int) {});
+}
+
+FramePicture::FramePicture(std::span<const uint8_t> frame, int column, int row) {
+  ReadFrame(cells_, frame, column, row, [this](int y, int x, int count) {
+    const int from = std::max(x, 0);
+    const int to = std::min(x + count, kScreenColumns);
+    if (from >= to) return;
+    const size_t r = static_cast<size_t>(y);
+    if (from_[r] == to_[r]) {
+      from_[r] = static_cast<uint8_t>(from);
+      to_[r] = static_cast<uint8_t>(to);
+      return;
+    }
+    from_[r] = static_cast<uint8_t>(std::min<int>(from_[r], from));
+    to_[r] = static_cast<uint8_t>(std::max<int>(to_[r], to));
+  });
+}
+
+void FramePicture::Draw(VideoMemory& video) const {
+  for (int r = 0; r < kScreenRows; ++r) {
+    const size_t at = static_cast<size_t>(r);
+    if (from_[at] == to_[at]) continue;
+    std::copy(cells_.Row(r) + from_[at], cells_.Row(r) + to_[at], video.Row(r) + from_[at]);
   }
 }
 

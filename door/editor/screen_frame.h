@@ -13,6 +13,7 @@
 //   28-31    ignored
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,6 +26,22 @@ namespace yoxi {
 // Draws the frame with its first cell at the 1-based column and row. Cells that would
 // fall off the screen are left out; a frame cut short ends where it is cut.
 void DrawScreenFrame(VideoMemory& video, std::span<const uint8_t> frame, int column, int row);
+
+// A frame read once into the cells it covers, at its place, to be put on the screen as
+// often as a form is shown again (the user editor's pages and its password box): the
+// same cells as DrawScreenFrame would draw, copied row by row. The cells a frame draws
+// on a row always lie together: each row starts at the frame's column and goes right.
+class FramePicture {
+ public:
+  FramePicture(std::span<const uint8_t> frame, int column, int row);
+  void Draw(VideoMemory& video) const;
+
+ private:
+  VideoMemory cells_;
+  // The 0-based columns of each screen row the frame draws on: from <= c < to.
+  std::array<uint8_t, kScreenRows> from_{};
+  std::array<uint8_t, kScreenRows> to_{};
+};
 
 // One row of a frame's picture: its characters (UTF-8, one character per cell, all rows
 // of a picture the same width) and the colour of every cell as a letter of the picture's

@@ -362,11 +362,11 @@ void ScreenControl::FastWrite(int column, int row, std::string_view text) {
   }
   if (column < 0 || column >= kScreenColumns) return;
   const size_t room = static_cast<size_t>(kScreenColumns - column);
-  text = text.substr(0, std::min(text.size(), room));
-  for (size_t i = 0; i < text.size(); ++i) {
-    screen_.video.at(column + static_cast<int>(i), row) =
-        Cell{static_cast<uint8_t>(text[i]), CurrentAttr};
-  }
+  const size_t count = std::min(text.size(), room);
+  // The row is looked up once: the status line writes two whole rows at every page shown.
+  Cell* const cells = screen_.video.Row(row) + column;
+  const uint8_t attr = CurrentAttr;
+  for (size_t i = 0; i < count; ++i) cells[i] = Cell{static_cast<uint8_t>(text[i]), attr};
 }
 
 int ScreenControl::WhereX() const { return screen_.WhereX(); }

@@ -18,11 +18,15 @@ TEST(EditUserFrames, DrawTheirGoldenPictures) {
   const struct {
     const char* golden;
     const std::vector<uint8_t>& frame;
+    const FramePicture& picture;
     int column, row;
   } frames[] = {
-      {"edit_user_main_frame.txt", MainFrame(), kMainFrameColumn, kMainFrameRow},
-      {"edit_user_flags_frame.txt", FlagsFrame(), kFlagsFrameColumn, kFlagsFrameRow},
-      {"edit_user_password_frame.txt", PasswordFrame(), kPasswordFrameColumn, kPasswordFrameRow},
+      {"edit_user_main_frame.txt", MainFrame(), MainFramePicture(), kMainFrameColumn,
+       kMainFrameRow},
+      {"edit_user_flags_frame.txt", FlagsFrame(), FlagsFramePicture(), kFlagsFrameColumn,
+       kFlagsFrameRow},
+      {"edit_user_password_frame.txt", PasswordFrame(), PasswordFramePicture(),
+       kPasswordFrameColumn, kPasswordFrameRow},
   };
   for (const auto& f : frames) {
     SCOPED_TRACE(f.golden);
@@ -31,6 +35,11 @@ TEST(EditUserFrames, DrawTheirGoldenPictures) {
     DrawScreenFrame(screen.video, f.frame, f.column, f.row);
     const std::string picture = zeb::testing::GoldenText(screen.video);
     EXPECT_EQ(picture, zeb::testing::StoredGolden(f.golden, picture));
+    // What the editor puts on the screen: the same picture.
+    LocalScreen shown;
+    shown.ClearWindow(7);
+    f.picture.Draw(shown.video);
+    EXPECT_EQ(zeb::testing::GoldenText(shown.video), picture);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "door/term/text.h"
 #include "tests/support/fake_door.h"
 #include "tests/support/vterm_judge.h"
 
@@ -101,6 +102,18 @@ class FieldEditorsTest : public ::testing::Test {
   Door& door;
   FieldEditors editors;
 };
+
+TEST(NumberWidth, IsTheLengthOfTheLargestValueSpelt) {
+  const struct {
+    int32_t maximum;
+    int width;
+  } cases[] = {{-7, 1},  {0, 1},     {9, 1},       {10, 2},       {99, 2},
+               {100, 3}, {64000, 5}, {9999999, 7}, {10000000, 8}, {2147483647, 10}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NumberWidth(c.maximum), c.width) << c.maximum;
+    EXPECT_EQ(static_cast<size_t>(NumberWidth(c.maximum)), IntToText(c.maximum).size());
+  }
+}
 
 TEST_F(FieldEditorsTest, NumbersStayInRangeAndKeepWhatTheSysopLeftAlone) {
   const struct {

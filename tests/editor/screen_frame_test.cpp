@@ -98,5 +98,45 @@ TEST(EncodeFrame, APictureDrawsItself) {
   EXPECT_LT(frame.size(), 22u + 20u + 4u) << "runs are coded short";
 }
 
+// A screen whose every cell differs from its neighbours, so that a cell drawn or left
+// wrongly shows.
+VideoMemory Patterned() {
+  VideoMemory video;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      video.at(c, r) = Cell{static_cast<uint8_t>(33 + (r * 7 + c) % 90), static_cast<uint8_t>(r)};
+    }
+  }
+  return video;
+}
+
+TEST(FramePicture, PutsTheCellsTheFrameDrawsAndLeavesTheRest) {
+  const std::vector<uint8_t> box = {14, 17, 'a', 25, 3, 'b', 24, 26, 6, 205, 24, 27, 'c', 'd'};
+  const struct {
+    const char* what;
+    std::vector<uint8_t> frame;
+    int column, row;
+  } cases[] = {
+      {"a box within the screen", box, 10, 5},
+      {"cut by the right edge", box, 77, 5},
+      {"rows off the bottom", box, 1, 24},
+      {"starting left of the screen", box, -2, 1},
+      {"starting above the screen", box, 3, 0},
+      {"a repeat cut short ends it", {'q', 24, 'r', 26, 3}, 40, 12},
+      {"empty rows draw nothing", {24, 24, 'x', 24}, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoMemory drawn = Patterned();
+    DrawScreenFrame(drawn, c.frame, c.column, c.row);
+    VideoMemory pictured = Patterned();
+    FramePicture(c.frame, c.column, c.row).Draw(pictured);
+    for (int r = 0; r < kScreenRows; ++r) {
+      EXPECT_EQ(Cells(pictured, 1, r + 1, kScreenColumns), Cells(drawn, 1, r + 1, kScreenColumns))
+          << "row " << r + 1;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yoxi
