@@ -37,9 +37,10 @@ Door::Door(const Platform& p)
 }
 
 void Door::PresentConsole() {
-  Console* const shown_on = platform.console;
+  const StepParts& d = parts_;
+  Console* const shown_on = d.platform.console;
   if (shown_on == nullptr) return;
-  LocalScreen& local = screen;
+  LocalScreen& local = d.screen;
   for (int bells = local.TakeBells(); bells > 0; --bells) shown_on->Bell();
   shown_on->Present(local.video, local.WhereX() - 1, local.WhereY() - 1 + local.WindowTop() - 1);
 }
@@ -48,23 +49,24 @@ void Door::Notice(std::string_view text, bool end_line) { StartupMessage(*this, 
 void Door::Bells() { StartupBells(*this); }
 
 bool Door::IdleStep() {
-  // Each part of the door is taken once: the step runs at every key and every write.
-  DoorSession& s = session;
-  if (!s.LibraryStarted) return platform.console != nullptr && console().KeyWaiting();
-  TimeCheck();
-  KeyInput& k = keys;
+  // The parts are reached once: the step runs at every key and every write.
+  const StepParts& d = parts_;
+  DoorSession& s = d.session;
+  if (!s.LibraryStarted) return d.platform.console != nullptr && d.platform.console->KeyWaiting();
+  TimeCheck(d);
+  KeyInput& k = d.keys;
   if (const std::optional<uint8_t> scan = k.PollLocalKeyboard()) {
-    if (hotkeys.DispatchExtendedKey(*scan)) k.QueueLocalExtended(*scan);
+    if (d.hotkeys.DispatchExtendedKey(*scan)) k.QueueLocalExtended(*scan);
   }
   k.PollCaller();
   const bool waiting = k.Queued();
   // While the caller is cut off from the door (the sysop's user editor holds his output
   // and keys) he cannot be idle: his inactivity counts from when he is let back in.
   const bool caller_held = s.RemoteOutputSuspended;
-  if (const std::optional<uint16_t> idle_minutes = watch.InactivityStep(waiting || caller_held)) {
+  if (const std::optional<uint16_t> idle_minutes = d.watch.InactivityStep(waiting || caller_held)) {
     if (s.InactivityHook && s.InactivityHook(*idle_minutes)) {
       log.WriteLogLine("Keyboard inactivity timeout. User disconnected.");
-      port.SetDtr(false);
+      d.port.SetDtr(false);
       throw DoorExit{0};
     }
   }
@@ -104,17 +106,19 @@ int Door::MillisecondsUntilDue() {
   return ms;
 }
 
-void Door::TimeCheck() {
-  TimeWatch& w = watch;
+void Door::TimeCheck() { TimeCheck(parts_); }
+
+void Door::TimeCheck(const StepParts& d) {
+  TimeWatch& w = d.watch;
   w.CountTicks();
   // SIGHUP or SIGTERM from the BBS counts as a lost carrier, in a local session too.
-  if (HangupSignalled() || (!session.LocalOnly && !port.CarrierPresent())) {
+  if (HangupSignalled() || (!d.session.LocalOnly && !d.port.CarrierPresent())) {
     log.WriteLogLine("Carrier lost.");
     throw DoorExit{0};
   }
   // Most steps count no whole minute: the countdown is entered only for one.
   if (w.MinuteCounted() && !counting_down_) CountDownMinutes();
-  status.RefreshStatusLine();
+  d.status.RefreshStatusLine();
 }
 
 void Door::CountDownMinutes() {

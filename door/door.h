@@ -100,6 +100,21 @@ class Door : public DoorIdle, public DoorClear, public StartupNotices {
   std::string Text(uint16_t prompt) { return language.LanguageText(prompt); }
 
  private:
+  // The parts the idle step, the time check and the console's present use, reached once a
+  // pass through this one plain record: the door's own parts are reached through the door
+  // (a polymorphic object), which the checked build checks again at every reach of each.
+  struct StepParts {
+    const Platform& platform;
+    DoorSession& session;
+    LocalScreen& screen;
+    SerialPort& port;
+    KeyInput& keys;
+    TimeWatch& watch;
+    StatusLine& status;
+    SysopKeys& hotkeys;
+  };
+  const StepParts parts_{platform, session, screen, port, keys, watch, status, hotkeys};
+  void TimeCheck(const StepParts& d);
   void CountDownMinutes();
   // While the warnings of counted minutes are written (their writes run idle steps
   // that come back to the time check), the minutes still to count wait, so warnings

@@ -41,18 +41,6 @@ void TimeWatch::GiveMinutes(int minutes) {
                  static_cast<uint16_t>(s.ExitInfo.Get(exitinfo::MinutesLeft) + minutes));
 }
 
-std::optional<uint16_t> TimeWatch::InactivityStep(bool key_waiting) {
-  if (key_waiting) {
-    IdleTicks = 0;
-    IdleTicksAtLastHook = 0;
-  }
-  if (static_cast<uint16_t>(IdleTicks - IdleTicksAtLastHook) <= kTicksPerMinute) {
-    return std::nullopt;
-  }
-  IdleTicksAtLastHook = IdleTicks;
-  return static_cast<uint16_t>(IdleTicks / kTicksPerMinute);
-}
-
 uint32_t TimeWatch::TicksUntilDue() const {
   const uint16_t idle = static_cast<uint16_t>(IdleTicks - IdleTicksAtLastHook);
   uint32_t due = idle > kTicksPerMinute ? 0 : kTicksPerMinute + 1 - idle;

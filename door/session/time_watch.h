@@ -42,7 +42,17 @@ class TimeWatch {
   void GiveMinutes(int minutes);
   // The inactivity step; key_waiting: a key is in the queues. The idle minutes once a
   // minute of idleness has passed since the last time (the inactivity hook is then due).
-  std::optional<uint16_t> InactivityStep(bool key_waiting);
+  std::optional<uint16_t> InactivityStep(bool key_waiting) {
+    if (key_waiting) {
+      IdleTicks = 0;
+      IdleTicksAtLastHook = 0;
+    }
+    if (static_cast<uint16_t>(IdleTicks - IdleTicksAtLastHook) <= kTicksPerMinute) {
+      return std::nullopt;
+    }
+    IdleTicksAtLastHook = IdleTicks;
+    return static_cast<uint16_t>(IdleTicks / kTicksPerMinute);
+  }
   // The ticks after the last count at which the next minute is counted or the next
   // inactivity step is due (0: due now); a door with nothing else to do may sleep until
   // then.

@@ -28,8 +28,6 @@ KeyInput::KeyInput(const TerminalMode& mode, const Platform& platform, SerialPor
       idle_(idle),
       caller_keys_(kEscapeDelayMs, KeyDecoder::Table::kCaller, platform.caller_del_key) {}
 
-bool KeyInput::KeyWaiting() { return idle_.IdleStep(); }
-
 std::optional<uint8_t> KeyInput::PollLocalKeyboard() {
   Console* console = platform_.console;
   if (console == nullptr || LocalKeys.size() >= kQueueRoom) return std::nullopt;

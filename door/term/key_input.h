@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "door/term/door_idle.h"
 #include "platform/key_decoder.h"
 
 namespace yoxi {
 
-class DoorIdle;
 class SerialPort;
 struct Platform;
 struct TerminalMode;
@@ -81,7 +81,7 @@ class KeyInput {
   bool LastKeyLocal = false;
 
   // Runs the door's idle step; true when either queue holds a key.
-  bool KeyWaiting();
+  bool KeyWaiting() { return idle_.IdleStep(); }
   // Waits for a key and takes it.
   uint8_t ReadKey();
   // Reads keys until one is in allowed (an extended key counts as byte 0).
