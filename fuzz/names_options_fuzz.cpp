@@ -14,6 +14,7 @@
 //
 // Built with libFuzzer under clang (-DYOXI_FUZZERS=ON); the replay test runs the corpus
 // and the regressions through the same entry with any compiler.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,16 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string_view> arg_views = Split(pieces[0], '\0');
   const std::vector<std::string> args(arg_views.begin(), arg_views.end());
   const yoxi::HostOptions options = yoxi::ParseHostOptions(args);
-  std::vector<std::string> words;
+  std::vector<std::string_view> words;
   bool any_option_word = false;
-  for (const std::string& arg : args) {
-    if (arg.rfind("--", 0) == 0) {
+  for (const std::string_view arg : arg_views) {
+    if (arg.starts_with("--")) {
       any_option_word = true;
     } else {
       words.push_back(arg);
     }
   }
-  Require(options.words == words, "the words did not come through in order");
+  Require(std::equal(options.words.begin(), options.words.end(), words.begin(), words.end()),
+          "the words did not come through in order");
   Require(options.error.empty() || any_option_word, "an option error without an option");
   if (!options.error.empty())
     Require(options.error.find("--") != std::string::npos, "an option error that names no option");
@@ -84,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The tree and its drives.
   NamesHost& host = Host();
   yoxi::fuzzing::MemoryFiles& files = host.files;
+  // The tree and the drives go when the run ends, not when the next one begins: a run that
+  // holds more memory at its end than it found (more drives than the run before mapped,
+  // a ZEB.CTL after none) is run again by libFuzzer, looking for a leak.
+  const yoxi::fuzzing::AtEndOfRun end_of_run([&files] { files.Clear(); });
   files.Clear();
   files.Put("CONFIG.RA", "config");
   files.Put("Node2/ExitInfo.Bbs", "exitinfo");
