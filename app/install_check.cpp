@@ -48,6 +48,10 @@ class Report {
   Report(Door& door, std::ostream& out) : door_(door), out_(out) {}
 
   void Line(std::string_view label, std::string_view value) { yoxi::CheckLine(out_, label, value); }
+  // The same with the value in pieces, each written where it stands.
+  void Line(std::string_view label, std::initializer_list<std::string_view> value) {
+    yoxi::CheckLine(out_, label, value);
+  }
 
   // One file the start-up looks for, shown as the Linux path it resolves to; when_missing
   // says what its absence means, if it is no fault.
@@ -55,14 +59,14 @@ class Report {
     FileIn(label, {dos_name}, when_missing);
   }
 
-  // The first of several places that holds the file, or where it was looked for (each
-  // place once) when none does; which of the names found it.
+  // The first of several places (at most two) that holds the file, or where it was looked
+  // for (each place once) when none does; which of the names found it.
   std::optional<size_t> FileIn(std::string_view label,
                                std::initializer_list<std::string_view> names,
                                std::string_view when_missing = {}) {
-    std::vector<std::string> looked;
-    looked.reserve(names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
+    std::array<std::string, 2> looked;
+    size_t count = 0;
+    for (size_t i = 0; i < names.size() && i < looked.size(); ++i) {
       const std::string_view name = names.begin()[i];
       if (name.empty()) continue;
       yoxi::ResolvedName r = door_.files().Resolve(name);
@@ -73,19 +77,17 @@ class Report {
       std::string where = r.host_path.empty()
                               ? std::string(name) + " (its drive or directory does not exist)"
                               : std::move(r.host_path);
-      if (std::none_of(looked.begin(), looked.end(),
+      if (std::none_of(looked.begin(), looked.begin() + count,
                        [&where](const std::string& l) { return SameName(l, where); })) {
-        looked.push_back(std::move(where));
+        looked[count++] = std::move(where);
       }
     }
-    if (looked.empty()) {
+    if (count == 0) {
       Line(label, "(no name)");
       return std::nullopt;
     }
-    std::string text = "not found: ";
-    for (size_t i = 0; i < looked.size(); ++i) text.append(i == 0 ? "" : " or ").append(looked[i]);
-    if (!when_missing.empty()) text.append("; ").append(when_missing);
-    Line(label, text);
+    Line(label, {"not found: ", looked[0], count > 1 ? " or " : "", looked[1],
+                 when_missing.empty() ? "" : "; ", when_missing});
     return std::nullopt;
   }
 
@@ -201,22 +203,30 @@ int CheckInstallation(Door& door, const std::vector<std::string>& words, std::os
   for (size_t i = 0; i < std::size(kStreamLabels); ++i) {
     const std::array<std::string, 2> names = HistoryFileNames(door.env(), i);
     // A front-end whose variable is unset has no directory: nothing is looked for there.
-    std::vector<std::string> unset;
+    std::array<std::string_view, 2> unset;
+    size_t unset_count = 0;
     for (size_t j = 0; j < names.size(); ++j) {
-      const std::string variable = HistoryVariables(i)[j];
-      if (names[j].empty() && std::find(unset.begin(), unset.end(), variable) == unset.end())
-        unset.push_back(variable);
+      const std::string_view variable = HistoryVariables(i)[j];
+      if (names[j].empty() && std::find(unset.begin(), unset.begin() + unset_count, variable) ==
+                                  unset.begin() + unset_count)
+        unset[unset_count++] = variable;
     }
-    std::string not_set;
-    for (size_t j = 0; j < unset.size(); ++j) not_set += (j == 0 ? "" : " and ") + unset[j];
-    if (!unset.empty()) not_set += unset.size() == 1 ? " is not set" : " are not set";
+    const std::string_view and_second = unset_count > 1 ? " and " : "";
+    const std::string_view not_set = unset_count == 0   ? ""
+                                     : unset_count == 1 ? " is not set"
+                                                        : " are not set";
     if (names[0].empty() && names[1].empty()) {
-      report.Line(kStreamLabels[i], "not looked for: " + not_set);
+      report.Line(kStreamLabels[i], {"not looked for: ", unset[0], and_second, unset[1], not_set});
       continue;
     }
-    std::string when_missing = std::move(not_set);
-    if (!when_missing.empty()) when_missing += "; ";
-    when_missing += kNoFrontEnd;
+    // With every variable set the absence says only that there is no such front-end.
+    std::string unset_text;
+    if (unset_count > 0) {
+      unset_text.append(unset[0]).append(and_second).append(unset[1]).append(not_set);
+      unset_text.append("; ").append(kNoFrontEnd);
+    }
+    const std::string_view when_missing =
+        unset_count > 0 ? std::string_view(unset_text) : kNoFrontEnd;
     if (const auto found = report.FileIn(kStreamLabels[i], {names[0], names[1]}, when_missing)) {
       const std::string& name = names[*found];
       if (std::find(history_files.begin(), history_files.end(), name) == history_files.end())
