@@ -95,12 +95,14 @@ int Door::MillisecondsUntilDue() {
   const uint64_t at = HundredthsAtTick(static_cast<uint32_t>(due));
   // Still due right after the idle step ran (a minute that waits until the warning
   // before it is out): one tick, as any wait.
-  int ms = at <= hundredths
-               ? kTickMs
-               : static_cast<int>(std::min<uint64_t>((at - hundredths) * 10, kLongestSleepMs));
+  int ms = at <= hundredths ? kTickMs : static_cast<int>((at - hundredths) * 10);
+  Console* const console = platform.console;
+  if (port.CarrierNeedsLooks() || (console != nullptr && console->NeedsLooks())) {
+    ms = std::min(ms, kLongestSleepMs);
+  }
   // A lone ESC on the sysop's keyboard becomes his Escape key once its wait is over.
-  if (Console* const keyboard = platform.console; keyboard != nullptr) {
-    const int settles = keyboard->MillisecondsUntilKeySettles();
+  if (console != nullptr) {
+    const int settles = console->MillisecondsUntilKeySettles();
     if (settles >= 0) ms = std::min(ms, std::max(settles, 1));
   }
   return ms;

@@ -65,8 +65,10 @@ class Door : public DoorIdle, public DoorClear, public StartupNotices {
   bool IdleStep() override;
   // Brings the sysop's console up to date with the local screen (and rings its bells).
   void PresentConsole() override;
-  // At most kLongestSleepMs: what no descriptor tells (the carrier of a modem on a serial
-  // line, a hang-up signal that came just before the wait) is seen within it.
+  // Until the next thing due: a byte, a key, a hang-up signal and a resize of the
+  // console's own terminal wake the wait themselves. At most kLongestSleepMs while
+  // something changes that nothing wakes the door for: a modem's carrier, the size of a
+  // console on a terminal that is not the door's own.
   int MillisecondsUntilDue() override;
   static constexpr int kLongestSleepMs = 1000;
   // A start-up message from the session's readers (StartupMessage).

@@ -27,6 +27,10 @@ class Console {
   // The next key byte (an extended key gives 0 and then the scan code on the next
   // call), or -1 when none is waiting.
   virtual int ReadKey() = 0;
+  // Whether keys already taken from the terminal wait in the console, which a poll of
+  // its descriptor does not see. The default asks KeyWaiting, which looks at the
+  // terminal too.
+  virtual bool HoldsKeys() { return KeyWaiting(); }
   // Whether Shift was held with the last key read (the chat's "Shift key held" test).
   virtual bool ShiftHeld() const { return false; }
   // Rings the sysop's bell (the page sound).
@@ -45,6 +49,10 @@ class Console {
   // How many milliseconds from now a key begun on the keyboard (a lone ESC, a sequence
   // cut short) is settled, though no more bytes come; -1 when none is begun.
   virtual int MillisecondsUntilKeySettles() { return -1; }
+  // Whether the console changes without anything waking the door for it (a terminal
+  // whose resize sends the door no signal, not being its controlling terminal): a door
+  // waiting for a key then wakes at least once a second, so that its refresh follows.
+  virtual bool NeedsLooks() const { return false; }
   // False for --console=none: no display and no keyboard.
   virtual bool HasKeyboard() const = 0;
 };

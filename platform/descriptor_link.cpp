@@ -160,6 +160,12 @@ class DescriptorLink : public Link {
   }
 
   int PollDescriptor() const override { return carrier_ && !closed_ ? in_fd_ : -1; }
+  bool HoldsReceivedBytes() override { return in_pos_ < in_.size(); }
+  // DCD drops without a byte or an error on the descriptor (CLOCAL is set, so no hang-up
+  // comes with it): only a look tells.
+  bool CarrierNeedsLooks() const override {
+    return kind_ == Kind::kSerial && modem_lines_ && carrier_ && !closed_;
+  }
 
  private:
   void Drop() {
@@ -198,9 +204,12 @@ class DescriptorLink : public Link {
     }
   }
 
-  // Waits until the descriptor takes more bytes; false when the caller is gone.
+  // Waits until the descriptor takes more bytes; false when the caller is gone. The wait
+  // goes in slices: a modem's DCD and a hang-up signal that came between the look and
+  // the poll are seen within one.
   bool WaitForRoom() {
     for (;;) {
+      if (!Carrier() || HangupSignalled()) return false;
       pollfd p{out_fd_, POLLOUT, 0};
       const int ready = ::poll(&p, 1, kWriteWaitSliceMs);
       if (ready < 0) {
@@ -211,7 +220,6 @@ class DescriptorLink : public Link {
         if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
         if (p.revents & POLLOUT) return true;
       }
-      if (!Carrier() || HangupSignalled()) return false;
     }
   }
 

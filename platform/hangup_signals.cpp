@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/link_layer.h"
+#include "platform/signal_wake.h"
 
 namespace yoxi {
 
@@ -16,6 +17,7 @@ volatile sig_atomic_t terminate_signals = 0;
 void OnHangup(int sig) {
   if (sig == SIGTERM && terminate_signals < 2) terminate_signals = terminate_signals + 1;
   hangup_signalled = 1;
+  WakeFromSignal();
 }
 
 // The link as opened, with the carrier gone once a hang-up signal came.
@@ -31,10 +33,11 @@ class GuardedLink : public LinkLayer {
 }  // namespace
 
 void InstallHangupSignals() {
+  OpenSignalWake();
   struct sigaction action {};
   action.sa_handler = OnHangup;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a wait in poll() ends at once
+  action.sa_flags = 0;  // no restart: a write waiting for room or a child ends at once
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }

@@ -2,9 +2,11 @@
 // door like a lost carrier: the shutdown still writes the caller's record back.
 //
 // The signal only sets a flag, which the time watch reads (a lost carrier, in a local
-// session too). A HangupGuard wraps the host's link opener and waiter: a link it opened
-// reports no carrier once the flag is set and does not wait to drain output to a caller
-// who is gone, and waits end at once, so the watch sees the flag without delay.
+// session too), and wakes the door's wait (signal_wake.h), so that a signal that came
+// just before the wait began ends it all the same. A HangupGuard wraps the host's link
+// opener and waiter: a link it opened reports no carrier once the flag is set and does
+// not wait to drain output to a caller who is gone, and waits end at once, so the watch
+// sees the flag without delay.
 #pragma once
 
 #include <memory>

@@ -198,10 +198,12 @@ class SharedTerminalConsole : public Console {
   }
   bool KeyWaiting() override { return Get().KeyWaiting(); }
   int ReadKey() override { return Get().ReadKey(); }
+  bool HoldsKeys() override { return Get().HoldsKeys(); }
   // Every call goes to the terminal's console: without these the sysop's Escape key would
   // wait for the door's next timer (up to a second) and Shift-Alt-C would never be seen.
   bool ShiftHeld() const override { return Get().ShiftHeld(); }
   int MillisecondsUntilKeySettles() override { return Get().MillisecondsUntilKeySettles(); }
+  bool NeedsLooks() const override { return Get().NeedsLooks(); }
   void Bell() override { Get().Bell(); }
   void Suspend() override { Get().Suspend(); }
   void Resume() override { Get().Resume(); }

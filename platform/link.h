@@ -40,6 +40,13 @@ class Link {
   virtual void Close() = 0;
   // The descriptor to poll for input, or -1.
   virtual int PollDescriptor() const = 0;
+  // Whether bytes already taken from the kernel wait in the link, which a poll of its
+  // descriptor does not see. The default asks CharWaiting, which looks at the kernel too.
+  virtual bool HoldsReceivedBytes() { return CharWaiting(); }
+  // Whether the carrier can go without the descriptor telling (a modem's DCD): a door
+  // waiting for a key then looks at it at least once a second. Otherwise the end of the
+  // call wakes the wait itself (end of input, a hang-up, a failed write).
+  virtual bool CarrierNeedsLooks() const { return false; }
 
   // The caller's character set as the link's layers have it: UTF-8 with the UTF-8 layer
   // at work, kChoose while a layer opened with --charset=auto waits for the door to try

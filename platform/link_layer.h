@@ -30,6 +30,8 @@ class LinkLayer : public Link {
   void SetDtr(bool on) override { inner_->SetDtr(on); }
   void Close() override { inner_->Close(); }
   int PollDescriptor() const override { return inner_->PollDescriptor(); }
+  bool HoldsReceivedBytes() override { return inner_->HoldsReceivedBytes(); }
+  bool CarrierNeedsLooks() const override { return inner_->CarrierNeedsLooks(); }
   Charset CallerCharset() const override { return inner_->CallerCharset(); }
   void ChooseCharset(bool utf8) override { inner_->ChooseCharset(utf8); }
 
@@ -67,6 +69,8 @@ class DecodingLayer : public LinkLayer {
     if (!CharWaiting()) return -1;
     return static_cast<uint8_t>(data_[pos_++]);
   }
+  // Decoded bytes not yet taken, or received ones below still to decode.
+  bool HoldsReceivedBytes() override { return pos_ < data_.size() || inner().HoldsReceivedBytes(); }
 
  protected:
   // One received byte: what it gives the door goes to data, an answer to the caller's

@@ -1,6 +1,7 @@
 // Waiting for the caller or the sysop in place of giving up a multitasker's time slice:
-// the door sleeps in poll() on the caller link and the console until a byte arrives or
-// the time is up, so a door waiting for a key uses no processor time.
+// the door sleeps in poll() on the caller link and the console until a byte arrives, a
+// signal the door acts on comes (signal_wake.h) or the time is up, so a door waiting for
+// a key uses no processor time.
 #pragma once
 
 #include <functional>

@@ -23,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
 #include "platform/pc_colours.h"
+#include "platform/signal_wake.h"
 
 namespace yoxi {
 namespace {
@@ -31,6 +32,47 @@ namespace {
 // handles the end of a call itself (SIGTERM, SIGHUP are a lost carrier), and in raw
 // mode the terminal sends no SIGINT or SIGTSTP: keep whatever the door set.
 constexpr int kKeptSignals[] = {SIGINT, SIGTERM, SIGTSTP, SIGQUIT};
+
+// SIGWINCH: the door's own terminal was resized. The handler counts it (each console
+// compares the count with the one it last followed) and wakes the door's wait, so that
+// the refresh asks the terminal for its size only after one.
+volatile sig_atomic_t terminal_resizes = 0;
+// The handler that stood before ours, when the program that links the library had one.
+void (*earlier_resize_handler)(int) = nullptr;
+
+void OnTerminalResize(int sig) {
+  terminal_resizes = terminal_resizes + 1;
+  WakeFromSignal();
+  if (earlier_resize_handler != nullptr) earlier_resize_handler(sig);
+}
+
+// Installed once, before ncurses starts: ncurses then leaves SIGWINCH to us (it takes
+// over only a signal left at its default) and the console tells it the new size itself
+// (resize_term), as ncurses does for a program that handles the signal. Restarting
+// keeps a resize from breaking off a write to a terminal or a file; the door's wait
+// ends all the same (poll is never restarted, and the wake pipe wakes it).
+void FollowResizeSignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  OpenSignalWake();
+  struct sigaction before {};
+  sigaction(SIGWINCH, nullptr, &before);
+  if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL &&
+      before.sa_handler != SIG_IGN) {
+    earlier_resize_handler = before.sa_handler;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnTerminalResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
+}
+
+// Whether a resize of the terminal on fd sends this process SIGWINCH: only the
+// foreground group of the terminal's own session gets it (a terminal of another window,
+// --console=/dev/pts/N, sends it to the programs running there).
+bool ResizesSignalled(int fd) { return tcgetsid(fd) == getsid(0) && tcgetpgrp(fd) == getpgrp(); }
 
 // The terminal database's names of the keys with a PC scan code.
 struct KeyCapability {
@@ -78,7 +120,8 @@ class TtyConsole : public Console {
         input_(input),
         screen_(screen),
         saved_(saved),
-        decoder_(escape_delay_ms) {
+        decoder_(escape_delay_ms),
+        resizes_signalled_(ResizesSignalled(fd)) {
     set_term(screen_);
     raw();
     noecho();
@@ -185,6 +228,9 @@ class TtyConsole : public Console {
     return decoder_.ReadKey();
   }
 
+  // Keys read in one piece with the one taken (typed ahead, or a hotkey and what
+  // followed it).
+  bool HoldsKeys() override { return decoder_.KeyWaiting(); }
   bool ShiftHeld() const override { return decoder_.ShiftHeld(); }
 
   void Bell() override {
@@ -206,9 +252,11 @@ class TtyConsole : public Console {
     suspended_ = false;
     set_term(screen_);
     reset_prog_mode();
-    // The child program drew on the terminal: everything is drawn again.
+    // The child program drew on the terminal: everything is drawn again. A resize while
+    // it ran signalled the child's group, not ours: the size is asked for again.
     clearok(curscr, TRUE);
     full_redraw_ = true;
+    size_known_ = false;
     refresh();
   }
 
@@ -234,6 +282,9 @@ class TtyConsole : public Console {
     return static_cast<int>(std::max<int64_t>(0, at - NowMs()));
   }
   int TerminalDescriptor() const override { return restored_ || gone_ ? -1 : fd_; }
+  bool NeedsLooks() const override {
+    return !resizes_signalled_ && !restored_ && !suspended_ && !gone_;
+  }
   bool HasKeyboard() const override { return true; }
 
  private:
@@ -276,8 +327,14 @@ class TtyConsole : public Console {
   }
 
   // A terminal window made larger or smaller: ncurses learns the new size and the
-  // screen is drawn again.
+  // screen is drawn again. The size is asked for at the first refresh, after a child
+  // program had the terminal and after each resize signal; a terminal that sends none
+  // is asked at every refresh.
   void FollowTerminalSize() {
+    if (resizes_signalled_ && size_known_ && followed_resizes_ == terminal_resizes) return;
+    // Taken before the size is asked for: a resize after the question is followed next.
+    followed_resizes_ = terminal_resizes;
+    size_known_ = true;
     winsize size{};
     if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
     if (size.ws_row == LINES && size.ws_col == COLS) return;
@@ -330,6 +387,9 @@ class TtyConsole : public Console {
   bool suspended_ = false;
   bool restored_ = false;
   bool gone_ = false;
+  const bool resizes_signalled_;
+  bool size_known_ = false;
+  sig_atomic_t followed_resizes_ = 0;
 };
 
 }  // namespace
@@ -389,6 +449,7 @@ std::unique_ptr<Console> OpenTtyConsole(const std::string& device, std::string* 
     return fail(Reason(path, (std::string("unknown terminal type ") + type).c_str()));
   }
 
+  FollowResizeSignals();
   struct sigaction kept[std::size(kKeptSignals)];
   for (size_t i = 0; i < std::size(kKeptSignals); ++i)
     sigaction(kKeptSignals[i], nullptr, &kept[i]);

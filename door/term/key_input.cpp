@@ -100,9 +100,16 @@ bool KeyInput::AwaitCallerByte() {
 }
 
 void KeyInput::Sleep(int milliseconds) {
+  // Bytes the link has read ahead and keys the console has taken from its terminal are
+  // not seen by the wait's poll: with room for them the door does not sleep (the step
+  // takes one key a pass; a sysop's hotkey is not queued at all). What the kernel holds
+  // the poll sees itself.
   const bool bytes_to_take =
-      !mode_.LocalOnly && RemoteKeys.size() < kQueueRoom && port_.CharWaiting();
-  port_.ReleaseTimeSlice(bytes_to_take ? 0 : milliseconds);
+      !mode_.LocalOnly && RemoteKeys.size() < kQueueRoom && port_.CharsReadAhead();
+  Console* const console = platform_.console;
+  const bool keys_to_take =
+      console != nullptr && LocalKeys.size() < kQueueRoom && console->HoldsKeys();
+  port_.ReleaseTimeSlice(bytes_to_take || keys_to_take ? 0 : milliseconds);
 }
 
 uint8_t KeyInput::ReadLocalKey(uint8_t without_keyboard) {

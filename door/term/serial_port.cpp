@@ -85,6 +85,12 @@ bool SerialPort::CharWaiting() {
   return waiting && !mode_.RemoteOutputSuspended;
 }
 
+bool SerialPort::CharsReadAhead() {
+  return link_ && !mode_.RemoteOutputSuspended && link_->HoldsReceivedBytes();
+}
+
+bool SerialPort::CarrierNeedsLooks() const { return link_ && link_->CarrierNeedsLooks(); }
+
 bool SerialPort::CarrierPresent() {
   if (!link_) return false;
   return !HangupSignalled() && link_->Carrier();

@@ -39,7 +39,11 @@ class SerialPort {
   void SendText(std::string_view text);
   uint8_t ReceiveChar();
   bool CharWaiting();
+  // Whether received bytes wait in the link already (without asking the kernel).
+  bool CharsReadAhead();
   bool CarrierPresent();
+  // Whether only a look tells that the carrier went (a modem's DCD).
+  bool CarrierNeedsLooks() const;
   void DrainOutput();
   // Throws away what is still to be sent; with send_break (MODEM.RA asks for it) a
   // break follows.

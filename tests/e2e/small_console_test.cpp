@@ -83,6 +83,44 @@ TEST(SmallConsole, ShowsTheWholeWindowAndFoldsTheStatusLine) {
   EXPECT_EQ(zeb.Wait(kTimeout), 0) << zeb.error_output();
 }
 
+// The door started in the sysop's own terminal window sleeps at its prompt until something
+// is due; a resize of that window wakes it, and the screen is drawn again to the new size
+// at once, each time.
+TEST(SmallConsole, TheDoorsOwnWindowResizedWhileItWaitsIsRedrawn) {
+  if (ZebProcess::Binary().empty()) GTEST_SKIP() << "ZEB_BINARY is not set";
+  ReportBbs bbs(false);
+  bbs.ChangeCaller([](yoxi::fixture::ExitInfoValues& caller) { caller.status_page = 1; });
+  yoxi::fixture::WritePageStat(bbs.system(), "2");
+  ZebProcess::Options options = bbs.Options();
+  options.console = ZebProcess::ConsoleKind::kOwnPty;
+  ZebProcess zeb(options);
+  ASSERT_TRUE(zeb.WaitForText(kPressEnter, kTimeout)) << zeb.error_output();
+  zeb.Receive(300);  // the door is asleep at the prompt
+
+  struct {
+    int columns;
+    int text_column;
+    std::string text;  // on the folded status row
+  } resizes[] = {
+      {80, 1, "John Caller               [Line: 1] Sec: 20   Time: 60 mins    [PAGE OFF]       "},
+      {70, 62, "[70 cols]"},
+  };
+  for (const auto& r : resizes) {
+    SCOPED_TRACE(r.columns);
+    const size_t from = zeb.console_output().size();
+    zeb.ResizeConsole(r.columns, 24);
+    CallerScreen console;
+    ASSERT_TRUE(ConsoleShows(zeb, from, 24, 24, r.text_column, r.text, &console))
+        << console.Row(24);
+    EXPECT_EQ(console.Cells(1, 11, 30), " Today Activities of");
+  }
+
+  zeb.Send("\r");
+  ASSERT_TRUE(zeb.WaitForCount(kPressEnter, 2, kTimeout));
+  zeb.Send("\r");
+  EXPECT_EQ(zeb.Wait(kTimeout), 0) << zeb.error_output();
+}
+
 // The sysop's prompts on the status line (Alt-S, Alt-O) take the folded row while they
 // wait, and the page comes back after them.
 TEST(SmallConsole, TheSysopsPromptsShowInTheFoldedRow) {

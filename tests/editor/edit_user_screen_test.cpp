@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,14 +37,16 @@ std::string ShiftTabs(int n) {
 }
 
 // The door's waits for a key: at each the local screen is kept, and the sysop presses
-// the next keys of the script (when there are any left).
+// the next keys of the script (when there are any left), a tick into the wait, which
+// his key ends as it would a poll.
 class ScriptedWaits : public Waiter {
  public:
   ScriptedWaits(FakeClock& clock, testing::MemoryConsole& console)
       : clock_(clock), console_(console) {}
   void Wait(int max_milliseconds) override {
-    clock_.Advance(max_milliseconds);
-    if (screen == nullptr || script.empty()) return;
+    const bool key_comes = screen != nullptr && !script.empty();
+    clock_.Advance(key_comes ? std::min(max_milliseconds, kTickMs) : max_milliseconds);
+    if (!key_comes) return;
     std::string text;
     for (int row = 1; row <= kScreenRows; ++row) text += testing::ScreenRow(*screen, row) + "\n";
     screens.push_back(text);

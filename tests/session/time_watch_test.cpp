@@ -57,6 +57,23 @@ TEST(TimeWatch, AWaitingDoorSleepsUntilSomethingIsDue) {
   }
 }
 
+TEST(TimeWatch, AModemsCarrierIsLookedAtEverySecondWhileTheDoorWaits) {
+  // A DCD that drops tells no descriptor: the waits end each second so that the idle
+  // step sees it, although nothing else is due for most of a minute.
+  ConsoleDoor bbs;
+  bbs.caller.minutes_left = 100;
+  Door& door = bbs.Start();
+  bbs.link()->CarrierOnModemLine();
+  const uint32_t drop_at = bbs.clock.Ticks() + TicksForMilliseconds(30000);
+  bbs.waiter.WakeForBytes([&] {
+    if (bbs.clock.Ticks() >= drop_at) bbs.link()->DropCarrier();
+    return -1;
+  });
+  EXPECT_THROW(door.keys.ReadKey(), DoorExit);
+  EXPECT_NE(bbs.Log().find("Carrier lost."), std::string::npos);
+  EXPECT_LE(bbs.clock.Ticks() - drop_at, TicksForMilliseconds(2000));
+}
+
 TEST(TimeWatch, NoMinutesLeftEndsWithTheFirstCountedMinute) {
   ConsoleDoor bbs;
   bbs.caller.minutes_left = 0;  // a DORINFO file's minutes line of 0

@@ -51,10 +51,13 @@ class FakeLink : public Link {
   }
   void Close() override { closed_ = true; }
   int PollDescriptor() const override { return -1; }
+  bool CarrierNeedsLooks() const override { return carrier_needs_looks_; }
 
   // The caller types these bytes.
   void Type(std::string_view bytes) { input_.append(bytes); }
   void DropCarrier() { carrier_ = false; }
+  // The carrier is a modem's DCD, which no descriptor tells of: only a look sees it go.
+  void CarrierOnModemLine() { carrier_needs_looks_ = true; }
   // The carrier goes only as a socket's does, by a write that fails: the one of the flush
   // after the next `after` flushes.
   void FailFlush(int after) { failing_flush_ = flushes_ + after; }
@@ -76,6 +79,7 @@ class FakeLink : public Link {
   std::string sent_;
   std::string sent_without_carrier_;
   bool carrier_ = true;
+  bool carrier_needs_looks_ = false;
   int failing_flush_ = -1;  // none
   bool closed_ = false;
   int flushes_ = 0;

@@ -87,7 +87,7 @@ ZebProcess::ZebProcess(Options options) {
   }
 
   std::string slave_name;
-  if (options.console == ConsoleKind::kPty) {
+  if (options.console != ConsoleKind::kNone) {
     pty_master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (pty_master_ < 0 || grantpt(pty_master_) != 0 || unlockpt(pty_master_) != 0)
       throw std::runtime_error("pseudo-terminal");
@@ -96,6 +96,8 @@ ZebProcess::ZebProcess(Options options) {
     size.ws_col = static_cast<unsigned short>(options.console_columns);
     size.ws_row = static_cast<unsigned short>(options.console_rows);
     ioctl(pty_master_, TIOCSWINSZ, &size);
+    if (options.console == ConsoleKind::kOwnPty)
+      pty_slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     args.push_back("--console=" + slave_name);
   } else {
     args.push_back("--console=none");
@@ -117,11 +119,17 @@ ZebProcess::ZebProcess(Options options) {
   envp.push_back(nullptr);
   const std::string directory = options.directory;
   const int socket_target = options.name_link ? -1 : options.socket_descriptor;
+  const char* controlling = options.console == ConsoleKind::kOwnPty ? slave_name.c_str() : nullptr;
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
     setsid();  // no controlling terminal: the door must not find the test's terminal
+    if (controlling != nullptr) {
+      const int terminal = open(controlling, O_RDWR);
+      if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(125);
+      close(terminal);
+    }
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
     dup2(child_stdin, 0);
     dup2(child_stdout, 1);
@@ -154,6 +162,7 @@ ZebProcess::~ZebProcess() {
   CloseFd(link_write_);
   link_read_ = -1;
   CloseFd(pty_master_);
+  CloseFd(pty_slave_);
   CloseFd(stderr_read_);
 }
 

@@ -21,7 +21,11 @@ namespace yoxi::testing {
 class ZebProcess {
  public:
   enum class LinkKind { kSocket, kStdio };
-  enum class ConsoleKind { kNone, kPty };
+  // kPty: the console on a pseudo-terminal of its own, as a sysop watching from another
+  // window (--console=/dev/pts/N); kOwnPty: that pseudo-terminal is the door's
+  // controlling terminal, as the window the door was started in (a resize sends the door
+  // SIGWINCH).
+  enum class ConsoleKind { kNone, kPty, kOwnPty };
 
   struct Options {
     std::string directory;                   // the current directory of the door
@@ -102,6 +106,9 @@ class ZebProcess {
   int link_write_ = -1;  // the caller's side: bytes to the door
   int link_read_ = -1;   // the caller's side: bytes from the door (same as write for a socket)
   int pty_master_ = -1;
+  // The console's slave side, held open by the test so that the master does not hang up
+  // when the door's start-up closes its first descriptor of it (kOwnPty).
+  int pty_slave_ = -1;
   int stderr_read_ = -1;
   std::string received_;
   std::string console_;
