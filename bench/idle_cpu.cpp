@@ -1,7 +1,9 @@
 // A door waiting for its caller costs nothing and answers at once.
 //
 // Starts the built zeb on a demo caller (socket link, the sysop's console on a
-// pseudo-terminal of 80 x 25, or none with --no-console) and measures:
+// pseudo-terminal of 80 x 25 that is the door's own terminal, as the window a node runs
+// in; --other-window: a terminal of another window, --console=/dev/pts/N, whose resize
+// sends the door no signal; or none with --no-console) and measures:
 //   - key-to-echo latency: the caller types digits and Backspace at the line-number
 //     question of the node message, which echoes every key; the time from sending a key
 //     to receiving its echo, over many keys (target: below 5 ms at the 99th percentile);
@@ -14,10 +16,12 @@
 //   - many doors waiting at once (the third argument, default 64): all brought to that
 //     prompt, then their processor time together over the same wait (target: below 0.5 %
 //     of one core);
-//   - the end of a lost call: the caller hangs up at that prompt; the time until the
-//     door has ended (target: within one second).
-// Usage: idle_cpu [seconds-idle] [keys] [doors] [--no-console]
+//   - the end of a lost call: the caller hangs up at that prompt, and (with more than one
+//     door) the BBS sends another door SIGHUP there; the time until the door has ended
+//     (target: within one second).
+// Usage: idle_cpu [seconds-idle] [keys] [doors] [--no-console | --other-window]
 //   (ZEB_BINARY overrides the zeb built with it)
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,8 +101,10 @@ int main(int argc, char** argv) {
   const int keys = argc > 2 ? std::atoi(argv[2]) : 1000;
   const int doors = argc > 3 ? std::max(1, std::atoi(argv[3])) : 64;
   bool console = true;
+  ZebProcess::ConsoleKind console_kind = ZebProcess::ConsoleKind::kOwnPty;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--no-console") console = false;
+    if (std::string(argv[i]) == "--other-window") console_kind = ZebProcess::ConsoleKind::kPty;
   }
 
   KeysBbs::Setup setup;
@@ -106,7 +112,7 @@ int main(int argc, char** argv) {
   auto start = [&](KeysBbs& bbs) {
     ZebProcess::Options options = bbs.Run();
     if (ZebProcess::Binary().empty()) options.program = ZEB_BUILT;
-    if (console) options.console = ZebProcess::ConsoleKind::kPty;
+    if (console) options.console = console_kind;
     return std::make_unique<ZebProcess>(options);
   };
   KeysBbs bbs(setup);
@@ -178,6 +184,14 @@ int main(int argc, char** argv) {
   door.CloseLink();
   const int code = door.Wait(kTimeout);
   const double end_ms = Milliseconds(Clock::now() - hangup);
+  double signal_end_ms = -1;
+  int signal_code = -1;
+  if (!many.empty()) {
+    const auto signalled = Clock::now();
+    many.front()->Signal(SIGHUP);
+    signal_code = many.front()->Wait(kTimeout);
+    signal_end_ms = Milliseconds(Clock::now() - signalled);
+  }
 
   const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
   std::printf("idle at \"Press (Enter) to continue:\" for %.1f s\n", idle_ms / 1000);
@@ -208,5 +222,14 @@ int main(int argc, char** argv) {
   std::printf("log: %s", bbs.Log().find("Carrier lost.") != std::string::npos
                              ? "\"Carrier lost.\" written\n"
                              : "no \"Carrier lost.\" line!\n");
+  if (signal_end_ms >= 0) {
+    std::printf(
+        "SIGHUP at the prompt: the door ended after %.1f ms with exit code %d, %s (target "
+        "within 1000 ms)\n",
+        signal_end_ms, signal_code,
+        boards.front()->Log().find("Carrier lost.") != std::string::npos
+            ? "\"Carrier lost.\" written"
+            : "no \"Carrier lost.\" line!");
+  }
   return 0;
 }

@@ -294,6 +294,9 @@ bool ZebProcess::ReapIfEnded() {
   if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   pid_ = -1;
+  // The door is gone: the console's master may see the hang-up now, so that what is left
+  // on it is read to its end at once.
+  CloseFd(pty_slave_);
   return true;
 }
 
