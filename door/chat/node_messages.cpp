@@ -14,6 +14,7 @@
 #include "door/chat/node_messages.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -102,6 +103,7 @@ bool ReadUserOn(File& file, UserOnRecord& record) {
 // than 255 characters keeps its first 255 and the rest is skipped.
 class LineCutter {
  public:
+  LineCutter() { line_.reserve(kMaxShownLine); }  // the room of the longest line, once
   template <typename Emit>
   void Feed(std::string_view bytes, Emit&& emit) {
     // A line's bytes are taken as a run up to its end; the line is handed on as it stands,
@@ -370,9 +372,11 @@ bool NodeMessages::ShowFile(const std::string& name) {
   LineCutter cutter;
   auto show = [this](std::string_view line) { ShowLine(line); };
   // Read until the file stops growing: a sender that had the shared name open when it
-  // was renamed may still add its block here.
-  for (std::string chunk = file->ReadAll(); !chunk.empty(); chunk = file->ReadAll()) {
-    cutter.Feed(chunk, show);
+  // was renamed may still add its block here. The file goes to the cutter a piece at a
+  // time as it is read, never all of it in memory at once.
+  std::array<char, 4096> piece;
+  for (size_t got; (got = file->Read(piece.data(), piece.size())) > 0;) {
+    cutter.Feed(std::string_view(piece.data(), got), show);
   }
   cutter.Finish(show);
   file.reset();

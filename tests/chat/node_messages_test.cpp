@@ -400,6 +400,12 @@ TEST(ShowNodeMessages, ShowsEachMessageWaitsForEnterDeletesAndClears) {
   EXPECT_FALSE(r.dir.Exists("NODE1.RA.YOXI"));
 }
 
+std::string Repeated(std::string_view text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 TEST(ShowNodeMessages, BadFilesShowDefinedText) {
   struct {
     const char* what;
@@ -423,6 +429,20 @@ TEST(ShowNodeMessages, BadFilesShowDefinedText) {
        {"a", "b\r\n", "\x1b[2J"},
        {}},
       {"Enter waits show nothing", "x\x01y\r\n", {"xy\r\n"}, {"\x01"}},
+      // A file longer than the door reads at once (4 KB): lines and line ends cut between
+      // two reads.
+      {"a CR LF cut between two reads is one line end",
+       Repeated("abcdefgh\r\n", 409) + "xxxxx\r\nafter\r\n",
+       {"xxxxx\r\nafter\r\n"},
+       {"xxxxx\r\n\r\n"}},
+      {"a line cut between two reads",
+       Repeated("abcdefgh\r\n", 409) + "0123456789\r\n",
+       {"0123456789\r\n"},
+       {}},
+      {"a line over 255 characters cut between two reads",
+       Repeated("abcdefgh\r\n", 400) + std::string(300, 'z') + "\r\nend\r\n",
+       {std::string(255, 'z') + "\r\nend\r\n"},
+       {std::string(256, 'z')}},
   };
   for (const auto& c : cases) {
     ChatDoor r;
