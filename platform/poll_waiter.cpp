@@ -44,7 +44,9 @@ void PollWaiter::Wait(int max_milliseconds) {
     const int ready =
         ::poll(watched.data(), watched.size(), first ? 0 : static_cast<int>(left.count()));
     if (ready < 0) {
-      // A signal (a hang-up) ends the wait so that it is seen at once.
+      // A signal (a hang-up, a resize) ends the wait so that it is seen at once. Its byte
+      // in the pipe is taken now, or the next wait would end at once for it again.
+      TakeSignalWakes();
       return;
     }
     if (ready == 0) {
