@@ -44,15 +44,6 @@ class VideoMemory {
   Cell* Row(int row) { return cells_[rows_[row]].data(); }
   const Cell* Row(int row) const { return cells_[rows_[row]].data(); }
 
-  // How many cells lie from cell to the end of the cells (0 for one not among them).
-  size_t CellsFrom(const Cell* cell) const {
-    const auto at = reinterpret_cast<uintptr_t>(cell);
-    const auto begin = reinterpret_cast<uintptr_t>(cells_.data());
-    const auto end = begin + sizeof(cells_);
-    if (at < begin || at >= end || (at - begin) % sizeof(Cell) != 0) return 0;
-    return (end - at) / sizeof(Cell);
-  }
-
   // Rows first to last (0-based, inclusive; count within them) turn up by count: row
   // first + count becomes row first, and the count rows that leave at the top come in at
   // the bottom with their cells as they were (the caller blanks them).

@@ -30,35 +30,31 @@ inline uint64_t FourOf(Cell cell) {
   }
 }
 
-// words 8-byte words from to take the word, in plain stores eight at a time. AddressSanitizer
-// does not check them: Fill first cuts the run to the video memory's own cells, a bound its
-// checks could not give (they cannot tell one member of the door from the next); checked
-// store by store, or copied through its checked copy, the blanking of rows was the dearest
-// single step of a clear and of a line scrolled in. The address is worked out as a number:
-// the stores need no check of pointer arithmetic either. (Plain comparisons rather than
-// std::min here and in the steps a character goes through: its references keep their
-// operands in memory, a stack frame of its own in the checked build.)
-__attribute__((no_sanitize("address"))) void StoreWords(uintptr_t to, size_t words, uint64_t word) {
-  // Eight words (32 cells) a time, then the rest one by one.
+// count cells from first take the cell. Up to a row's worth four at a time as one 8-byte
+// word, in plain stores; the rest of a longer run in copies of what is filled, doubling
+// each time (five copies for a whole screen). Under AddressSanitizer a copy is a call that
+// checks its whole block, too dear for a row, cheap for a screen. (Plain comparisons
+// rather than std::min here and in the steps a character goes through: its references
+// keep their operands in memory, a stack frame of its own under AddressSanitizer.)
+void Fill(Cell* first, size_t count, Cell cell) {
+  const uint64_t word = FourOf(cell);
+  const size_t stored = count < kScreenColumns ? count : size_t{kScreenColumns};
   size_t i = 0;
-  for (; i + 8 <= words; i += 8) {
-#pragma GCC unroll 8
-    for (size_t k = 0; k < 8; ++k) {
-      std::memcpy(reinterpret_cast<void*>(to + (i + k) * sizeof(word)), &word, sizeof(word));
-    }
+  if (stored == kScreenColumns) {
+    // A whole row (a row scrolled in, a row of a cleared window) in one straight run of
+    // stores, without a loop's test and count at every word.
+#pragma GCC unroll 20
+    for (size_t k = 0; k < kScreenColumns; k += 4)
+      std::memcpy(static_cast<void*>(first + k), &word, sizeof(word));
+    i = kScreenColumns;
   }
-  for (; i < words; ++i) {
-    std::memcpy(reinterpret_cast<void*>(to + i * sizeof(word)), &word, sizeof(word));
+  for (; i + 4 <= stored; i += 4) std::memcpy(static_cast<void*>(first + i), &word, sizeof(word));
+  for (; i < stored; ++i) first[i] = cell;
+  for (size_t done = stored; done < count;) {
+    const size_t block = done < count - done ? done : count - done;
+    std::memcpy(first + done, first, block * sizeof(Cell));
+    done += block;
   }
-}
-
-// count cells from first take the cell, four at a time as one word.
-void Fill(const VideoMemory& video, Cell* first, size_t count, Cell cell) {
-  const size_t room = video.CellsFrom(first);
-  if (count > room) count = room;
-  const size_t words = count / 4;
-  StoreWords(reinterpret_cast<uintptr_t>(first), words, FourOf(cell));
-  for (size_t i = words * 4; i < count; ++i) first[i] = cell;
 }
 
 // width cells from column of each row from first_row to last_row (0-based, inclusive;
@@ -67,13 +63,12 @@ void Fill(const VideoMemory& video, Cell* first, size_t count, Cell cell) {
 void FillRows(VideoMemory& video, int column, int width, int first_row, int last_row, Cell cell) {
   if (first_row > last_row) return;
   if (width == kScreenColumns) {
-    video.ForEachRowRun(first_row, last_row, [&video, cell](Cell* cells, size_t count) {
-      Fill(video, cells, count, cell);
-    });
+    video.ForEachRowRun(first_row, last_row,
+                        [cell](Cell* cells, size_t count) { Fill(cells, count, cell); });
     return;
   }
   for (int r = first_row; r <= last_row; ++r) {
-    Fill(video, &video.at(column, r), static_cast<size_t>(width), cell);
+    Fill(&video.at(column, r), static_cast<size_t>(width), cell);
   }
 }
 
@@ -272,7 +267,7 @@ void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
   // The rest of the cursor's row.
   const int first = std::min(count, kScreenColumns - column_ + 1);
   if (first <= 0) return;
-  Fill(video, &video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(first), cell);
+  Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(first), cell);
   count -= first;
   if (column_ + first <= kScreenColumns) {
     column_ += first;
@@ -291,7 +286,7 @@ void LocalScreen::Repeat(uint8_t ch, int count, uint8_t attr) {
     count -= whole * kScreenColumns;
   }
   // What is left of the last row.
-  Fill(video, &video.at(0, ScreenRow() - 1), static_cast<size_t>(count), cell);
+  Fill(&video.at(0, ScreenRow() - 1), static_cast<size_t>(count), cell);
   column_ += count;
 }
 
@@ -302,8 +297,8 @@ void LocalScreen::ClearWindow(uint8_t attr) {
 }
 
 void LocalScreen::ClearToEol(uint8_t attr) {
-  Fill(video, &video.at(column_ - 1, ScreenRow() - 1),
-       static_cast<size_t>(kScreenColumns - column_ + 1), Cell{' ', attr});
+  Fill(&video.at(column_ - 1, ScreenRow() - 1), static_cast<size_t>(kScreenColumns - column_ + 1),
+       Cell{' ', attr});
 }
 
 void LocalScreen::InsertLine(uint8_t attr, int count) {
@@ -333,7 +328,7 @@ void LocalScreen::InsertCell(uint8_t attr, int count) {
   const size_t bytes = static_cast<size_t>(kScreenColumns - (column_ - 1) - count) * sizeof(Cell);
   unsigned char kept[sizeof(CellRow)];
   std::memcpy(kept, row + column_ - 1, bytes);
-  Fill(video, row + column_ - 1, static_cast<size_t>(count), Cell{' ', attr});
+  Fill(row + column_ - 1, static_cast<size_t>(count), Cell{' ', attr});
   std::memcpy(row + column_ - 1 + count, kept, bytes);
 }
 
