@@ -20,7 +20,6 @@ namespace yoxi {
 
 namespace {
 
-constexpr size_t kPieceSize = 128;
 constexpr size_t kMaxLine = 126;
 
 // Whether the AVATAR step, the tick codes (on or off) and the display codes pass the
@@ -215,8 +214,7 @@ void DoorOutput::DeviceWrite(std::string_view text, AvatarSource source) {
           continue;
         }
       }
-    } else if (passes[ch] && !st.avatar.Pending() && st.ticks.Buffer().empty() &&
-               !display.Pending()) {
+    } else if (passes[ch] && NothingHeld()) {
       // A run of characters that every step before the caller's link passes on as they
       // are: sent and drawn as one text.
       size_t end = i + 1;

@@ -71,6 +71,8 @@ class DoorOutput : public TextWriter {
 
  private:
   struct State;
+  // The device takes a text in pieces of this many characters.
+  static constexpr size_t kPieceSize = 128;
   void WritePieces(std::string_view text, AvatarSource source);
   // One piece: the device, the flush to the caller, the console and an idle step.
   void WritePiece(std::string_view piece, AvatarSource source);

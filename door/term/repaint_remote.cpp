@@ -25,8 +25,6 @@ namespace {
 constexpr int kRepaintRows = 23;
 // About this much is drawn between two idle steps, so the sysop's hotkeys stay live.
 constexpr size_t kIdleEvery = 100;
-// The device takes a text in pieces of this many characters.
-constexpr size_t kPieceSize = 128;
 
 // Whether the device shows the character as it is: it starts no AVATAR code and is no
 // display code (a back-tick is looked at on its own).
